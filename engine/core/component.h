@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+
+// A behaviour on a GameObject. Lifecycle: Awake (once) -> OnEnable -> Start (once, before the first
+// Update) -> Update/FixedUpdate/LateUpdate while active and enabled -> OnDisable -> OnDestroy.
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool HasAwoken() const { return awoken_; }
+    bool HasStarted() const { return started_; }
+
+    uint64_t StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(uint64_t id);
+    void StopAllCoroutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class App;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/app.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_nextInstanceId = 0;
+}
+
+Object::Object() : instanceId_(++g_nextInstanceId) {}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    App* app = App::Current();
+    auto go = std::make_shared<GameObject>();
+    go->weakSelf_ = go;
+    go->name = std::move(name);
+    GameObject* raw = go.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy();
+        parent->children_.push_back(std::move(go));
+    } else if (app) {
+        app->roots_.push_back(std::move(go));
+    }
+    return raw;
+}
+
+bool GameObject::activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    activeSelf_ = active;
+    UpdateActiveState(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveState(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    App* app = App::Current();
+    if (app) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->IsDestroyed()) continue;
+            if (now)
+                app->OnBecameActive(c);
+            else
+                app->OnBecameInactive(c);
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveState(now);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_ || parent == this || destroyed_) return;
+    App* app = App::Current();
+    std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(weakSelf_.lock());
+    auto& from = parent_ ? parent_->children_ : app->roots_;
+    from.erase(std::remove(from.begin(), from.end(), self), from.end());
+    parent_ = parent;
+    if (parent) {
+        persistent_ = false;
+        parent->children_.push_back(self);
+    } else {
+        app->roots_.push_back(self);
+    }
+    UpdateActiveState(parent ? parent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (auto& c : children_)
+        if (c->name == childName && !c->IsDestroyed()) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::root() {
+    GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r;
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> component) {
+    component->weakSelf_ = component;
+    component->gameObject_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    if (App* app = App::Current()) app->RegisterComponent(raw, !app->Building());
+}
+
+const std::string& Component::name() const {
+    static const std::string empty;
+    return gameObject_ ? gameObject_->name : empty;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled || destroyed_) return;
+    enabled_ = enabled;
+    App* app = App::Current();
+    if (!app || !awoken_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+    if (enabled)
+        app->OnBecameActive(this);
+    else if (enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+uint64_t Component::StartCoroutine(Coroutine coroutine) {
+    App* app = App::Current();
+    if (!app || destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy()) return 0;
+    return app->Coroutines().Start(this, std::move(coroutine));
+}
+void Component::StopCoroutine(uint64_t id) {
+    if (App* app = App::Current()) app->Coroutines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+    if (App* app = App::Current()) app->Coroutines().StopAll(this);
+}
+
+}  // namespace engine
