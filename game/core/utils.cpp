@@ -1,0 +1,61 @@
+#include "game/core/utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/localization.h"
+#include "game/core/debug_logs.h"
+
+std::optional<std::map<std::string, std::string, std::less<>>> Utils::countryNames;
+
+PropertyTable Utils::CombineDicionaries(const std::optional<PropertyTable>& a,
+                                        const std::optional<PropertyTable>& b) {
+    PropertyTable combined;
+    for (const auto* table : {&a, &b}) {
+        if (!*table) continue;
+        for (const auto& [key, value] : **table)
+            if (!combined.Add(key, value))
+                DebugLogs::LogWarning("CombineDicionaries: duplicate key " + key + " keeps the first value");
+    }
+    return combined;
+}
+
+namespace {
+std::string TextMember(const nlohmann::json& record, const char* name) {
+    auto it = record.find(name);
+    if (it == record.end() || it->is_null()) return {};
+    if (!it->is_string()) {
+        DebugLogs::LogWarning(std::string("TXT_COUNTRIES_INFOS: ") + name + " is not a text");
+        return {};
+    }
+    return it->get<std::string>();
+}
+}  // namespace
+
+void Utils::BuildCountryNames() {
+    if (!countryNames) countryNames.emplace();
+    countryNames->clear();
+    auto term = engine::Localization::GetTerm("TXT_COUNTRIES_INFOS");
+    if (!term) return;
+    auto list = nlohmann::json::parse(*term, nullptr, false);
+    if (list.is_discarded() || !list.is_array()) {
+        DebugLogs::LogWarning("TXT_COUNTRIES_INFOS is not a JSON list");
+        return;
+    }
+    for (const auto& record : list) {
+        if (!record.is_object()) continue;
+        CountryInfo info{TextMember(record, "name"), TextMember(record, "alpha2"),
+                         TextMember(record, "countryCode")};
+        if (!countryNames->emplace(info.alpha2, info.name).second)
+            DebugLogs::LogWarning("TXT_COUNTRIES_INFOS lists " + info.alpha2 + " twice; the first stays");
+    }
+}
+
+std::string Utils::GetCountryName(const std::string& alpha2) {
+    if (!countryNames || countryNames->empty()) BuildCountryNames();
+    auto it = countryNames->find(alpha2);
+    return it == countryNames->end() ? std::string() : it->second;
+}
+
+void Utils::ClearCountryNames() {
+    countryNames.reset();
+}
