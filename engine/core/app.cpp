@@ -23,6 +23,7 @@ App::~App() {
     coroutines_.StopAll(nullptr);
     components_.clear();
     graveyard_.clear();
+    while (!extensions_.empty()) extensions_.pop_back();
     g_current = previous_;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/coroutine.h"
@@ -54,6 +55,19 @@ public:
     // Work a subsystem hooks into a phase of every frame (transport polls, physics, tweens).
     void AddSystem(Phase phase, std::function<void(float dt, float unscaledDt)> system);
     bool autoSimulation = true;
+
+    // A per-app service of an engine module (tween runner, physics world, asset registry), made on first
+    // use and destroyed with the app; its constructor may hook systems into the frame.
+    template <class T>
+    T& Extension() {
+        auto key = std::type_index(typeid(T));
+        for (auto& [k, v] : extensions_)
+            if (k == key) return *static_cast<T*>(v.get());
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        extensions_.emplace_back(key, std::move(made));
+        return ref;
+    }
 
     // --- objects
     void BeginBuild() { ++buildDepth_; }
@@ -110,6 +124,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard_;
     std::vector<std::pair<Phase, std::function<void(float, float)>>> systems_;
     CoroutineScheduler coroutines_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
     TimeState time_;
     int buildDepth_ = 0;
     int lastFixedSteps_ = 0;
