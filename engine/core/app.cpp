@@ -55,6 +55,7 @@ void App::DoSceneLoad(const std::string& name) {
     BeginBuild();
     it->second();
     EndBuild();
+    Log::Info("Scene loaded: " + name);
     sceneLoaded.Raise(activeScene_);
 }
 

@@ -1,8 +1,14 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "engine/assets/asset_registry.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "game/core/property_table.h"
 
 // Static helpers shared across the game.
@@ -14,6 +20,24 @@ public:
         std::string alpha2;
         std::string countryCode;
     };
+
+    template <class T>
+    using LoadCallback = std::function<void(const engine::AssetResult<T>&)>;
+
+    // Load a picture or material by asset address onto a target, as cooperative tasks. Without a target
+    // or with an empty address they end at once and never call back; otherwise the callback gets the
+    // load's outcome when it ends, before the target is set. A failed load leaves the target as it was.
+    static engine::Coroutine LoadSpriteOnImage(engine::Ref<engine::Image> image, std::string address,
+                                               LoadCallback<engine::Sprite> onComplete = {});
+    static engine::Coroutine LoadSpriteOnSpriteRenderer(engine::Ref<engine::SpriteRenderer> renderer,
+                                                        std::string address,
+                                                        LoadCallback<engine::Sprite> onComplete = {});
+    static engine::Coroutine LoadMaterialOnSpriteRenderer(engine::Ref<engine::Renderer> renderer,
+                                                          std::string address,
+                                                          LoadCallback<engine::Material> onComplete = {});
+
+    // Sets the layer of the object and of everything below it, depth first in child order.
+    static void ChangeLayerRecursive(engine::GameObject* object, int layer);
 
     // Every entry of a, then every entry of b, each in its own order; an absent table adds nothing.
     // Callers never share keys; should they, the first table's value stays and a warning is logged,

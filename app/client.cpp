@@ -1,0 +1,91 @@
+#include "app/client.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/assets/asset_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/localization.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/data/file_io.h"
+#include "game/scenes/game_scenes.h"
+
+namespace client {
+
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    CLI::App cli{"Varnels: the dice game client"};
+    cli.add_option("--settings", o.settingsFile, "Settings file laid over the built-in defaults");
+    cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)");
+    cli.add_option("--server", o.server, "Server address, overriding the settings");
+    cli.add_flag("--log", o.log, "Write diagnostic log lines to standard error");
+    cli.add_flag("--headless", o.headless, "Run frames on the virtual clock as fast as possible");
+    cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")
+        ->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return std::nullopt;
+    }
+    exitCode = 0;
+    return o;
+}
+
+nlohmann::json DefaultSettings() {
+    return {
+        {"serverAddress", "http://127.0.0.1:8080"},
+        // Shared with the server that verifies client tokens; overridden by a settings file.
+        {"passPhrase", "VARNELSLOCAL2026"},
+        {"versionCode", "1"},
+        {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
+        {"termsOfServiceUrl", "http://127.0.0.1:8080/legal/terms"},
+        {"privacyPolicyUrl", "http://127.0.0.1:8080/legal/privacy"},
+        {"helpCentreUrl", "http://127.0.0.1:8080/help"},
+    };
+}
+
+namespace {
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/varnels";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/varnels";
+    return ".varnels";
+}
+}  // namespace
+
+int Run(const Options& options) {
+    engine::Log::SetEnabled(options.log);
+    engine::Settings::Reset(DefaultSettings());
+    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile)) return 2;
+    if (!options.server.empty()) engine::Settings::Set("serverAddress", options.server);
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (!engine::EnsureDirectory(dataDir, 0700)) {
+        std::cerr << "Cannot use the data directory " << dataDir << "\n";
+        return 2;
+    }
+    engine::Settings::Set("dataDir", dataDir);
+
+    engine::App app;
+    auto& assets = app.Extension<engine::AssetRegistry>();
+    assets.SetDataRoot(engine::Settings::GetString("dataRoot"));
+    if (auto table = assets.GetData("localization/en.json")) engine::Localization::LoadJson(table->text);
+
+    GameScenes::RegisterAll(app);
+    app.LoadSceneNow(GameScenes::kStartScene);
+    if (options.headless) {
+        const double dt = 1.0 / 60.0;
+        if (options.runSeconds > 0)
+            app.RunUntil([&] { return app.QuitRequested(); }, options.runSeconds, dt);
+        else
+            while (!app.QuitRequested()) app.RunFrame(dt);
+    } else {
+        app.RunRealTime(options.runSeconds);
+    }
+    engine::Log::Info("Client stopped");
+    return 0;
+}
+
+}  // namespace client

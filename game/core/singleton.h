@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/core/app.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "game/core/debug_logs.h"
+
+// Base of every manager: one live instance per class, reachable through Instance(). Nothing is made
+// on demand; a destroyed instance counts as absent because the handle reads empty.
+template <class T>
+class Singleton : public engine::Component {
+public:
+    static T* Instance() { return _instance.Get(); }
+
+protected:
+    // The waking step. Managers that do more on waking override it and call this first; a duplicate
+    // has its whole object destroyed, and what the override does after that goes with it.
+    void Awake() override {
+        if (T* live = _instance.Get(); live && live != static_cast<T*>(this)) {
+            DebugLogs::Log("Duplicate manager removed: " + name());
+            engine::Destroy(gameObject());
+            return;
+        }
+        _instance = static_cast<T*>(this);
+        DebugLogs::Log("Manager awake: " + name());
+    }
+
+    // The waking step of a manager that lives as long as the app.
+    void AwakePersistent() {
+        Singleton<T>::Awake();
+        engine::DontDestroyOnLoad(gameObject());
+    }
+
+    bool IsInstance() const { return _instance.Get() == static_cast<const T*>(this); }
+
+    static inline engine::Ref<T> _instance;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "game/core/singleton.h"
+#include "game/core/start_scene.h"
+#include "game/ui/ui_manager.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_order;
+
+class SceneBound : public Singleton<SceneBound> {
+protected:
+    void Awake() override {
+        Singleton::Awake();
+        g_order.push_back("SceneBound");
+    }
+};
+
+template <int N>
+class Ordered : public Singleton<Ordered<N>> {
+protected:
+    void Awake() override {
+        Singleton<Ordered<N>>::Awake();
+        g_order.push_back("Ordered" + std::to_string(N) + (Ordered<1>::Instance() ? " sees 1" : ""));
+    }
+};
+
+TEST(Singleton, SecondCarrierDestroysItselfAndFirstKeepsItsState) {
+    App app;
+    app.RegisterScene("menu", [] { GameObject::Create("ui2")->AddComponent<UIManager>(); });
+    auto* first = GameObject::Create("ui")->AddComponent<UIManager>();
+    first->nextScreenIds.push_back(GlobalEnums::UIScreenId::Landing);
+    app.LoadSceneNow("menu");  // the persistent first survives, the scene's copy wakes as a duplicate
+    app.RunFrame(0.016);
+    ASSERT_EQ(UIManager::Instance(), first);
+    EXPECT_EQ(first->nextScreenIds.size(), 1u);
+    EXPECT_EQ(app.Find("ui2"), nullptr) << "the duplicate's whole object is gone";
+}
+
+TEST(Singleton, DestroyedSceneManagerCountsAsAbsentUntilTheNextWakes) {
+    App app;
+    app.RegisterScene("a", [] { GameObject::Create("m")->AddComponent<SceneBound>(); });
+    app.RegisterScene("empty", [] {});
+    app.LoadSceneNow("a");
+    SceneBound* old = SceneBound::Instance();
+    ASSERT_NE(old, nullptr);
+    app.LoadSceneNow("empty");
+    EXPECT_EQ(SceneBound::Instance(), nullptr);
+    app.LoadSceneNow("a");
+    EXPECT_NE(SceneBound::Instance(), nullptr);
+}
+
+TEST(StartScene, CreatesTemplatesInOrderThenQueuesLandingThenLoadsGameMenu) {
+    App app;
+    g_order.clear();
+    std::string loadedWhileQueued;
+    app.RegisterScene("GameMenu", [&] {
+        loadedWhileQueued = UIManager::Instance()->nextScreenIds.empty() ? "empty" : "queued";
+    });
+    app.RegisterScene("start", [] {
+        auto* s = GameObject::Create("start")->AddComponent<StartScene>();
+        s->objectsToLoad = {
+            {"ui", [](GameObject& r) { r.AddComponent<UIManager>(); }},
+            {"one", [](GameObject& r) { r.AddComponent<Ordered<1>>(); }},
+            {},  // a missing template contributes nothing
+            {"two", [](GameObject& r) { r.AddComponent<Ordered<2>>(); }},
+        };
+    });
+    app.LoadSceneNow("start");
+    app.RunFrame(0.016);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"Ordered1 sees 1", "Ordered2 sees 1"}));
+    EXPECT_EQ(app.ActiveSceneName(), "GameMenu");
+    EXPECT_EQ(loadedWhileQueued, "queued");
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    EXPECT_EQ(UIManager::Instance()->nextScreenIds,
+              (std::vector<GlobalEnums::UIScreenId>{GlobalEnums::UIScreenId::Landing}));
+    EXPECT_EQ(Ordered<1>::Instance(), nullptr) << "not persistent: went with the start scene";
+}
+
+}  // namespace
