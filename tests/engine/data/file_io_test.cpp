@@ -1,0 +1,149 @@
+#include "engine/data/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/data/log_capture.h"
+#include "tests/engine/data/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ReadTextFile;
+using engine::WriteTextFileAtomic;
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Entries(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileIo : public ::testing::Test {
+protected:
+    engine::testing::TempDir dir;
+    engine::testing::LogCapture log;
+};
+
+TEST_F(FileIo, AtomicWriteReplacesAndSetsTheModeWhateverTheUmask) {
+    auto path = dir / "login.dat";
+    mode_t oldMask = ::umask(077);
+    bool first = WriteTextFileAtomic(path, "one", 0644);
+    ::umask(oldMask);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ModeOf(path), 0644u);
+    ASSERT_TRUE(WriteTextFileAtomic(path, std::string("tw\0o", 4), 0600));
+    EXPECT_EQ(ReadTextFile(path), std::string("tw\0o", 4));
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"login.dat"});
+    EXPECT_TRUE(log.lines.empty()) << log.Joined();
+}
+
+TEST_F(FileIo, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    Put(dir / "blocker", "a file, not a directory");
+    fs::create_directory(dir / "occupied");
+    Put(dir / "occupied" / "inside", "keep");
+    struct Case {
+        fs::path target;
+        fs::path survivor;  // must be untouched afterwards
+        std::string survivorText;
+    };
+    for (const auto& c : {Case{dir / "blocker" / "x.dat", dir / "blocker", "a file, not a directory"},
+                          Case{dir / "missing" / "x.dat", dir / "blocker", "a file, not a directory"},
+                          Case{dir / "occupied", dir / "occupied" / "inside", "keep"}}) {
+        log.lines.clear();
+        EXPECT_FALSE(WriteTextFileAtomic(c.target, "new", 0600)) << c.target;
+        EXPECT_EQ(ReadTextFile(c.survivor), c.survivorText) << c.target;
+        EXPECT_NE(log.Joined().find(c.target.string()), std::string::npos) << log.Joined();
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"blocker", "occupied"}));
+    EXPECT_EQ(Entries(dir / "occupied"), std::vector<std::string>{"inside"});
+}
+
+TEST_F(FileIo, WriteCutShortByTheFileSizeLimitKeepsTheOldFile) {
+    auto path = dir / "pcd.dat";
+    ASSERT_TRUE(WriteTextFileAtomic(path, "old", 0600));
+    // The limit makes write() fail with EFBIG once the temporary file is half written.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = WriteTextFileAtomic(path, std::string(4096, 'n'), 0600);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadTextFile(path), "old");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"pcd.dat"});
+}
+
+TEST_F(FileIo, UnwritableDirectoryKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    auto path = dir / "locked" / "pcd.dat";
+    ASSERT_TRUE(engine::EnsureDirectory(dir / "locked", 0700));
+    ASSERT_TRUE(WriteTextFileAtomic(path, "old", 0600));
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(WriteTextFileAtomic(path, "new", 0600));
+    EXPECT_EQ(ReadTextFile(path), "old");
+    EXPECT_EQ(Entries(dir / "locked"), std::vector<std::string>{"pcd.dat"});
+}
+
+TEST_F(FileIo, EnsureDirectoryCreatesParentsAndAppliesTheMode) {
+    auto nested = dir / "a" / "b" / "c";
+    ASSERT_TRUE(engine::EnsureDirectory(nested, 0700));
+    EXPECT_EQ(ModeOf(nested), 0700u);
+    fs::permissions(nested, fs::perms::all);
+    ASSERT_TRUE(engine::EnsureDirectory(nested, 0700));  // existing: mode applied again
+    EXPECT_EQ(ModeOf(nested), 0700u);
+
+    Put(dir / "plain", "x");
+    EXPECT_FALSE(engine::EnsureDirectory(dir / "plain", 0700));
+    EXPECT_FALSE(engine::EnsureDirectory(dir / "plain" / "sub", 0700));
+}
+
+TEST_F(FileIo, SetAsideReplacesAnOlderSetAsideFile) {
+    auto path = dir / "pcd.dat";
+    Put(path, "second");
+    Put(dir / "pcd.dat.unreadable", "first");
+    ASSERT_TRUE(engine::SetAside(path, ".unreadable"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable"), "second");
+    EXPECT_FALSE(engine::SetAside(path, ".unreadable"));  // nothing left to move
+}
+
+TEST_F(FileIo, RemoveFileAndReadTextFileEdges) {
+    auto path = dir / "x";
+    Put(path, "");
+    EXPECT_EQ(ReadTextFile(path), "");  // empty is a value, not a failure
+    EXPECT_TRUE(engine::RemoveFile(path));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(engine::RemoveFile(path));  // already gone
+    EXPECT_TRUE(log.lines.empty()) << log.Joined();
+    EXPECT_FALSE(ReadTextFile(path));  // missing: none, and not logged
+    EXPECT_TRUE(log.lines.empty()) << log.Joined();
+
+    fs::create_directory(dir / "d");
+    EXPECT_FALSE(engine::RemoveFile(dir / "d"));
+    EXPECT_TRUE(fs::is_directory(dir / "d"));
+    EXPECT_FALSE(ReadTextFile(dir / "d"));
+}
+
+}  // namespace
