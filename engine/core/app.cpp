@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/time.h"
+#include "engine/net/http_transport.h"
 
 namespace engine {
 
@@ -263,6 +264,7 @@ void App::RunFrame(double dt) {
 
     // Input: work finished elsewhere, transfers, kits.
     MainThreadQueue::Drain();
+    HttpTransport::Current()->Poll();
     RunSystems(Phase::Input, t.deltaTime, t.unscaledDeltaTime);
 
     RunPendingStarts();

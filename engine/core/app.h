@@ -78,6 +78,12 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     GameObject* Instantiate(const ObjectTemplate& t, GameObject* parent = nullptr);
     GameObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& root : roots_)
+            if (auto* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
     const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
     CoroutineScheduler& Coroutines() { return coroutines_; }
 

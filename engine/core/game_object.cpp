@@ -76,6 +76,24 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
+void GameObject::SetAsLastSibling() {
+    auto& list = parent_ ? parent_->children_ : App::Current()->roots_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == this) {
+            auto self = std::move(*it);
+            list.erase(it);
+            list.push_back(std::move(self));
+            return;
+        }
+}
+
+int GameObject::GetSiblingIndex() const {
+    auto& list = parent_ ? parent_->children_ : App::Current()->roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
 GameObject* GameObject::root() {
     GameObject* r = this;
     while (r->parent_) r = r->parent_;

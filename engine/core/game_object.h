@@ -29,6 +29,9 @@ public:
     void SetParent(GameObject* parent);
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     GameObject* FindChild(const std::string& childName) const;
+    // Moves the object to the end of its parent's children (drawn last, above its siblings).
+    void SetAsLastSibling();
+    int GetSiblingIndex() const;
     GameObject* root();
 
     template <class T, class... Args>
