@@ -23,6 +23,7 @@ public:
         return promise.GetFuture();
     }
     void Poll() override {
+        if (waiting_.empty()) return;  // nothing to fail: keep the idle frame free of allocations
         auto waiting = std::move(waiting_);
         waiting_.clear();
         HttpResponse failure;
