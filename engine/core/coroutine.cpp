@@ -17,7 +17,14 @@ void Coroutine::await_suspend(std::coroutine_handle<promise_type> parent) {
     p.wait = {};
     p.wait.kind = CoroutineWait::Kind::Child;
     p.wait.minFrame = detail::CurrentFrame() + 1;
-    if (p.child) p.child.resume();  // runs up to its first wait, like a fresh start
+    if (!p.child) return;
+    p.child.resume();  // runs up to its first wait, like a fresh start
+    if (p.child.done()) {
+        // Ended without waiting: the parent still waits out its one frame.
+        p.child.destroy();
+        p.child = {};
+        p.wait.kind = CoroutineWait::Kind::None;
+    }
 }
 
 CoroutineScheduler::~CoroutineScheduler() {

@@ -117,6 +117,29 @@ TEST(Coroutines, AwaitingAnotherCoroutineResumesWhenItEnds) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer resumed"}));
 }
 
+Coroutine NoWait(int& calls) {
+    ++calls;
+    co_return;
+}
+Coroutine AwaitsNoWait(int& calls, bool& done) {
+    co_await NoWait(calls);
+    co_await NoWait(calls);
+    done = true;
+}
+
+TEST(Coroutines, AwaitingACoroutineThatEndsAtOnceStillWaitsAFrame) {
+    App app;
+    auto* host = GameObject::Create("h")->AddComponent<Host>();
+    int calls = 0;
+    bool done = false;
+    host->StartCoroutine(AwaitsNoWait(calls, done));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(done);
+    app.RunFrames(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(done);
+}
+
 TEST(Coroutines, AwaitFutureResumesWithValueOnALaterFrame) {
     App app;
     auto* host = GameObject::Create("h")->AddComponent<Host>();
