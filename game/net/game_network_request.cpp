@@ -1,0 +1,74 @@
+#include "game/net/game_network_request.h"
+
+#include "engine/net/reachability.h"
+#include "game/core/debug_logs.h"
+#include "game/net/game_network_manager.h"
+#include "game/player/player_manager.h"
+#include "game/ui/error_popup.h"
+
+void GameNetworkRequest::SetRequestPayload(std::shared_ptr<const GameNetworkRequestHelper> payload) {
+    if (!payload) return;
+    requestHelper = payload;
+    requestPayload = payload->ToBodyJson();
+}
+
+void GameNetworkRequest::SetCallbacks(Callback onSuccess, Callback onError) {
+    NetworkRequest::SetCallbacks(std::move(onSuccess), &GameNetworkRequest::OnErrorDefault);
+    onErrorSpecific = std::move(onError);
+}
+
+bool GameNetworkRequest::IsError() const {
+    if (IsWebRequestError()) return true;
+    auto text = GetResponsePayload();
+    if (text.empty()) return false;
+    auto reply = engine::ReadRecord<GameNetworkResponseHelper>(text);
+    if (!reply) return true;
+    return !IsSuccessCode(reply->code);
+}
+
+void GameNetworkRequest::AddDefaultHeaders() {
+    AddHeader("Content-Type", "application/json");
+    if (UsesBearerToken()) {
+        auto* player = PlayerManager::Instance();
+        AddHeader("Authorization", "Bearer " + (player ? player->GetJwtToken() : std::string()));
+    }
+    AddCallHeaders();
+}
+
+std::string GameNetworkRequest::GetUrl() const { return GameNetworkManager::ServerAddress() + "/" + GetApiVersion(); }
+
+void GameNetworkRequest::OnErrorDefault(const std::shared_ptr<NetworkRequest>& request) {
+    if (!request) return;
+    DebugLogs::LogWarning("Request failed: " + request->GetUrl());
+    auto status = request->GetResponseCode();
+    auto* player = PlayerManager::Instance();
+    auto* game = dynamic_cast<GameNetworkRequest*>(request.get());
+    bool verified = engine::ReachabilityChecker::Current()->Status() == engine::NetworkStatus::NetVerified;
+    if (status != 0 && verified) {
+        if (status == 401) {
+            // Authenticating again cannot help the authentication itself, nor a call that was just
+            // re-sent with a fresh token: those end in the server error instead of a loop.
+            if (game && (!game->UsesBearerToken() || game->resentWithFreshToken)) {
+                ErrorPopup::ShowError(ErrorType::ServerError, request);
+            } else if (player) {
+                player->Reauthenticate(request);
+            }
+            return;
+        }
+        if (!game || game->retryRequestOnError()) {
+            if (player) player->RetryRequest(request);
+        } else if (game->onErrorSpecific) {
+            game->onErrorSpecific(request);
+        }
+        return;
+    }
+    ErrorPopup::ShowError(ErrorType::InternetConnection);
+    if (player) {
+        // Every request lost to the connection is kept, in order, and re-sent once when it is back.
+        auto earlier = player->RetryActionAfterInternetConnectionLost;
+        player->RetryActionAfterInternetConnectionLost = [earlier, request] {
+            if (earlier) earlier();
+            if (auto* p = PlayerManager::Instance()) p->RetryRequest(request);
+        };
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/data/json_text.h"
+#include "engine/data/record.h"
+#include "game/net/network_request.h"
+
+// Base of every call's body record (`RequestHelper` inside the call's class).
+struct GameNetworkRequestHelper {
+    virtual ~GameNetworkRequestHelper() = default;
+    // The body as compact JSON with unset members left out.
+    virtual std::string ToBodyJson() const { return "{}"; }
+    ENGINE_RECORD(GameNetworkRequestHelper)
+};
+
+// Declares a body record's serialisation; put it after ENGINE_RECORD_DERIVED in a RequestHelper.
+#define GAME_REQUEST_BODY() \
+    std::string ToBodyJson() const override { return engine::WriteBody(*this); }
+
+// Base of almost every call's reply record (`ResponseHelper` inside the call's class).
+struct GameNetworkResponseHelper {
+    int32_t code = 0;
+    ENGINE_RECORD(GameNetworkResponseHelper, code)
+};
+
+// The backend half of a request: server address and API version, the JSON content type, the bearer
+// token, the reply-code rule and the hook into the game's error path.
+class GameNetworkRequest : public NetworkRequest {
+public:
+    using GameNetworkRequestHelper = ::GameNetworkRequestHelper;
+    using GameNetworkResponseHelper = ::GameNetworkResponseHelper;
+
+    std::shared_ptr<const GameNetworkRequestHelper> requestHelper;
+    Callback onErrorSpecific;
+
+    void SetRequestPayload(std::shared_ptr<const GameNetworkRequestHelper> payload) override;
+    void SetCallbacks(Callback onSuccess, Callback onError) override;
+    bool IsError() const override;
+    void AddDefaultHeaders() override;
+    std::string GetUrl() const override;
+
+    virtual int32_t GameNetworkRequestSuccessStatusCode() const { return 200; }
+    virtual bool retryRequestOnError() const { return true; }
+    virtual std::string GetApiVersion() const { return "v1"; }
+
+    // Registration and authentication go without the bearer token.
+    virtual bool UsesBearerToken() const { return true; }
+    // Set when the request is re-sent with a token fresh from re-authentication: another 401 then is
+    // not answered by authenticating again.
+    bool resentWithFreshToken = false;
+
+    // The reply read into a record; none for an empty or unreadable reply.
+    template <class R>
+    std::optional<R> ReadResponse(const engine::ReadOptions& options = {}) const {
+        auto text = GetResponsePayload();
+        if (text.empty()) return std::nullopt;
+        return engine::ReadRecord<R>(text, options);
+    }
+
+    // The error callback of every request: re-authentication, an automatic re-send, the connection
+    // error or the caller's own error callback.
+    static void OnErrorDefault(const std::shared_ptr<NetworkRequest>& request);
+
+protected:
+    // Whether a reply code counts as success; calls with a rule of their own override it.
+    virtual bool IsSuccessCode(int32_t code) const { return code == GameNetworkRequestSuccessStatusCode(); }
+    // Headers a call adds after the standard ones.
+    virtual void AddCallHeaders() {}
+    void OnExchangeSucceeded() override { resentWithFreshToken = false; }
+};

@@ -1,0 +1,97 @@
+#include "game/net/network_request.h"
+
+#include "game/core/debug_logs.h"
+#include "game/net/game_network_manager.h"
+
+std::string NetworkRequest::GetMethodString(RequestMethod method) {
+    switch (method) {
+        case RequestMethod::Get: return "GET";
+        case RequestMethod::Post: return "POST";
+        case RequestMethod::Put: return "PUT";
+        case RequestMethod::Patch: return "PATCH";
+    }
+    return {};
+}
+
+void NetworkRequest::AddHeader(const std::string& key, const std::string& value) { headers.emplace_back(key, value); }
+
+void NetworkRequest::UpdateHeader(const std::string& key, const std::string& value) {
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        if (it->first == key) {
+            headers.erase(it);
+            break;
+        }
+    headers.emplace_back(key, value);
+}
+
+void NetworkRequest::SetRequestPayload(std::shared_ptr<const GameNetworkRequestHelper>) { requestPayload.clear(); }
+
+void NetworkRequest::SetCallbacks(Callback onSuccess, Callback onError) {
+    if (onSuccess) onSuccess_.push_back(std::move(onSuccess));
+    if (onError) onError_.push_back(std::move(onError));
+}
+
+bool NetworkRequest::IsError() const { return IsWebRequestError(); }
+
+bool NetworkRequest::IsWebRequestError() const { return !webRequest_ || webRequest_->status != 200; }
+
+std::string NetworkRequest::GetResponsePayload() const { return webRequest_ ? webRequest_->body : std::string(); }
+std::string NetworkRequest::GetResponseError() const { return GetResponsePayload(); }
+int64_t NetworkRequest::GetResponseCode() const { return webRequest_ ? webRequest_->status : 0; }
+
+std::map<std::string, std::string> NetworkRequest::GetResponseHeaders() const {
+    return webRequest_ ? webRequest_->headers : std::map<std::string, std::string>{};
+}
+
+std::string NetworkRequest::GetResponseHeader(const std::string& key) const {
+    if (!webRequest_) return {};
+    return webRequest_->Header(key).value_or(std::string());
+}
+
+engine::HttpRequest NetworkRequest::CreateWebRequest() const {
+    engine::HttpRequest transfer;
+    transfer.url = GetUrl();
+    transfer.headers = headers;
+    auto method = GetMethod();
+    transfer.method = GetMethodString(method);
+    bool carriesBody = method == RequestMethod::Post || method == RequestMethod::Put || method == RequestMethod::Patch;
+    if (carriesBody && !requestPayload.empty()) transfer.body = requestPayload;
+    // Header values and bodies carry tokens, e-mail addresses and receipts: only keys are logged.
+    DebugLogs::Log("--------------------------------");
+    DebugLogs::Log(transfer.url);
+    for (auto& [key, value] : headers) DebugLogs::Log(key);
+    DebugLogs::Log(transfer.method);
+    DebugLogs::Log("--------------------------------");
+    return transfer;
+}
+
+engine::Coroutine NetworkRequest::Process() {
+    auto self = shared_from_this();  // the request lives at least as long as its exchange
+    inFlight_ = true;
+    auto transfer = engine::HttpTransport::Current()->Send(CreateWebRequest());
+    const engine::HttpResponse& answer = co_await transfer;
+    webRequest_ = answer;
+    inFlight_ = false;
+    if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
+
+    bool failed;
+    if (!answer.Answered()) {
+        DebugLogs::LogError("Request transport failure: " + answer.transportError + " status " +
+                            std::to_string(answer.status));
+        failed = true;
+    } else {
+        DebugLogs::Log("Request answered with status " + std::to_string(answer.status));
+        failed = IsError();
+    }
+    if (failed) {
+        ++consecutiveFails_;
+        auto callbacks = onError_;
+        for (auto& cb : callbacks) cb(self);
+    } else {
+        consecutiveFails_ = 0;
+        OnExchangeSucceeded();
+        auto callbacks = onSuccess_;
+        for (auto& cb : callbacks) cb(self);
+    }
+    webRequest_.reset();
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/net/http_transport.h"
+
+struct GameNetworkRequestHelper;
+
+// One backend call: its headers and body, the transfer, the failure count and the callbacks. Shared by
+// whoever still refers to it (the running exchange, the last-request slot, the parked re-sends).
+class NetworkRequest : public std::enable_shared_from_this<NetworkRequest> {
+public:
+    enum class RequestMethod { Get, Post, Put, Patch };
+    using Callback = std::function<void(const std::shared_ptr<NetworkRequest>&)>;
+
+    virtual ~NetworkRequest() = default;
+
+    // Builds a request; the headers are fixed here, by the concrete call, reading the token now.
+    template <class R, class... Args>
+    static std::shared_ptr<R> Create(Args&&... args) {
+        auto request = std::make_shared<R>(std::forward<Args>(args)...);
+        request->AddDefaultHeaders();
+        return request;
+    }
+
+    static std::string GetMethodString(RequestMethod method);
+
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string requestPayload;
+    int32_t ConsecutiveFails() const { return consecutiveFails_; }
+
+    void AddHeader(const std::string& key, const std::string& value);
+    // Drops the first header of that key (exact match) and appends the new pair at the end.
+    void UpdateHeader(const std::string& key, const std::string& value);
+
+    virtual void SetRequestPayload(std::shared_ptr<const GameNetworkRequestHelper> payload);
+    virtual void SetCallbacks(Callback onSuccess, Callback onError);
+    // One exchange, as a cooperative task of whoever starts it.
+    virtual engine::Coroutine Process();
+    // The success rule: true means failure.
+    virtual bool IsError() const;
+    bool IsWebRequestError() const;
+    virtual std::string GetResponsePayload() const;
+    virtual std::string GetResponseError() const;
+    int64_t GetResponseCode() const;
+    virtual std::map<std::string, std::string> GetResponseHeaders() const;
+    virtual std::string GetResponseHeader(const std::string& key) const;
+    std::string GetRequestPayload() const { return requestPayload; }
+    virtual void AddDefaultHeaders() {}
+    virtual std::string GetUrl() const { return {}; }
+    virtual RequestMethod GetMethod() const { return RequestMethod::Get; }
+
+    // The HTTP transfer as it is sent now: a re-send gets a fresh one from the same headers and body.
+    engine::HttpRequest CreateWebRequest() const;
+    bool InFlight() const { return inFlight_; }
+
+protected:
+    virtual void OnExchangeSucceeded() {}
+
+    std::vector<Callback> onSuccess_;
+    std::vector<Callback> onError_;
+    std::optional<engine::HttpResponse> webRequest_;
+    int32_t consecutiveFails_ = 0;
+    bool inFlight_ = false;
+};

@@ -1,0 +1,5 @@
+#include "game/net/requests/account_requests.h"
+
+#include "game/net/game_network_manager.h"
+
+std::string GameDataRequest::GetUrl() const { return GameNetworkRequest::GetUrl() + "/gamedata/" + GameNetworkManager::CurrentPlayerId(); }

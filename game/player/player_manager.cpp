@@ -1,0 +1,291 @@
+#include "game/player/player_manager.h"
+
+#include <crypt.h>
+#include <strings.h>
+
+#include <random>
+
+#include "engine/core/app.h"
+#include "engine/core/settings.h"
+#include "game/core/debug_logs.h"
+#include "game/core/load_save_manager.h"
+#include "game/net/game_network_manager.h"
+#include "game/net/requests/account_requests.h"
+#include "game/ui/error_popup.h"
+#include "game/ui/landing_screen.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+// A fresh lower-case GUID text with hyphens (8-4-4-4-12).
+std::string NewGuid() {
+    std::random_device rd;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    const char* hex = "0123456789abcdef";
+    std::string guid;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
+        int v = nibble(rd);
+        if (i == 12) v = 4;                  // version 4
+        if (i == 16) v = 8 + (v & 3);        // variant bits
+        guid += hex[v];
+    }
+    return guid;
+}
+
+}  // namespace
+
+void PlayerManager::Awake() {
+    AwakePersistent();
+    if (!IsInstance()) return;
+    worldMap = {{"world_0", "World 1"}, {"world_1", "World 2"}, {"world_2", "World 3"}, {"world_tourney", "Tourney"}};
+    socialMap = {{"", "Guest"}, {"FACEBOOK", "Facebook"}, {"GOOGLE", "Google"}, {"APPLE", "Apple"}};
+    ResetUserData();
+    ResetGameData();
+    retryRequestAfterAuth.clear();
+    IsFromMoreRollsPopup = false;
+    plugingsInitComplete_ = false;
+    getSocialBonus = false;
+    currentRollMultiplierIndex = 0;
+}
+
+void PlayerManager::Start() {
+    LoadPlayerCredentialsData();
+    LoadPlayerLocalData();
+    if (IsInstance()) {
+        ++playerLocalData.sessions;
+        SavePlayerLocalData();
+    }
+}
+
+// ------------------------------------------------------------------ files
+
+void PlayerManager::LoadPlayerCredentialsData() {
+    auto* store = LoadSaveManager::Instance();
+    if (!store) return;
+    if (auto stored = store->Load<PlayerCredentials>(playerCredentialsDataFileName)) playerCredentials = *stored;
+    if (playerCredentials.playerGUID.empty()) playerCredentials.playerGUID = NewGuid();
+}
+
+void PlayerManager::SavePlayerCredentialsData() {
+    if (auto* store = LoadSaveManager::Instance()) store->Save(playerCredentialsDataFileName, playerCredentials);
+}
+
+void PlayerManager::DeletePlayerCredentialsData() {
+    if (auto* store = LoadSaveManager::Instance()) store->Delete(playerCredentialsDataFileName);
+}
+
+void PlayerManager::LoadPlayerLocalData() {
+    auto* store = LoadSaveManager::Instance();
+    if (!store) return;
+    if (auto stored = store->Load<PlayerLocalData>(playerLocalDataFileName)) playerLocalData = *stored;
+    // The haptics service applies the vibration setting once it exists.
+}
+
+void PlayerManager::SavePlayerLocalData() {
+    if (auto* store = LoadSaveManager::Instance()) store->Save(playerLocalDataFileName, playerLocalData);
+}
+
+void PlayerManager::DeletePlayerLocalData() {
+    if (auto* store = LoadSaveManager::Instance()) store->Delete(playerLocalDataFileName);
+}
+
+// ------------------------------------------------------------------ resets and navigation
+
+void PlayerManager::ResetUserData() {
+    playerCredentials = PlayerCredentials{};
+    playerData = PlayerData{};
+    playerData.balance = Balance{};
+    playerLocalData = PlayerLocalData{};
+}
+
+void PlayerManager::ResetGameData() { ResetGameRecords(); }
+
+void PlayerManager::ResetUser(bool goToLandingScreen) {
+    ResetUserData();
+    DeletePlayerCredentialsData();
+    DeletePlayerLocalData();
+    // The world layer deletes its saves here once it exists.
+    ResetGameData();
+    currentRollMultiplierIndex = 0;
+    if (goToLandingScreen) GoToLandingScreen();
+}
+
+void PlayerManager::GoToLandingScreen() {
+    auto* ui = UIManager::Instance();
+    if (!ui) return;
+    const std::string menu(GlobalEnums::SceneName(GlobalEnums::Scenes::GameMenu));
+    if (engine::SceneManager::ActiveSceneName() != menu) {
+        ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::Landing);
+        engine::SceneManager::LoadScene(menu);
+    } else if (ui->CurrentScreenId() == GlobalEnums::UIScreenId::Landing) {
+        if (auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen())) landing->StartGame();
+    } else {
+        ui->ShowScreen(GlobalEnums::UIScreenId::Landing, false, false);
+    }
+}
+
+void PlayerManager::EnterWorld(const std::string& worldId) {
+    nextDiceGameStartData = NextDiceGameStartData{};
+    enteredWorldId = worldId;
+    reEnterWorldFromCashoutMinigame = false;
+}
+
+void PlayerManager::UpdatePlayerInventoryData(const std::optional<Balance>& balance) {
+    if (!balance) return;
+    playerData.balance = *balance;
+    if (OnUpdatePlayerInventory.HasSubscribers()) OnUpdatePlayerInventory.Raise();
+}
+
+// ------------------------------------------------------------------ sign-in
+
+void PlayerManager::Login(const std::string& socialType) {
+    socialTypeToLoginTo = socialType;
+    PropertyTable properties;
+    properties.Add("Source", std::string("Landing Page"));
+    auto type = socialMap.find(socialType);
+    properties.Add("Type", type != socialMap.end() ? type->second : socialType);
+    TrackEvent("Clicked Sign Up", properties);
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    if (playerCredentials.playerId.empty())
+        network->Register([this](const RequestPtr& r) { OnRegisterSuccess(r); }, nullptr);
+    else
+        network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+}
+
+std::string PlayerManager::GetClientToken() const {
+    // bcrypt "2y", cost 10, a fresh salt from the system's randomness every time.
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$2y$", 10, nullptr, 0, salt, sizeof salt)) {
+        DebugLogs::LogError("Client token salt could not be made");
+        return {};
+    }
+    auto data = std::make_unique<crypt_data>();
+    std::string passPhrase = engine::Settings::GetString("passPhrase");
+    const char* hashed = crypt_r(passPhrase.c_str(), salt, data.get());
+    std::string token = hashed && hashed[0] != '*' ? std::string(hashed) : std::string();
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    explicit_bzero(passPhrase.data(), passPhrase.size());
+    if (token.empty()) DebugLogs::LogError("Client token could not be made");
+    return token;
+}
+
+void PlayerManager::OnRegisterSuccess(const RequestPtr& request) {
+    auto* call = dynamic_cast<RegisterRequest*>(request.get());
+    if (!call) return;
+    auto reply = call->ReadResponse<RegisterRequest::ResponseHelper>();
+    if (!reply) return;
+    playerCredentials.playerId = reply->uid.value_or("");
+    SavePlayerCredentialsData();
+    if (auto* network = GameNetworkManager::Instance())
+        network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+}
+
+void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
+    auto* call = dynamic_cast<AuthRequest*>(request.get());
+    if (!call) return;
+    auto reply = call->ReadResponse<AuthRequest::ResponseHelper>();
+    if (!reply || !reply->user || !reply->user->status) return;
+    const UserAccount& user = *reply->user;
+    const std::string& status = *user.status;
+    if (status == "ACTIVE") {
+        if (reply->token && !reply->token->empty()) playerCredentials.jwtToken = *reply->token;
+        if (user.email && !user.email->empty()) playerCredentials.playerEmail = *user.email;
+        std::string first = user.firstName.value_or(""), last = user.lastName.value_or("");
+        if (!first.empty() || !last.empty()) {
+            playerCredentials.playerFirstName = first;
+            playerCredentials.playerLastName = last;
+        }
+        playerCredentials.createdAt = user.createdAt.value_or("");
+        SavePlayerCredentialsData();
+        playerLocalData.profilePicturePath = user.profileImageUrl.value_or("");
+        SavePlayerLocalData();
+        if (!retryRequestAfterAuth.empty()) {
+            // Every call rejected while the token was stale goes out again, in order.
+            auto pending = std::move(retryRequestAfterAuth);
+            retryRequestAfterAuth.clear();
+            if (auto* network = GameNetworkManager::Instance())
+                for (auto& r : pending) network->RetryRequest(r, playerCredentials.jwtToken);
+            return;
+        }
+        if (socialTypeToLoginTo.empty())
+            GetGameData();
+        else
+            DebugLogs::LogWarning("Provider sign-in is not available in this build");
+    } else if (status == "DELETED") {
+        retryRequestAfterAuth.clear();
+        RetryActionAfterInternetConnectionLost = nullptr;
+        ResetUser(true);
+    } else if (status == "BLOCKED") {
+        retryRequestAfterAuth.clear();
+        RetryActionAfterInternetConnectionLost = nullptr;
+        ResetUser(false);
+        ErrorPopup::ShowError(ErrorType::AccountLocked);
+    }
+}
+
+void PlayerManager::Reauthenticate(RequestPtr request) {
+    auto* network = GameNetworkManager::Instance();
+    if (!network || !request) return;
+    bool authPending = !retryRequestAfterAuth.empty();
+    for (auto& held : retryRequestAfterAuth)
+        if (held == request) return;
+    retryRequestAfterAuth.push_back(std::move(request));
+    // One authentication answers every held request.
+    if (!authPending) network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+}
+
+void PlayerManager::RetryRequest(RequestPtr request) {
+    if (!GameNetworkManager::Instance() || !request) return;
+    if (request->ConsecutiveFails() <= 1) {
+        StartCoroutine(ResendAfterPause(std::move(request)));
+        return;
+    }
+    ErrorPopup::ShowError(ErrorType::ServerError, std::move(request));
+}
+
+engine::Coroutine PlayerManager::ResendAfterPause(RequestPtr request) {
+    if (auto* ui = UIManager::Instance()) ui->ShowConnectingWidget();
+    co_await engine::WaitForSeconds(3.0);
+    if (auto* ui = UIManager::Instance()) ui->HideConnectingWidget();
+    DebugLogs::LogWarning("Retry failed request http 500 " + request->GetUrl());
+    if (auto* network = GameNetworkManager::Instance()) network->MakeRequest(request, true);
+}
+
+// ------------------------------------------------------------------ game data
+
+void PlayerManager::GetGameData() {
+    if (auto* network = GameNetworkManager::Instance())
+        network->GetGameData([this](const RequestPtr& r) { OnGameDataRetrieved(r); }, nullptr);
+}
+
+void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
+    auto* call = dynamic_cast<GameDataRequest*>(request.get());
+    if (auto reply = call ? call->ReadResponse<GameDataRequest::ResponseHelper>() : std::nullopt) {
+        playerData.worldDefinitionDTOs = reply->worldGameDataList;
+        // Breakables are adjusted to the server's count once the world layer and the tutorial exist.
+        UpdatePlayerInventoryData(reply->balance);
+        membershipCardData = reply->cardPuzzle;
+        userAppStatus = reply->userAppStatus;
+        freeDailyRolls = reply->freeDailyRolls;
+        rollsPerRewardedVideo = reply->rollsPerRV;
+        adDeliveryData = reply->adDeliveryData;
+        freeRollsAmount = reply->freeRollsAmount;
+        freeRollsFrequencySeconds = reply->freeRollsFrequencySeconds;
+        freeRollsMaximumThreshold = reply->freeRollsMaximumThreshold;
+        rollMultipliers = reply->rollMultiplier;
+        if (reply->tournamentData) StoreTournamentGameData(*reply->tournamentData);
+        if (playerLocalData.breakablesResetTime < reply->breakablesResetTime)
+            playerLocalData.breakablesResetTime = reply->breakablesResetTime;
+        rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
+    }
+    OnGetGameDataComplete.Raise();
+}
+
+// ------------------------------------------------------------------ analytics
+
+void PlayerManager::TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties) {
+    trackedEvents_.push_back({eventName, properties.value_or(PropertyTable{})});
+    DebugLogs::Log("Track event: " + eventName);
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "game/core/global_enums.h"
+#include "game/core/property_table.h"
+#include "game/core/singleton.h"
+#include "game/net/network_request.h"
+#include "game/player/player_cached_state.h"
+#include "game/player/player_records.h"
+
+// The player's cached server state and device-local state, the facade of the server operations and
+// their completion events. Everything runs on the main thread.
+class PlayerManager : public Singleton<PlayerManager>, public PlayerCachedState {
+public:
+    using RequestPtr = std::shared_ptr<NetworkRequest>;
+
+    // The sign-in kinds as the server and the login record spell them.
+    struct SocialType {
+        static constexpr const char* None = "";
+        static constexpr const char* Facebook = "FACEBOOK";
+        static constexpr const char* Google = "GOOGLE";
+        static constexpr const char* Apple = "APPLE";
+    };
+
+    static constexpr int maxAllowedViews = 10;
+    static constexpr int membershipCardPuzzlePiecesCount = 6;
+
+    // --- account, files and login
+    PlayerCredentials playerCredentials;
+    PlayerData playerData;
+    PlayerLocalData playerLocalData;
+    std::string playerCredentialsDataFileName = "pcd.dat";
+    std::string playerLocalDataFileName = "pld.dat";
+    // Requests rejected for lack of authorisation, re-sent in order after the next authentication.
+    std::vector<RequestPtr> retryRequestAfterAuth;
+    // What is redone once a lost connection is back; the error popup runs it once and clears it.
+    std::function<void()> RetryActionAfterInternetConnectionLost;
+    std::string socialTypeToLoginTo;
+    bool getSocialBonus = false;
+    bool socialLoginInProgress() const { return socialLoginInProgress_; }
+    bool plugingsInitComplete() const { return plugingsInitComplete_; }
+
+    // --- analytics display names
+    std::map<std::string, std::string> worldMap, typeMap, dieMap, socialMap;
+
+    // --- events
+    engine::Event<> OnUpdatePlayerInventory, OnGetGameDataComplete, OnDiceRollStartComplete, OnDiceRollEndComplete;
+    engine::Event<const CostData&> OnCostPaid;
+    engine::Event<> OnUpdatePlayerJackpot, OnJackpotReset, OnCollectJackpotComplete, OnCollectDailyRewardComplete,
+        OnDismissFreeDailyRollsComplete, OnGetBalanceComplete, OnGetBalanceCompleteError, OnRollMultiplierChanged,
+        OnGetUserAppStatusComplete, OnClaimAdWatchRollsComplete;
+    engine::Event<bool> OnClaimAdWatchRollDeliveryComplete, OnClaimAdWatchCashComplete,
+        OnClaimWatchAdDoubleRollsComplete, OnClaimWatchAdDoubleTokensComplete, OnClaimWatchAdZindleStrikeComplete,
+        OnClaimWatchAdSnakeEyesComplete;
+    engine::Event<> OnClaimWelcomeBonusComplete, OnUnclaimedOffersRetrievedComplete, OnClaimOfferWallRewardsComplete,
+        OnGetRewardsListComplete, OnGetOrderHistoryComplete, OnGetMembershipCardComplete,
+        OnCollectCashoutMinigameRewardComplete, OnCollectCashoutMinigameRedeemComplete, OnGetCashoutWinnersComplete,
+        OnPayPalClaimComplete, OnPayPalRetryComplete, OnRetrieveVarnelComplete, OnUpdateATMAttackMinigameComplete,
+        OnGetAttacksListComplete, OnRevengeStartComplete, OnGetUserTournamentDataComplete,
+        OnGetCurrentCrownTournamentLeaderboardComplete, OnGetCurrentCrownRoyaleLeaderboardComplete,
+        OnGetPreviousCrownTournamentLeaderboardComplete, OnGetPreviousCrownRoyaleLeaderboardComplete,
+        OnGetTournamentUnclaimedPrizeComplete, OnTournamentResetApiFlowComplete, OnClaimCrownTournamentPrizeComplete,
+        OnClaimCrownRoyalePrizeComplete, OnClaimTourneyPrizeComplete, OnGetCrownTournamentWinnersComplete,
+        OnGetCrownRoyaleWinnersComplete, OnGetAvailableTourneysComplete, OnJoinTourneyComplete;
+    engine::Event<const std::string&> OnJoinTourneyNotActive;
+    engine::Event<> OnUpdatePlayerTourneySessionComplete, OnEndPlayerTourneySessionComplete, OnGetTourneyHistory,
+        OnGetTourneyLeaderboard, OnRefundPlayerTourneyEntryFeeComplete;
+    engine::Event<GlobalEnums::RedDotSource> OnRedDotDimisss;
+
+    // --- computed
+    bool TourneyUnlocked() const { return rollsRemainingToUnlockTourney == 0; }
+    static constexpr const char* firstWorldId = "world_0";
+    static constexpr const char* tourneyWorldId = "world_tourney";
+
+    // --- identity and files
+    std::string GetPlayerId() const { return playerCredentials.playerId; }
+    std::string GetJwtToken() const { return playerCredentials.jwtToken; }
+    std::string GetSocialId() const { return playerCredentials.socialId; }
+    void LoadPlayerCredentialsData();
+    void SavePlayerCredentialsData();
+    void DeletePlayerCredentialsData();
+    void LoadPlayerLocalData();
+    void SavePlayerLocalData();
+    void DeletePlayerLocalData();
+
+    // --- resets, navigation, world entry
+    void ResetUser(bool goToLandingScreen);
+    void ResetUserData();
+    void ResetGameData();
+    void GoToLandingScreen();
+    void EnterWorld(const std::string& worldId);
+    void ReEnterWorldFromCashoutMinigame() { reEnterWorldFromCashoutMinigame = true; }
+    void ExitWorld() { enteredWorldId.clear(); }
+    void EnterATMAttackMinigame() {}
+    void ExitATMAttackMinigame() { atmAttackMinigameSessionUpdateData.reset(); }
+    void UpdatePlayerInventoryData(const std::optional<Balance>& balance);
+    bool UserRequestedAdsCountInLimits() const { return requestedAds < maxAllowedViews; }
+    void UserRequestedAdsCountIncrease() { ++requestedAds; }
+    int GetRollsUntilNextOportunity() const { return rollsUntilNextAdOportunity; }
+    bool HasAppleSignIn() const { return false; }
+
+    // --- sign-in
+    void Login(const std::string& socialType);
+    std::string GetClientToken() const;
+    void Reauthenticate(RequestPtr request);
+    void RetryRequest(RequestPtr request);
+    void GetGameData();
+
+    // --- analytics
+    void TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties = std::nullopt);
+    struct TrackedEvent {
+        std::string name;
+        PropertyTable properties;
+    };
+    // Events tracked in this run, oldest first: the analytics services take them from here.
+    const std::vector<TrackedEvent>& TrackedEvents() const { return trackedEvents_; }
+
+    int requestedAds = 0;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnRegisterSuccess(const RequestPtr& request);
+    void OnAuthSuccess(const RequestPtr& request);
+    void OnGameDataRetrieved(const RequestPtr& request);
+    engine::Coroutine ResendAfterPause(RequestPtr request);
+    void ShowError(int errorType, RequestPtr failedRequest);
+
+    std::vector<TrackedEvent> trackedEvents_;
+    bool socialLoginInProgress_ = false;
+    bool plugingsInitComplete_ = false;
+};
