@@ -137,6 +137,20 @@ void PlayerManager::UpdatePlayerInventoryData(const std::optional<Balance>& bala
     if (OnUpdatePlayerInventory.HasSubscribers()) OnUpdatePlayerInventory.Raise();
 }
 
+int32_t PlayerManager::GetCurrentRollMultiplierValue() const {
+    if (!rollMultipliers || currentRollMultiplierIndex < 0 ||
+        currentRollMultiplierIndex >= static_cast<int32_t>(rollMultipliers->size()))
+        return 1;
+    return (*rollMultipliers)[static_cast<size_t>(currentRollMultiplierIndex)].multiplierValue;
+}
+
+std::vector<std::string> PlayerManager::GetPlayerOfferWallRewards() const {
+    std::vector<std::string> ids;
+    if (offerWallRewards)
+        for (auto& reward : *offerWallRewards) ids.push_back(reward.transactionId.value_or(""));
+    return ids;
+}
+
 // ------------------------------------------------------------------ sign-in
 
 void PlayerManager::Login(const std::string& socialType) {

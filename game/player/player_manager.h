@@ -105,6 +105,10 @@ public:
     void UserRequestedAdsCountIncrease() { ++requestedAds; }
     int GetRollsUntilNextOportunity() const { return rollsUntilNextAdOportunity; }
     bool HasAppleSignIn() const { return false; }
+    // The multiplier value in use: 1 without a list, with an empty one or an index outside it.
+    int32_t GetCurrentRollMultiplierValue() const;
+    // The transaction ids of the held offer-wall rewards, in order.
+    std::vector<std::string> GetPlayerOfferWallRewards() const;
 
     // --- sign-in
     void Login(const std::string& socialType);
