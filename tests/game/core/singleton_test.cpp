@@ -35,11 +35,11 @@ TEST(Singleton, SecondCarrierDestroysItselfAndFirstKeepsItsState) {
     App app;
     app.RegisterScene("menu", [] { GameObject::Create("ui2")->AddComponent<UIManager>(); });
     auto* first = GameObject::Create("ui")->AddComponent<UIManager>();
-    first->nextScreenIds.push_back(GlobalEnums::UIScreenId::Landing);
+    first->screensData.push_back({GlobalEnums::UIScreenId::Profile, {}});
     app.LoadSceneNow("menu");  // the persistent first survives, the scene's copy wakes as a duplicate
     app.RunFrame(0.016);
     ASSERT_EQ(UIManager::Instance(), first);
-    EXPECT_EQ(first->nextScreenIds.size(), 1u);
+    EXPECT_EQ(first->screensData.size(), 1u);
     EXPECT_EQ(app.Find("ui2"), nullptr) << "the duplicate's whole object is gone";
 }
 
@@ -78,8 +78,8 @@ TEST(StartScene, CreatesTemplatesInOrderThenQueuesLandingThenLoadsGameMenu) {
     EXPECT_EQ(app.ActiveSceneName(), "GameMenu");
     EXPECT_EQ(loadedWhileQueued, "queued");
     ASSERT_NE(UIManager::Instance(), nullptr);
-    EXPECT_EQ(UIManager::Instance()->nextScreenIds,
-              (std::vector<GlobalEnums::UIScreenId>{GlobalEnums::UIScreenId::Landing}));
+    EXPECT_EQ(UIManager::Instance()->CurrentScreenId(), GlobalEnums::UIScreenId::Landing)
+        << "the queued screen is shown once the menu has loaded";
     EXPECT_EQ(Ordered<1>::Instance(), nullptr) << "not persistent: went with the start scene";
 }
 
