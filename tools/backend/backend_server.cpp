@@ -1,0 +1,361 @@
+#include "backend_server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace backend {
+
+using nlohmann::json;
+
+namespace {
+
+void Write(httplib::Response& response, const Reply& reply)
+{
+    response.status = reply.status;
+    response.set_content(reply.body.dump(), "application/json");
+}
+
+std::string BearerToken(const httplib::Request& request)
+{
+    const auto value = request.get_header_value("Authorization");
+    constexpr std::string_view prefix = "Bearer ";
+    if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) {
+        return {};
+    }
+    return value.substr(prefix.size());
+}
+
+std::string Describe(const FaultRule& rule)
+{
+    if (rule.drop) {
+        return "drop";
+    }
+    if (rule.emptyBody) {
+        return "emptyBody";
+    }
+    if (rule.ReplacesAnswer()) {
+        return "status";
+    }
+    return "delay";
+}
+
+} // namespace
+
+BackendServer::BackendServer(ServerOptions options)
+    : options_(std::move(options)),
+      worldsInfo_(WorldTemplates::Load(options_.dataDir)),
+      store_(options_.dbPath),
+      game_(store_, worldsInfo_, options_.game)
+{
+    if (options_.logRequests) {
+        http_.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+            std::printf("%s %s -> %d\n", request.method.c_str(), request.path.c_str(), response.status);
+            std::fflush(stdout);
+        });
+    }
+    http_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        Write(response, ErrorReply(500, 500, "internal error"));
+    });
+    RegisterAdminRoutes();
+    RegisterRoutes();
+}
+
+int BackendServer::Bind()
+{
+    if (options_.port == 0) {
+        port_ = http_.bind_to_any_port(options_.host);
+    } else {
+        port_ = http_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    }
+    return port_;
+}
+
+bool BackendServer::Listen()
+{
+    return http_.listen_after_bind();
+}
+
+void BackendServer::Stop()
+{
+    http_.stop();
+}
+
+void BackendServer::Api(const std::string& method, const std::string& pattern, Access access, bool uidInPath,
+                        Handler handler)
+{
+    auto route = [this, access, uidInPath, handler = std::move(handler)](const httplib::Request& request,
+                                                                       httplib::Response& response) {
+        Dispatch(request, response, access, uidInPath, handler);
+    };
+    if (method == "GET") {
+        http_.Get(pattern, route);
+    } else if (method == "POST") {
+        http_.Post(pattern, route);
+    } else if (method == "PUT") {
+        http_.Put(pattern, route);
+    } else if (method == "PATCH") {
+        http_.Patch(pattern, route);
+    } else {
+        http_.Delete(pattern, route);
+    }
+}
+
+void BackendServer::Generic(const std::string& method, const std::string& pattern, int successCode, json extra,
+                            bool uidInPath)
+{
+    Api(method, pattern, Access::Player, uidInPath, [successCode, extra = std::move(extra)](Call&) {
+        json body = extra;
+        body["code"] = successCode;
+        return Reply{200, std::move(body)};
+    });
+}
+
+void BackendServer::Dispatch(const httplib::Request& request, httplib::Response& response, Access access,
+                             bool uidInPath, const Handler& handler)
+{
+    RecordedRequest record;
+    record.method = request.method;
+    record.path = request.path;
+    for (const auto& header : request.headers) {
+        // The HTTP library adds the connection's addresses as pseudo headers.
+        if (header.first != "LOCAL_ADDR" && header.first != "LOCAL_PORT" && header.first != "REMOTE_ADDR" &&
+            header.first != "REMOTE_PORT") {
+            record.headerKeys.push_back(header.first);
+        }
+    }
+    auto body = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
+    if (body.is_object()) {
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            record.bodyKeys.push_back(it.key());
+        }
+    }
+    const auto seq = requests_.Record(std::move(record));
+
+    std::string applied;
+    if (auto fault = faults_.Take(request.method, request.path)) {
+        applied = Describe(*fault);
+        if (fault->delayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        }
+        if (fault->drop) {
+            DropConnection(request.remote_addr, request.remote_port, request.local_port);
+            response.status = 500;
+            requests_.SetOutcome(seq, 0, Describe(*fault));
+            return;
+        }
+        if (fault->emptyBody) {
+            response.status = fault->status != 0 ? fault->status : 200;
+            requests_.SetOutcome(seq, response.status, Describe(*fault));
+            return;
+        }
+        if (fault->ReplacesAnswer()) {
+            response.status = fault->status != 0 ? fault->status : 200;
+            const std::string content =
+                fault->body ? *fault->body : json{{"code", fault->code.value_or(response.status)}}.dump();
+            response.set_content(content, "application/json");
+            requests_.SetOutcome(seq, response.status, Describe(*fault));
+            return;
+        }
+    }
+
+    Reply reply;
+    if (!body.is_object()) {
+        reply = ErrorReply(400, 400, "the body is not a JSON object");
+    } else {
+        Call call{request, std::move(body), {}};
+        bool allowed = true;
+        if (access == Access::Player) {
+            auto uid = game_.Authorize(BearerToken(request));
+            if (!uid) {
+                reply = ErrorReply(401, 401, "unauthorized");
+                allowed = false;
+            } else {
+                call.uid = *uid;
+                std::string claimed = call.body.value("uid", std::string());
+                if (uidInPath && request.matches.size() > 1) {
+                    claimed = request.matches[1].str();
+                }
+                if (!claimed.empty() && claimed != call.uid) {
+                    reply = ErrorReply(403, 403, "the player id does not belong to the bearer token");
+                    allowed = false;
+                }
+            }
+        }
+        if (allowed) {
+            reply = handler(call);
+        }
+    }
+    Write(response, reply);
+    requests_.SetOutcome(seq, reply.status, applied);
+}
+
+void BackendServer::RegisterRoutes()
+{
+    const auto Public = Access::Public;
+    const auto Player = Access::Player;
+    const std::string id = "([^/]*)";
+
+    // Accounts and player state.
+    Api("POST", "/v1/register", Public, false, [this](Call& c) { return game_.Register(c.body); });
+    Api("POST", "/v1/auth", Public, false, [this](Call& c) { return game_.Auth(c.body); });
+    Api("POST", "/v1/social/connect", Player, false, [this](Call& c) { return game_.SocialConnect(c.uid, c.body); });
+    Api("POST", "/v1/social/update", Player, false, [this](Call& c) { return game_.SocialUpdate(c.uid, c.body); });
+    Api("POST", "/v1/userappstatus/connectRolls", Player, false, [this](Call& c) { return game_.SocialBonus(c.uid); });
+    Api("POST", "/v1/users/delete", Player, false, [this](Call& c) { return game_.DeleteAccount(c.uid); });
+    Api("GET", "/v6/gamedata/" + id, Player, true, [this](Call& c) { return game_.GameData(c.uid); });
+    Api("GET", "/v1/balance/public/" + id, Player, true, [this](Call& c) { return game_.Balance(c.uid); });
+    Api("GET", "/v1/userappstatus/" + id, Player, true, [this](Call& c) { return game_.AppStatus(c.uid); });
+    Api("POST", "/v3/userappstatus/welcomeBonus", Player, false,
+        [this](Call& c) { return game_.WelcomeBonus(c.uid, c.body); });
+    Api("POST", "/v4/userappstatus/unlockMultiplier", Player, false,
+        [this](Call& c) { return game_.UnlockMultiplier(c.uid); });
+
+    // Worlds, dice games, jackpot, daily rolls.
+    Api("GET", "/v2/worlds/([^/]+)", Player, false,
+        [this](Call& c) { return game_.World(c.request.matches[1].str()); });
+    Api("POST", "/v8/dicegame/start", Player, false, [this](Call& c) { return game_.DiceGameStart(c.uid, c.body); });
+    Api("POST", "/v9/dicegame/end", Player, false, [this](Call& c) { return game_.DiceGameEnd(c.uid, c.body); });
+    Api("POST", "/v1/jackpot/" + id + "/([^/]+)/claim", Player, true,
+        [this](Call& c) { return game_.JackpotClaim(c.uid, c.request.matches[2].str()); });
+    Api("POST", "/v1/jackpot/" + id + "/([^/]+)/reset", Player, true,
+        [this](Call& c) { return game_.JackpotReset(c.uid, c.request.matches[2].str()); });
+    Api("POST", "/v1/freedailyrolls/public/update", Player, false,
+        [this](Call& c) { return game_.FreeDailyRolls(c.uid, true); });
+    Api("POST", "/v1/freedailyrolls/public/dismiss", Player, false,
+        [this](Call& c) { return game_.FreeDailyRolls(c.uid, false); });
+
+    // Rewarded-ad claims.
+    Api("POST", "/v1/balance/public/watchAdRolls", Player, false,
+        [this](Call& c) { return game_.AdClaim(c.uid, "watchAdRolls", c.body); });
+    Api("POST", "/v1/adDelivery/(roll|doubleCash|doubleRollsBoardReward|afterRollingDouble|snakeEyes)", Player, false,
+        [this](Call& c) { return game_.AdClaim(c.uid, c.request.matches[1].str(), c.body); });
+    Api("POST", "/v2/adDelivery/afterRollingHigher8", Player, false,
+        [this](Call& c) { return game_.AdClaim(c.uid, "afterRollingHigher8", c.body); });
+    Generic("POST", "/v1/adDelivery/none", 200, json::object(), false);
+
+    // Tournament state and the membership card.
+    Api("GET", "/v1/tournament/common/" + id, Player, true, [this](Call& c) { return game_.TournamentData(c.uid); });
+    Api("GET", "/v2/puzzle/" + id, Player, true, [this](Call& c) { return game_.MembershipCard(c.uid); });
+
+    // Calls answered with their success code and empty lists only.
+    const json none = json::object();
+    Generic("GET", "/v1/offer/getUnclaimed/" + id, 200, {{"offers", json::array()}}, true);
+    Generic("PUT", "/v1/offer/claim", 200, none, false);
+    Generic("POST", "/v1/iap/products", 200, {{"iapProducts", json::array()}}, false);
+    Generic("POST", "/v1/iap/purchase/validate", 1000, {{"rewards", json::array()}}, false);
+    Generic("GET", "/v1/reward/available", 200, {{"storeOpen", false}, {"paypalImageURL", ""}, {"catalog", json::array()}},
+            false);
+    Generic("POST", "/v1/reward/order", 200, none, false);
+    Generic("POST", "/v1/reward/order/claim", 200, none, false);
+    Generic("POST", "/v1/reward/order/refund", 200, none, false);
+    Generic("GET", "/v1/reward/order/" + id, 200, {{"orders", json::array()}, {"cashOrders", json::array()}}, true);
+    Generic("POST", "/v1/card/rollback", 200, none, false);
+    Generic("POST", "/v1/cashout/claim", 200, none, false);
+    Generic("POST", "/v1/cashout/retry", 200, none, false);
+    Generic("POST", "/v1/cashout", 200, none, false);
+    Generic("POST", "/v1/cashout/redemption", 200, none, false);
+    Generic("GET", "/v1/cashout/winnersTop/", 200, {{"winners", json::array()}}, false);
+    Generic("GET", "/v1/revenge/" + id, 200, {{"nextRevengeTime", 0}, {"revengeItems", json::array()}}, true);
+    Generic("POST", "/v1/revenge", 200, none, false);
+    Generic("GET", "/v1/uservarnel/" + id, 200, none, true);
+    Generic("PATCH", "/v1/minigame/attack/" + id, 200, {{"rewardList", json::array()}}, false);
+    Generic("GET", "/v1/tournament/common/unclaimed/" + id, 200,
+            {{"basicRewards", json::array()}, {"royaleRewards", json::array()}}, true);
+    for (const char* tier : {"basic", "royale"}) {
+        const std::string base = std::string("/v1/tournament/") + tier;
+        Generic("GET", base + "/leaderboard", 200, {{"leaderboard", json::array()}}, false);
+        Generic("GET", base + "/leaderboard/previous", 200, {{"leaderboard", json::array()}}, false);
+        Generic("GET", base + "/winners", 200, {{"winners", json::array()}}, false);
+        Generic("POST", base + "/claim", 200, none, false);
+    }
+    Generic("GET", "/v1/tourney/templates/" + id, 200, {{"templates", json::array()}}, true);
+    Generic("POST", "/v1/tourney/join", 200, none, false);
+    Generic("POST", "/v1/tourney/session/update", 200, none, false);
+    Generic("POST", "/v1/tourney/session/end", 200, none, false);
+    Generic("POST", "/v1/tourney/session/refund", 200, none, false);
+    Generic("POST", "/v1/tourney/claim", 200, none, false);
+    Generic("GET", "/v1/tourney/" + id, 200, {{"userHistory", json::array()}}, true);
+    Generic("GET", "/v1/tourney/" + id + "/leaderboard/" + id, 200, {{"leaderboard", json::array()}}, true);
+
+    // Anything else: recorded, open to faults, then 404.
+    for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+        Api(method, ".*", Public, false, [](Call&) { return ErrorReply(404, 404, "no such call"); });
+    }
+}
+
+void BackendServer::RegisterAdminRoutes()
+{
+    auto reply = [](httplib::Response& response, const Reply& r) { Write(response, r); };
+
+    http_.Get("/__health", [reply](const httplib::Request&, httplib::Response& response) {
+        reply(response, Reply{200, {{"code", 200}}});
+    });
+    http_.Post("/__faults", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        try {
+            std::vector<FaultRule> rules;
+            if (body.is_array()) {
+                for (const auto& item : body) {
+                    rules.push_back(FaultRule::FromJson(item));
+                }
+            } else {
+                rules.push_back(FaultRule::FromJson(body));
+            }
+            for (auto& rule : rules) {
+                faults_.Add(std::move(rule));
+            }
+            reply(response, Reply{200, {{"code", 200}, {"faults", faults_.List()}}});
+        } catch (const std::invalid_argument& e) {
+            reply(response, ErrorReply(400, 400, e.what()));
+        }
+    });
+    http_.Get("/__faults", [this, reply](const httplib::Request&, httplib::Response& response) {
+        reply(response, Reply{200, {{"code", 200}, {"faults", faults_.List()}}});
+    });
+    http_.Delete("/__faults", [this, reply](const httplib::Request&, httplib::Response& response) {
+        faults_.Clear();
+        reply(response, Reply{200, {{"code", 200}}});
+    });
+    http_.Get("/__requests", [this, reply](const httplib::Request&, httplib::Response& response) {
+        reply(response, Reply{200, {{"code", 200}, {"requests", requests_.List()}}});
+    });
+    http_.Delete("/__requests", [this, reply](const httplib::Request&, httplib::Response& response) {
+        requests_.Clear();
+        reply(response, Reply{200, {{"code", 200}}});
+    });
+    http_.Post("/__reset", [this, reply](const httplib::Request&, httplib::Response& response) {
+        faults_.Clear();
+        requests_.Clear();
+        game_.Reset();
+        reply(response, Reply{200, {{"code", 200}}});
+    });
+    http_.Post("/__dice", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        std::vector<std::pair<int, int>> dice;
+        const json list = body.is_object() ? body.value("dice", json::array()) : json::array();
+        for (const auto& pair : list) {
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
+                pair[0].get<int>() < 1 || pair[0].get<int>() > 6 || pair[1].get<int>() < 1 || pair[1].get<int>() > 6) {
+                reply(response, ErrorReply(400, 400, "dice is a list of pairs of faces 1 to 6"));
+                return;
+            }
+            dice.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+        }
+        game_.QueueDice(std::move(dice));
+        reply(response, Reply{200, {{"code", 200}}});
+    });
+    http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminPlayer(request.matches[1].str()));
+    });
+    http_.Post("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(response, ErrorReply(400, 400, "the body is not a JSON object"));
+            return;
+        }
+        reply(response, game_.AdminUpdatePlayer(request.matches[1].str(), body));
+    });
+}
+
+} // namespace backend
