@@ -1,0 +1,196 @@
+// Loopback tests of the stand-in backend: the server runs in-process on a free port.
+#include "backend_server.h"
+#include "client_token.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kPassPhrase = "TESTPASSPHRASE01";
+
+class BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend::ServerOptions options;
+        options.host = "127.0.0.1";
+        options.port = 0;
+        options.dataDir = "";
+        options.logRequests = false;
+        options.game.passPhrase = kPassPhrase;
+        options.game.seed = 7;
+        server_ = std::make_unique<backend::BackendServer>(options);
+        port_ = server_->Bind();
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_->Listen(); });
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    }
+
+    void TearDown() override
+    {
+        server_->Stop();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    json Post(const std::string& path, const json& body, const std::string& token = {})
+    {
+        httplib::Headers headers;
+        if (!token.empty()) {
+            headers.emplace("Authorization", "Bearer " + token);
+        }
+        auto result = client_->Post(path.c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(result);
+        lastStatus_ = result ? result->status : 0;
+        return result && !result->body.empty() ? json::parse(result->body) : json();
+    }
+
+    json Get(const std::string& path, const std::string& token = {})
+    {
+        httplib::Headers headers;
+        if (!token.empty()) {
+            headers.emplace("Authorization", "Bearer " + token);
+        }
+        auto result = client_->Get(path.c_str(), headers);
+        EXPECT_TRUE(result);
+        lastStatus_ = result ? result->status : 0;
+        return result && !result->body.empty() ? json::parse(result->body) : json();
+    }
+
+    // Registers and authenticates; returns {uid, bearer token}.
+    std::pair<std::string, std::string> SignIn()
+    {
+        const auto registered = Post("/v1/register", {{"clientToken", backend::MakeClientToken(kPassPhrase)}});
+        const auto uid = registered.value("uid", std::string());
+        const auto auth = Post("/v1/auth", {{"uid", uid},
+                                            {"clientToken", backend::MakeClientToken(kPassPhrase)},
+                                            {"countryCode", "DE"}});
+        return {uid, auth.value("token", std::string())};
+    }
+
+    std::unique_ptr<backend::BackendServer> server_;
+    std::unique_ptr<httplib::Client> client_;
+    std::thread thread_;
+    int port_ = -1;
+    int lastStatus_ = 0;
+};
+
+TEST_F(BackendTest, RegisterAuthAndGameDataWithARealClientToken)
+{
+    const auto registered = Post("/v1/register", {{"clientToken", backend::MakeClientToken(kPassPhrase)}});
+    ASSERT_EQ(lastStatus_, 200);
+    EXPECT_EQ(registered["code"], 200);
+    const std::string uid = registered["uid"];
+
+    const auto auth = Post("/v1/auth", {{"uid", uid},
+                                        {"clientToken", backend::MakeClientToken(kPassPhrase)},
+                                        {"countryCode", "DE"}});
+    ASSERT_EQ(lastStatus_, 200);
+    EXPECT_EQ(auth["code"], 200);
+    EXPECT_EQ(auth["user"]["status"], "ACTIVE");
+    EXPECT_EQ(auth["user"]["uid"], uid);
+    const std::string token = auth["token"];
+    ASSERT_FALSE(token.empty());
+
+    const auto data = Get("/v6/gamedata/" + uid, token);
+    ASSERT_EQ(lastStatus_, 200);
+    EXPECT_EQ(data["code"], 200);
+    EXPECT_EQ(data["balance"]["rolls"], 50);
+    EXPECT_EQ(data["balance"]["tokens"], 0);
+    ASSERT_EQ(data["worldGameDataList"].size(), 3u);
+    EXPECT_EQ(data["worldGameDataList"][0]["worldId"], "world_0");
+    EXPECT_EQ(data["worldGameDataList"][0]["worldStatus"], 0);
+    EXPECT_EQ(data["worldGameDataList"][1]["worldStatus"], 1);
+    EXPECT_EQ(data["userAppStatus"]["onBoardingStep"], "NORMAL_FLOW");
+}
+
+TEST_F(BackendTest, RejectsAClientTokenOfAnotherPassPhrase)
+{
+    Post("/v1/register", {{"clientToken", backend::MakeClientToken("OTHERPASSPHRASE1")}});
+    EXPECT_EQ(lastStatus_, 403);
+}
+
+TEST_F(BackendTest, CallsWithoutAValidBearerTokenAreUnauthorized)
+{
+    const auto [uid, token] = SignIn();
+    Get("/v6/gamedata/" + uid);
+    EXPECT_EQ(lastStatus_, 401);
+    Get("/v6/gamedata/" + uid, "not-a-token");
+    EXPECT_EQ(lastStatus_, 401);
+    Get("/v1/gamedata/" + uid, token); // wrong version prefix
+    EXPECT_EQ(lastStatus_, 404);
+}
+
+TEST_F(BackendTest, DiceGameCostsOneRollAndPaysTheReportedHits)
+{
+    const auto [uid, token] = SignIn();
+    const auto start = Post("/v8/dicegame/start", {{"uid", uid}, {"worldId", "world_0"}, {"onboarding", false}}, token);
+    ASSERT_EQ(lastStatus_, 200);
+    ASSERT_EQ(start["diceRoll"].size(), 2u);
+    int tokens = 0;
+    int rolls = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto& reward = start["breakableRewards"][i];
+        if (reward["type"] == "TOKENS") {
+            tokens += reward["amount"].get<int>();
+        } else if (reward["type"] == "ROLLS") {
+            rolls += reward["amount"].get<int>();
+        }
+    }
+    const auto end = Post("/v9/dicegame/end",
+                          {{"uid", uid}, {"worldId", "world_0"}, {"gameId", start["gameId"]}, {"previousGameId", ""},
+                           {"nextDiceGame", true}, {"rollMultiplier", 1}, {"breakablesCount", 2},
+                           {"unBreakablesCount", 0}, {"onboarding", false}, {"crownHits", 0}},
+                          token);
+    ASSERT_EQ(lastStatus_, 200);
+    EXPECT_EQ(end["balance"]["rolls"], 50 - 1 + rolls);
+    EXPECT_EQ(end["balance"]["tokens"], tokens);
+    EXPECT_EQ(end["userProgress"]["collectedTokens"], tokens);
+    EXPECT_EQ(end["awardedBoardReward"]["breakableRewards"].size(), 2u);
+    EXPECT_FALSE(end["nextDiceGame"]["gameId"].get<std::string>().empty());
+}
+
+TEST_F(BackendTest, FaultRuleAppliesExactlyTheGivenNumberOfTimes)
+{
+    const auto [uid, token] = SignIn();
+    Post("/__faults", {{"path", "/v6/gamedata"}, {"status", 500}, {"times", 2}});
+    ASSERT_EQ(lastStatus_, 200);
+    Get("/v6/gamedata/" + uid, token);
+    EXPECT_EQ(lastStatus_, 500);
+    Get("/v1/balance/public/" + uid, token); // another path is untouched
+    EXPECT_EQ(lastStatus_, 200);
+    Get("/v6/gamedata/" + uid, token);
+    EXPECT_EQ(lastStatus_, 500);
+    Get("/v6/gamedata/" + uid, token);
+    EXPECT_EQ(lastStatus_, 200);
+
+    const auto log = Get("/__requests");
+    const auto& last = log["requests"].back();
+    EXPECT_EQ(last["path"], "/v6/gamedata/" + uid);
+    EXPECT_EQ(last["status"], 200);
+    EXPECT_NE(std::find(last["headers"].begin(), last["headers"].end(), "Authorization"), last["headers"].end());
+    EXPECT_EQ(log.dump().find(token), std::string::npos);
+}
+
+TEST_F(BackendTest, DroppedConnectionGivesNoAnswer)
+{
+    const auto [uid, token] = SignIn();
+    Post("/__faults", {{"path", "/v1/balance"}, {"drop", true}});
+    httplib::Headers headers{{"Authorization", "Bearer " + token}};
+    auto result = client_->Get(("/v1/balance/public/" + uid).c_str(), headers);
+    EXPECT_FALSE(result);
+    const auto balance = Get("/v1/balance/public/" + uid, token);
+    EXPECT_EQ(balance["code"], 12000);
+}
+
+} // namespace
