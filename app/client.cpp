@@ -11,6 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/data/file_io.h"
+#include "engine/net/curl_http_transport.h"
+#include "engine/net/reachability.h"
+#include "app/headless_player.h"
 #include "game/scenes/game_scenes.h"
 
 namespace client {
@@ -22,7 +25,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)");
     cli.add_option("--server", o.server, "Server address, overriding the settings");
     cli.add_flag("--log", o.log, "Write diagnostic log lines to standard error");
-    cli.add_flag("--headless", o.headless, "Run frames on the virtual clock as fast as possible");
+    cli.add_flag("--headless", o.headless, "Run without a window; a scripted player takes the guest sign-in");
     cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")
         ->check(CLI::NonNegativeNumber);
     try {
@@ -68,6 +71,9 @@ int Run(const Options& options) {
     }
     engine::Settings::Set("dataDir", dataDir);
 
+    engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
+    engine::ReachabilityChecker::SetCurrent(std::make_shared<engine::ServerReachability>());
+
     engine::App app;
     auto& assets = app.Extension<engine::AssetRegistry>();
     assets.SetDataRoot(engine::Settings::GetString("dataRoot"));
@@ -76,15 +82,15 @@ int Run(const Options& options) {
     GameScenes::RegisterAll(app);
     app.LoadSceneNow(GameScenes::kStartScene);
     if (options.headless) {
-        const double dt = 1.0 / 60.0;
-        if (options.runSeconds > 0)
-            app.RunUntil([&] { return app.QuitRequested(); }, options.runSeconds, dt);
-        else
-            while (!app.QuitRequested()) app.RunFrame(dt);
-    } else {
-        app.RunRealTime(options.runSeconds);
+        auto* stand = engine::GameObject::Create("HeadlessPlayer");
+        stand->AddComponent<HeadlessPlayer>();
+        engine::DontDestroyOnLoad(stand);
     }
+    // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
+    app.RunRealTime(options.runSeconds);
     engine::Log::Info("Client stopped");
+    engine::ReachabilityChecker::SetCurrent(nullptr);
+    engine::HttpTransport::SetCurrent(nullptr);
     return 0;
 }
 

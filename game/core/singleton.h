@@ -1,5 +1,10 @@
 #pragma once
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/app.h"
 #include "engine/core/component.h"
@@ -18,12 +23,12 @@ protected:
     // has its whole object destroyed, and what the override does after that goes with it.
     void Awake() override {
         if (T* live = _instance.Get(); live && live != static_cast<T*>(this)) {
-            DebugLogs::Log("Duplicate manager removed: " + name());
+            DebugLogs::Log("Duplicate manager removed: " + ClassName());
             engine::Destroy(gameObject());
             return;
         }
         _instance = static_cast<T*>(this);
-        DebugLogs::Log("Manager awake: " + name());
+        DebugLogs::Log("Manager awake: " + ClassName());
     }
 
     // The waking step of a manager that lives as long as the app.
@@ -35,4 +40,12 @@ protected:
     bool IsInstance() const { return _instance.Get() == static_cast<const T*>(this); }
 
     static inline engine::Ref<T> _instance;
+
+private:
+    static std::string ClassName() {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                         std::free);
+        return status == 0 && demangled ? demangled.get() : typeid(T).name();
+    }
 };
