@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "engine/anim/tweens.h"
 #include "engine/core/app.h"
 #include "engine/core/event.h"
 
@@ -34,6 +35,13 @@ void BM_SteadyFrame(benchmark::State& state) {
         auto* l = GameObject::Create("loop")->AddComponent<Looper>();
         l->StartCoroutine(l->Loop());
     }
+    std::vector<float> values(100, 0.0f);
+    for (auto& v : values)
+        Tweens::Sequence()
+            .Append(Tweens::To(&v, 1.0f, 0.5f))
+            .AppendInterval(0.25f)
+            .Append(Tweens::To(&v, 0.0f, 0.5f))
+            .SetLoops(-1, LoopType::Restart);
     app.RunFrames(3);  // past Start and the first waits
     size_t before = g_allocations.load();
     for (auto _ : state) app.RunFrame(1.0 / 60.0);
