@@ -147,6 +147,7 @@ public:
     };
     std::string GetUrl() const override;
 
+    // Both read the reply, which is held while the callbacks run.
     // The full reader, with each order's credentials: what the player manager stores as the
     // history, since the order screens show the credentials from there alone.
     std::optional<ResponseHelper> ReadHistoryWithCredentials() const { return ReadResponse<ResponseHelper>(); }
