@@ -70,7 +70,7 @@ engine::Coroutine NetworkRequest::Process() {
     inFlight_ = true;
     auto transfer = engine::HttpTransport::Current()->Send(CreateWebRequest());
     const engine::HttpResponse& answer = co_await transfer;
-    webRequest_ = answer;
+    ReceiveResponse(answer);
     inFlight_ = false;
     if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
 
@@ -93,5 +93,5 @@ engine::Coroutine NetworkRequest::Process() {
         auto callbacks = onSuccess_;
         for (auto& cb : callbacks) cb(self);
     }
-    webRequest_.reset();
+    ReleaseResponse();
 }

@@ -60,6 +60,9 @@ public:
     // The HTTP transfer as it is sent now: a re-send gets a fresh one from the same headers and body.
     engine::HttpRequest CreateWebRequest() const;
     bool InFlight() const { return inFlight_; }
+    // Takes the transfer's answer; the success rule and the reply readers read it until it is released.
+    void ReceiveResponse(engine::HttpResponse answer) { webRequest_ = std::move(answer); }
+    void ReleaseResponse() { webRequest_.reset(); }
 
 protected:
     virtual void OnExchangeSucceeded() {}
