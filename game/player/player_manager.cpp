@@ -144,6 +144,23 @@ int32_t PlayerManager::GetCurrentRollMultiplierValue() const {
     return (*rollMultipliers)[static_cast<size_t>(currentRollMultiplierIndex)].multiplierValue;
 }
 
+namespace {
+bool HasRewardOfType(const std::optional<std::vector<RewardResultData>>& rewards, std::string_view code) {
+    if (!rewards) return false;
+    for (auto& reward : *rewards)
+        if (reward.currencyCode == code) return true;
+    return false;
+}
+}  // namespace
+
+bool PlayerManager::CrownTournamentRewardTypeAvailable(std::string_view currencyCode) const {
+    return HasRewardOfType(crownTournamentRewards, currencyCode);
+}
+
+bool PlayerManager::CrownRoyaleRewardTypeAvailable(std::string_view currencyCode) const {
+    return HasRewardOfType(crownRoyaleRewards, currencyCode);
+}
+
 std::vector<std::string> PlayerManager::GetPlayerOfferWallRewards() const {
     std::vector<std::string> ids;
     if (offerWallRewards)

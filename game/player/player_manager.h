@@ -107,6 +107,9 @@ public:
     bool HasAppleSignIn() const { return false; }
     // The multiplier value in use: 1 without a list, with an empty one or an index outside it.
     int32_t GetCurrentRollMultiplierValue() const;
+    // Whether an unclaimed reward of the tier has that currency code.
+    bool CrownTournamentRewardTypeAvailable(std::string_view currencyCode) const;
+    bool CrownRoyaleRewardTypeAvailable(std::string_view currencyCode) const;
     // The transaction ids of the held offer-wall rewards, in order.
     std::vector<std::string> GetPlayerOfferWallRewards() const;
 

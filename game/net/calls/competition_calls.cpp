@@ -19,23 +19,14 @@ bool HasPathId(const std::string& id, const char* call) {
     return false;
 }
 
-// The tier's reward-type test: a reward of the tier has that currency code.
-bool TierOffers(const std::optional<std::vector<RewardResultData>>& rewards, std::string_view code) {
-    if (!rewards) return false;
-    for (auto& reward : *rewards)
-        if (reward.currencyCode == code) return true;
-    return false;
-}
-
 // Where a crown prize is paid: the redeem e-mail for a gift card, the PayPal address for cash (cash wins).
-using TierRewards = std::optional<std::vector<RewardResultData>> PlayerCachedState::*;
-std::string CrownPayoutEmail(const PlayerManager* player, TierRewards tier) {
+using RewardTypeTest = bool (PlayerManager::*)(std::string_view) const;
+std::string CrownPayoutEmail(const PlayerManager* player, RewardTypeTest available) {
     std::string email;
     if (!player) return email;
-    auto& rewards = player->*tier;
-    if (TierOffers(rewards, engine::EnumToName(GlobalEnums::CashoutRewardType::GIFT_CARD)))
+    if ((player->*available)(engine::EnumToName(GlobalEnums::CashoutRewardType::GIFT_CARD)))
         email = player->playerCredentials.playerRedeemEmail;
-    if (TierOffers(rewards, engine::EnumToName(GlobalEnums::CurrencyType::ATM_CASH)))
+    if ((player->*available)(engine::EnumToName(GlobalEnums::CurrencyType::ATM_CASH)))
         email = player->playerCredentials.paypalInfo;
     return email;
 }
@@ -98,7 +89,7 @@ void GameNetworkManager::ClaimCrownTournamentPrize(Callback onSuccess, Callback 
     auto request = NetworkRequest::Create<ClaimCrownTournamentPrizeRequest>();
     auto body = std::make_shared<ClaimCrownTournamentPrizeRequest::RequestHelper>();
     body->uid = CurrentPlayerId();
-    body->email = CrownPayoutEmail(PlayerManager::Instance(), &PlayerCachedState::crownTournamentRewards);
+    body->email = CrownPayoutEmail(PlayerManager::Instance(), &PlayerManager::CrownTournamentRewardTypeAvailable);
     request->SetRequestPayload(body);
     Send(request, std::move(onSuccess), std::move(onError));
 }
@@ -108,7 +99,7 @@ void GameNetworkManager::ClaimCrownRoyalePrize(Callback onSuccess, Callback onEr
     auto request = NetworkRequest::Create<ClaimCrownRoyalePrizeRequest>();
     auto body = std::make_shared<ClaimCrownRoyalePrizeRequest::RequestHelper>();
     body->uid = CurrentPlayerId();
-    body->email = CrownPayoutEmail(PlayerManager::Instance(), &PlayerCachedState::crownRoyaleRewards);
+    body->email = CrownPayoutEmail(PlayerManager::Instance(), &PlayerManager::CrownRoyaleRewardTypeAvailable);
     request->SetRequestPayload(body);
     Send(request, std::move(onSuccess), std::move(onError));
 }
