@@ -1,0 +1,1 @@
+#include "game/net/requests/ad_requests.h"
