@@ -7,6 +7,7 @@
 #include "game/core/texture_cache_manager.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
+#include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -55,6 +56,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              root.AddComponent<LocalDataManager>();
          }},
         ManagerTemplate<PlayerManager>("PlayerManager"),
+        ManagerTemplate<PluginsManager>("PluginsManager"),
         {"GameNetworkManager",
          [](engine::GameObject& root) {
              root.AddComponent<GameNetworkManager>();

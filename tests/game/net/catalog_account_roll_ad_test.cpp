@@ -152,7 +152,8 @@ class CatalogAccountRollAd : public testsupport::GameFixture, public ::testing::
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        auto* plugins = engine::GameObject::Create("plugins")->AddComponent<PluginsManager>();
+        auto* plugins = PluginsManager::Instance();  // made by the start-up managers
+        ASSERT_NE(plugins, nullptr);
         plugins->facebookPluginInstance->kitUser = {"fb-tok", "Fay"};
         plugins->facebookPluginInstance->UserDisplayName = "Fay";
         plugins->googleSignInPluginInstance->CurrentAccessToken = "g-tok";
