@@ -19,6 +19,13 @@ struct GameNetworkRequestHelper {
 #define GAME_REQUEST_BODY() \
     std::string ToBodyJson() const override { return engine::WriteBody(*this); }
 
+// The body of the calls that send only the player id.
+struct PlayerIdRequestHelper : GameNetworkRequestHelper {
+    std::optional<std::string> uid;
+    ENGINE_RECORD_DERIVED(PlayerIdRequestHelper, GameNetworkRequestHelper, uid)
+    GAME_REQUEST_BODY()
+};
+
 // Base of almost every call's reply record (`ResponseHelper` inside the call's class).
 struct GameNetworkResponseHelper {
     int32_t code = 0;

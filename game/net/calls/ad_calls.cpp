@@ -16,7 +16,7 @@ template <class R>
 void SendPlayerClaim(GameNetworkManager& network, GameNetworkManager::Callback onSuccess,
                      GameNetworkManager::Callback onError) {
     auto request = NetworkRequest::Create<R>();
-    auto body = std::make_shared<AdClaimBody>();
+    auto body = std::make_shared<PlayerIdRequestHelper>();
     body->uid = GameNetworkManager::CurrentPlayerId();
     request->SetRequestPayload(body);
     network.Send(request, std::move(onSuccess), std::move(onError));

@@ -110,11 +110,7 @@ public:
 
 class SocialBonusRequest : public GameNetworkRequest {
 public:
-    struct RequestHelper : GameNetworkRequestHelper {
-        std::optional<std::string> uid;
-        ENGINE_RECORD_DERIVED(RequestHelper, GameNetworkRequestHelper, uid)
-        GAME_REQUEST_BODY()
-    };
+    using RequestHelper = PlayerIdRequestHelper;
     struct ResponseHelper {
         std::optional<UserAppStatus> userAppStatus;
         std::optional<RewardResultData> reward;
@@ -211,11 +207,7 @@ protected:
 
 class UnlockDiceRollMultiplierRequest : public GameNetworkRequest {
 public:
-    struct RequestHelper : GameNetworkRequestHelper {
-        std::optional<std::string> uid;
-        ENGINE_RECORD_DERIVED(RequestHelper, GameNetworkRequestHelper, uid)
-        GAME_REQUEST_BODY()
-    };
+    using RequestHelper = PlayerIdRequestHelper;
     struct ResponseHelper : GameNetworkResponseHelper {
         std::optional<UserAppStatus> userAppStatus;
         ENGINE_RECORD_DERIVED(ResponseHelper, GameNetworkResponseHelper, userAppStatus)

@@ -18,13 +18,6 @@ struct CrownTournamentZindleStrikeApiData {
     ENGINE_RECORD(CrownTournamentZindleStrikeApiData, basicStatus, royaleStatus)
 };
 
-// Body of the claims that name only the player.
-struct AdClaimBody : GameNetworkRequestHelper {
-    std::optional<std::string> uid;
-    ENGINE_RECORD_DERIVED(AdClaimBody, GameNetworkRequestHelper, uid)
-    GAME_REQUEST_BODY()
-};
-
 // Body of the post-roll claims: the player and the dice game the offer belongs to.
 struct AdGameClaimBody : GameNetworkRequestHelper {
     std::optional<std::string> uid;
@@ -50,7 +43,7 @@ public:
 
 class WatchAnAdRequest : public AdClaimRequest {
 public:
-    using RequestHelper = AdClaimBody;
+    using RequestHelper = PlayerIdRequestHelper;
     struct ResponseHelper {
         std::optional<std::string> uid;
         std::optional<RewardResultData> reward;
@@ -64,7 +57,7 @@ public:
 
 class AdWatchRollsDeliveryRequest : public AdClaimRequest {
 public:
-    using RequestHelper = AdClaimBody;
+    using RequestHelper = PlayerIdRequestHelper;
     using ResponseHelper = AdDeliveryClaimReply;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/adDelivery/roll"; }
 };
@@ -121,6 +114,6 @@ public:
 // The player turned a post-roll video down; the answer is only judged by its code.
 class ResetAdCounterRequest : public AdClaimRequest {
 public:
-    using RequestHelper = AdClaimBody;
+    using RequestHelper = PlayerIdRequestHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/adDelivery/none"; }
 };

@@ -17,11 +17,7 @@
 
 class CollectCashoutMinigameRewardRequest : public GameNetworkRequest {
 public:
-    struct RequestHelper : GameNetworkRequestHelper {
-        std::optional<std::string> uid;
-        ENGINE_RECORD_DERIVED(RequestHelper, GameNetworkRequestHelper, uid)
-        GAME_REQUEST_BODY()
-    };
+    using RequestHelper = PlayerIdRequestHelper;
     struct ResponseHelper : GameNetworkResponseHelper {
         std::optional<CashoutRewardData> reward;
         std::optional<Balance> balance;

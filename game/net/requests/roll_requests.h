@@ -139,12 +139,7 @@ public:
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
 };
 
-// Body and reply of the two free-daily-roll calls.
-struct FreeDailyRollsBody : GameNetworkRequestHelper {
-    std::optional<std::string> uid;
-    ENGINE_RECORD_DERIVED(FreeDailyRollsBody, GameNetworkRequestHelper, uid)
-    GAME_REQUEST_BODY()
-};
+// Reply of the two free-daily-roll calls.
 struct FreeDailyRollsReply : GameNetworkResponseHelper {
     std::optional<std::string> uid;
     std::optional<FreeDailyRollsData> freeDailyRolls;
@@ -155,7 +150,7 @@ struct FreeDailyRollsReply : GameNetworkResponseHelper {
 
 class UpdateFreeDailyRollsRequest : public GameNetworkRequest {
 public:
-    using RequestHelper = FreeDailyRollsBody;
+    using RequestHelper = PlayerIdRequestHelper;
     using ResponseHelper = FreeDailyRollsReply;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/freedailyrolls/public/update"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
@@ -163,7 +158,7 @@ public:
 
 class DismissFreeDailyRollsRequest : public GameNetworkRequest {
 public:
-    using RequestHelper = FreeDailyRollsBody;
+    using RequestHelper = PlayerIdRequestHelper;
     using ResponseHelper = FreeDailyRollsReply;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/freedailyrolls/public/dismiss"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
