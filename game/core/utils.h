@@ -36,6 +36,9 @@ public:
                                                           std::string address,
                                                           LoadCallback<engine::Material> onComplete = {});
 
+    // Downloads a picture into the image cache (the cache's own download task).
+    static engine::Coroutine LoadTextureFromServer(std::string address);
+
     // Sets the layer of the object and of everything below it, depth first in child order.
     static void ChangeLayerRecursive(engine::GameObject* object, int layer);
 

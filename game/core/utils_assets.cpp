@@ -1,4 +1,5 @@
 #include "engine/assets/asset_registry.h"
+#include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
 
 using namespace engine;
@@ -44,6 +45,10 @@ Coroutine Utils::LoadMaterialOnSpriteRenderer(Ref<Renderer> renderer, std::strin
     // Only the address decides whether the load starts; the renderer may go with its scene meanwhile.
     return LoadOnto<Material>(renderer, std::move(address), std::move(onComplete),
                               [](Renderer& r, const std::shared_ptr<Material>& m) { r.material = m; });
+}
+
+Coroutine Utils::LoadTextureFromServer(std::string address) {
+    return TextureCacheManager::LoadTextureFromServer(std::move(address));
 }
 
 void Utils::ChangeLayerRecursive(GameObject* object, int layer) {
