@@ -35,11 +35,40 @@ std::string NewGuid() {
 
 }  // namespace
 
+PlayerManager::PlayerManager()
+    : worldMap{{"world_0", "Zozuzar Udeve"}, {"world_1", "Zindle Shores"}, {"world_2", ""}},
+      typeMap{{"TOKENS", "Tokens"},
+              {"ROLLS", "Rolls"},
+              {"ATM_CASH_BILL", "ATM Cash"},
+              {"ATM_CASH_COIN", "ATM Cash"},
+              {"ATM_ENERGY_SINGLE", "ATM Energy"},
+              {"ATM_ENERGY_SMALL", "ATM Energy"},
+              {"ATM_ENERGY_MEDIUM", "ATM Energy"},
+              {"ATM_ENERGY_LARGE", "ATM Energy"},
+              {"ATM_ALARMS", "ATM Alarm"},
+              {"ATM_ATTACK", "ATM Attack"},
+              {"PUZZLE_PIECE", "Membership Card Puzzle"}},
+      socialMap{{"FACEBOOK", "Facebook"}, {"GOOGLE", "Google"}, {"APPLE", "Apple"}, {"", "Guest"}},
+      dieMap{{1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}, {6, "Six"}} {}
+
+namespace {
+std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second;
+}
+}  // namespace
+
+std::string PlayerManager::GetWorldFriendlyName(const std::string& worldId) const { return Lookup(worldMap, worldId); }
+std::string PlayerManager::GetTypeFriendlyName(const std::string& rewardType) const {
+    return Lookup(typeMap, rewardType);
+}
+std::string PlayerManager::GetSocialFriendlyName(const std::string& socialType) const {
+    return Lookup(socialMap, socialType);
+}
+
 void PlayerManager::Awake() {
     AwakePersistent();
     if (!IsInstance()) return;
-    worldMap = {{"world_0", "World 1"}, {"world_1", "World 2"}, {"world_2", "World 3"}, {"world_tourney", "Tourney"}};
-    socialMap = {{"", "Guest"}, {"FACEBOOK", "Facebook"}, {"GOOGLE", "Google"}, {"APPLE", "Apple"}};
     ResetUserData();
     ResetGameData();
     retryRequestAfterAuth.clear();
@@ -174,8 +203,7 @@ void PlayerManager::Login(const std::string& socialType) {
     socialTypeToLoginTo = socialType;
     PropertyTable properties;
     properties.Add("Source", std::string("Landing Page"));
-    auto type = socialMap.find(socialType);
-    properties.Add("Type", type != socialMap.end() ? type->second : socialType);
+    properties.Add("Type", GetSocialFriendlyName(socialType));
     TrackEvent("Clicked Sign Up", properties);
     auto* network = GameNetworkManager::Instance();
     if (!network) return;

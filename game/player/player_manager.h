@@ -21,6 +21,8 @@ class PlayerManager : public Singleton<PlayerManager>, public PlayerCachedState 
 public:
     using RequestPtr = std::shared_ptr<NetworkRequest>;
 
+    PlayerManager();
+
     // The sign-in kinds as the server and the login record spell them.
     struct SocialType {
         static constexpr const char* None = "";
@@ -48,7 +50,12 @@ public:
     bool plugingsInitComplete() const { return plugingsInitComplete_; }
 
     // --- analytics display names
-    std::map<std::string, std::string> worldMap, typeMap, dieMap, socialMap;
+    std::map<std::string, std::string> worldMap, typeMap, socialMap;
+    std::map<int, std::string> dieMap;
+    // Display names for analytics; empty for an unknown key.
+    std::string GetWorldFriendlyName(const std::string& worldId) const;
+    std::string GetTypeFriendlyName(const std::string& rewardType) const;
+    std::string GetSocialFriendlyName(const std::string& socialType) const;
 
     // --- events
     engine::Event<> OnUpdatePlayerInventory, OnGetGameDataComplete, OnDiceRollStartComplete, OnDiceRollEndComplete;
