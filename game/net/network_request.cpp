@@ -67,11 +67,9 @@ engine::HttpRequest NetworkRequest::CreateWebRequest() const {
 
 engine::Coroutine NetworkRequest::Process() {
     auto self = shared_from_this();  // the request lives at least as long as its exchange
-    inFlight_ = true;
     auto transfer = engine::HttpTransport::Current()->Send(CreateWebRequest());
     const engine::HttpResponse& answer = co_await transfer;
     ReceiveResponse(answer);
-    inFlight_ = false;
     if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
 
     bool failed;

@@ -59,7 +59,6 @@ public:
 
     // The HTTP transfer as it is sent now: a re-send gets a fresh one from the same headers and body.
     engine::HttpRequest CreateWebRequest() const;
-    bool InFlight() const { return inFlight_; }
     // Takes the transfer's answer; the success rule and the reply readers read it until it is released.
     void ReceiveResponse(engine::HttpResponse answer) { webRequest_ = std::move(answer); }
     void ReleaseResponse() { webRequest_.reset(); }
@@ -71,5 +70,4 @@ protected:
     std::vector<Callback> onError_;
     std::optional<engine::HttpResponse> webRequest_;
     int32_t consecutiveFails_ = 0;
-    bool inFlight_ = false;
 };

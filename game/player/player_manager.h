@@ -147,7 +147,6 @@ private:
     void OnAuthSuccess(const RequestPtr& request);
     void OnGameDataRetrieved(const RequestPtr& request);
     engine::Coroutine ResendAfterPause(RequestPtr request);
-    void ShowError(int errorType, RequestPtr failedRequest);
 
     std::vector<TrackedEvent> trackedEvents_;
     bool socialLoginInProgress_ = false;

@@ -62,7 +62,6 @@ void ErrorPopup::ShowError(ErrorType type, std::shared_ptr<NetworkRequest> faile
 }
 
 void ErrorPopup::OnEnable() {
-    configShown = false;
     shownTitle.clear();
     shownMessage.clear();
 }
@@ -76,7 +75,6 @@ void ErrorPopup::SetUI() {
     for (auto& item : items) {
         if (item.type != specific->activeType) continue;
         activeType = item.type;
-        configShown = true;
         shownTitle = Term(item.titleTerm);
         shownMessage = specific->customErrorMessage && !specific->customErrorMessage->empty()
                            ? *specific->customErrorMessage

@@ -47,7 +47,6 @@ public:
     // What is shown now: the configured texts of the active type (message replaced by a custom one).
     std::string shownTitle;
     std::string shownMessage;
-    bool configShown = false;
 
     void OnActionButton();
 

@@ -57,7 +57,7 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    // Runs frames until the fake has no answer left to deliver and nothing new was sent.
+    // A few frames: enough for answers sent in reply to answers to arrive too.
     void Settle(int frames = 10) { app.RunFrames(frames); }
     ErrorPopup* ShownErrorPopup() const {
         auto* popup = dynamic_cast<ErrorPopup*>(ui->GetPopup(GlobalEnums::UIPopupId::ErrorPopup));

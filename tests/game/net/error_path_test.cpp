@@ -32,11 +32,6 @@ protected:
     void SendGameData() {
         network->GetGameData([this](const auto&) { ++successes; }, [this](const auto&) { ++specificErrors; });
     }
-    std::string LastAuthorization() const {
-        for (auto& [k, v] : fake->Requests().back().headers)
-            if (k == "Authorization") return v;
-        return "";
-    }
     int successes = 0;
     int specificErrors = 0;
 };
@@ -130,16 +125,16 @@ TEST_F(ErrorPath, UnverifiedNetworkShowsConnectionErrorWhateverTheStatus) {
 // A call that does not ask to be re-sent, as the purchase validation.
 class NoRetryRequest : public GameNetworkRequest {
 public:
-    std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/norety"; }
+    std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/noretry"; }
     bool retryRequestOnError() const override { return false; }
 };
 
 TEST_F(ErrorPath, CallThatIsNotRetriedRunsItsOwnErrorCallback) {
-    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":5})"), "/norety");
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":5})"), "/noretry");
     network->Send(NetworkRequest::Create<NoRetryRequest>(), nullptr, [this](const auto&) { ++specificErrors; });
     app.RunFrames(300);
     EXPECT_EQ(specificErrors, 1);
-    EXPECT_EQ(fake->CountRequests("/norety"), 1u);
+    EXPECT_EQ(fake->CountRequests("/noretry"), 1u);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
 }
 
