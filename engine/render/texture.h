@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,35 @@ struct Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot);
 };
 
+// Shader inputs by name. A copy (`std::make_shared<Material>(*shared)`) is an instance that can be
+// changed without touching the shared asset, as a renderer's own material is.
 struct Material {
     std::string name;
     std::shared_ptr<Texture2D> mainTexture;
     Color color = Color::White();
+    std::map<std::string, Color> colors;
+    std::map<std::string, float> floats;
+
+    bool HasProperty(const std::string& property) const {
+        return property == "_Color" || colors.count(property) || floats.count(property);
+    }
+    // "_Color" is the main colour.
+    void SetColor(const std::string& property, Color value) {
+        if (property == "_Color")
+            color = value;
+        else
+            colors[property] = value;
+    }
+    Color GetColor(const std::string& property) const {
+        if (property == "_Color") return color;
+        auto it = colors.find(property);
+        return it == colors.end() ? Color::Clear() : it->second;
+    }
+    void SetFloat(const std::string& property, float value) { floats[property] = value; }
+    float GetFloat(const std::string& property) const {
+        auto it = floats.find(property);
+        return it == floats.end() ? 0.0f : it->second;
+    }
 };
 
 }  // namespace engine
