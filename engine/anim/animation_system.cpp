@@ -12,8 +12,12 @@ AnimationSystem::AnimationSystem(App& app) {
     app.AddSystem(App::Phase::Animation, [this](float dt, float unscaledDt) { Tick(dt, unscaledDt); });
 }
 
-void AnimationSystem::Add(Animator* animator) { animators_.emplace_back(animator); }
-void AnimationSystem::Add(ParticleSystem* system) { particles_.emplace_back(system); }
+void AnimationSystem::Add(Animator* animator) {
+    animators_.emplace_back(animator);
+}
+void AnimationSystem::Add(ParticleSystem* system) {
+    particles_.emplace_back(system);
+}
 
 void AnimationSystem::Tick(float dt, float unscaledDt) {
     // Ones made during the tick start next frame.

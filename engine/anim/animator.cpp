@@ -241,7 +241,8 @@ bool Animator::Advance(float dt) {
     return true;
 }
 
-bool Animator::FireEvents(const AnimatorState& state, float from, float to, bool includeFrom, float& stoppedAt) {
+bool Animator::FireEvents(const AnimatorState& state, float from, float to, bool includeFrom,
+                          float& stoppedAt) {
     if (!state.motion || state.motion->events().empty() || to < from) return true;
     // The clip is shared: hold it while handlers run.
     std::shared_ptr<AnimationClip> clip = state.motion;
@@ -285,8 +286,8 @@ void Animator::Dispatch(const AnimationEvent& event, const AnimationClip& clip) 
             received = receiver->ReceiveAnimationEvent(event) || received;
     }
     if (!received)
-        Log::Warning("Animation event '" + event.functionName + "' of clip '" + clip.name + "' on '" + go->name +
-                     "' has no receiver");
+        Log::Warning("Animation event '" + event.functionName + "' of clip '" + clip.name + "' on '" +
+                     go->name + "' has no receiver");
 }
 
 }  // namespace engine

@@ -17,8 +17,10 @@ struct MinMaxGradient {
 
     MinMaxGradient() = default;
     MinMaxGradient(Color c) : color(c) {}  // NOLINT: implicit, as assigning a colour is
-    MinMaxGradient(Color min, Color max) : mode(ParticleSystemGradientMode::TwoColors), colorMin(min), colorMax(max) {}
-    MinMaxGradient(engine::Gradient g) : mode(ParticleSystemGradientMode::Gradient), gradient(std::move(g)) {}  // NOLINT
+    MinMaxGradient(Color min, Color max)
+        : mode(ParticleSystemGradientMode::TwoColors), colorMin(min), colorMax(max) {}
+    MinMaxGradient(engine::Gradient g)
+        : mode(ParticleSystemGradientMode::Gradient), gradient(std::move(g)) {}  // NOLINT
 
     // The colour at a normalised time of a particle's life; lerp picks between the two colours
     // (0: colorMin, 1: colorMax).

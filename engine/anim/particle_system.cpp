@@ -20,7 +20,8 @@ void ForSystems(ParticleSystem& root, bool withChildren, Fn fn) {
     }
     std::vector<ParticleSystem*> systems;
     root.gameObject()->GetComponentsInChildren(systems);
-    if (std::find(systems.begin(), systems.end(), &root) == systems.end()) systems.insert(systems.begin(), &root);
+    if (std::find(systems.begin(), systems.end(), &root) == systems.end())
+        systems.insert(systems.begin(), &root);
     for (auto* s : systems) fn(*s);
 }
 

@@ -8,9 +8,9 @@ class Animator;
 
 // Where a layer of an animator stands: its state and how far into it.
 struct AnimatorStateInfo {
-    std::string name;           // empty when the layer has no state
-    float normalizedTime = 0;   // whole part: completed loops
-    float length = 0;           // seconds the state lasts at the animator's speed 1
+    std::string name;          // empty when the layer has no state
+    float normalizedTime = 0;  // whole part: completed loops
+    float length = 0;          // seconds the state lasts at the animator's speed 1
     bool loop = false;
 
     // The state's name, alone or after the layer's name ("Base Layer.Idle").

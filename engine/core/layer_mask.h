@@ -52,8 +52,8 @@ public:
 private:
     static constexpr bool BuiltIn(int layer) { return layer <= 2 || layer == 4 || layer == 5; }
     static std::array<std::string, kLayerCount>& Names() {
-        static std::array<std::string, kLayerCount> names = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                             "Water",   "UI"};
+        static std::array<std::string, kLayerCount> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                             "",        "Water",         "UI"};
         return names;
     }
 };

@@ -54,11 +54,19 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? std::max(targetTexture->width, 1) : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? std::max(targetTexture->height, 1) : Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return targetTexture ? std::max(targetTexture->width, 1) : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? std::max(targetTexture->height, 1) : Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
-Vector3 Camera::forward() const { return PoseOf(*this).rotation * Vector3::Forward(); }
+Vector3 Camera::forward() const {
+    return PoseOf(*this).rotation * Vector3::Forward();
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
     Pose pose = PoseOf(*this);
@@ -112,7 +120,9 @@ Ray Camera::ViewportPointToRay(Vector3 position) const {
     return Ray(origin, origin - PoseOf(*this).position);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
+Ray Camera::ScreenPointToRay(Vector3 position) const {
+    return ViewportPointToRay(ScreenToViewportPoint(position));
+}
 
 void Camera::CopyFrom(const Camera& other) {
     if (&other == this) return;

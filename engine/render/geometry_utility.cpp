@@ -14,12 +14,12 @@ std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera& camer
         if (p.GetDistanceToPoint(inside) < 0) p = Plane(-p.normal, a);
         return p;
     };
-    return {face(at(0, 0, n), at(0, 1, n), at(0, 0, f)),  // left
-            face(at(1, 0, n), at(1, 1, n), at(1, 0, f)),  // right
-            face(at(0, 0, n), at(1, 0, n), at(0, 0, f)),  // bottom
-            face(at(0, 1, n), at(1, 1, n), at(0, 1, f)),  // top
-            face(at(0, 0, n), at(1, 0, n), at(0, 1, n)),  // near
-            face(at(0, 0, f), at(1, 0, f), at(0, 1, f))}; // far
+    return {face(at(0, 0, n), at(0, 1, n), at(0, 0, f)),   // left
+            face(at(1, 0, n), at(1, 1, n), at(1, 0, f)),   // right
+            face(at(0, 0, n), at(1, 0, n), at(0, 0, f)),   // bottom
+            face(at(0, 1, n), at(1, 1, n), at(0, 1, f)),   // top
+            face(at(0, 0, n), at(1, 0, n), at(0, 1, n)),   // near
+            face(at(0, 0, f), at(1, 0, f), at(0, 1, f))};  // far
 }
 
 bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds) {

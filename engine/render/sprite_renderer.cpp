@@ -2,6 +2,8 @@
 
 namespace engine {
 
-Bounds SpriteRenderer::bounds() const { return sprite ? WorldBounds(sprite->bounds()) : Renderer::bounds(); }
+Bounds SpriteRenderer::bounds() const {
+    return sprite ? WorldBounds(sprite->bounds()) : Renderer::bounds();
+}
 
 }  // namespace engine

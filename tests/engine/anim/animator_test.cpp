@@ -1,3 +1,5 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -39,7 +40,9 @@ public:
         uint64_t frame;
         int id;
         bool operator==(const Mark&) const = default;
-        friend void PrintTo(const Mark& m, std::ostream* os) { *os << "{frame " << m.frame << ", id " << m.id << "}"; }
+        friend void PrintTo(const Mark& m, std::ostream* os) {
+            *os << "{frame " << m.frame << ", id " << m.id << "}";
+        }
     };
     Recorder() { AddAnimationEvent("Mark", &Recorder::OnMark); }
     void OnMark(int id) {
@@ -182,8 +185,8 @@ TEST(Animator, EventsCallTheNamedOperationOnEveryComponentThatHasIt) {
 
     app.RunFrames(8, kFrame);
     EXPECT_EQ(base->calls, (std::vector<std::string>{"base hit", "say early", "say late"}));
-    EXPECT_EQ(derived->calls, (std::vector<std::string>{"derived hit", "say early", "say late", "scale 1.500000",
-                                                        "whole Whole 7"}));
+    EXPECT_EQ(derived->calls, (std::vector<std::string>{"derived hit", "say early", "say late",
+                                                        "scale 1.500000", "whole Whole 7"}));
     EXPECT_TRUE(other->calls.empty()) << "events reach the animated object only, not its children";
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_NE(logs.lines[0].find("'Nobody'"), std::string::npos);

@@ -13,7 +13,9 @@ using namespace engine;
 namespace {
 
 // The text warp helpers' default: a wave over [0, 1].
-AnimationCurve Wave() { return {{0, 0}, {0.25f, 2}, {0.5f, 0}, {0.75f, 2}, {1, 0}}; }
+AnimationCurve Wave() {
+    return {{0, 0}, {0.25f, 2}, {0.5f, 0}, {0.75f, 2}, {1, 0}};
+}
 
 TEST(AnimationCurve, EvaluatesThroughKeysAndHoldsTheEndsOutside) {
     AnimationCurve wave = Wave();

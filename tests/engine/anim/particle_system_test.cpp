@@ -1,8 +1,9 @@
+#include "engine/anim/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/anim/particle_system.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"

@@ -1,3 +1,5 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/render/audio_listener.h"
-#include "engine/render/camera.h"
 #include "engine/render/geometry_utility.h"
 
 using namespace engine;
@@ -51,7 +52,12 @@ TEST(Camera, ProjectsKnownPointsToScreenPixels) {
         {"right half way", false, {}, {}, {10, 0, 10}, {750, 250, 10}},
         {"top edge", false, {}, {}, {0, 5, 5}, {500, 500, 5}},
         {"behind: mirrored, negative depth", false, {}, {}, {10, 0, -10}, {250, 250, -10}},
-        {"turned round: its right is world left", false, {0, 0, 0}, {0, 180, 0}, {-10, 0, -10}, {750, 250, 10}},
+        {"turned round: its right is world left",
+         false,
+         {0, 0, 0},
+         {0, 180, 0},
+         {-10, 0, -10},
+         {750, 250, 10}},
         {"moved and tilted down", false, {0, 10, 0}, {90, 0, 0}, {0, 0, 0}, {500, 250, 10}},
         {"ortho centre", true, {}, {}, {0, 0, 3}, {500, 250, 3}},
         {"ortho quarter right", true, {}, {}, {2.5f, 0, 3}, {625, 250, 3}},
@@ -86,7 +92,8 @@ TEST(Camera, ScreenAndWorldPointsRoundTripInBothProjections) {
             for (Vector3 local : points) {
                 // Points given in the camera's own frame, so every one lies in front of it.
                 Vector3 world = camera->transform()->position() + camera->transform()->rotation() * local;
-                SCOPED_TRACE(std::string(orthographic ? "ortho" : "persp") + " point z " + std::to_string(local.z));
+                SCOPED_TRACE(std::string(orthographic ? "ortho" : "persp") + " point z " +
+                             std::to_string(local.z));
                 Vector3 s = camera->WorldToScreenPoint(world);
                 EXPECT_NEAR(s.z, local.z, 1e-4f);
                 ExpectNear(camera->ScreenToWorldPoint(s), world, 2e-3f);
@@ -201,7 +208,8 @@ TEST(GeometryUtility, BoxesAgainstTheViewVolume) {
         auto planes = GeometryUtility::CalculateFrustumPlanes(*camera);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(orthographic ? "ortho: " : "persp: ") + c.name);
-            EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), orthographic ? c.orthographic : c.perspective);
+            EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box),
+                      orthographic ? c.orthographic : c.perspective);
         }
     }
 }

@@ -41,7 +41,8 @@ TEST(SpriteRenderer, BoundsFollowTheSpritePivotAndTheTransform) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app;
-        auto sprite = Sprite::Create(std::make_shared<Texture2D>(), Rect(0, 0, 200, 100), c.pivot, c.pixelsPerUnit);
+        auto sprite =
+            Sprite::Create(std::make_shared<Texture2D>(), Rect(0, 0, 200, 100), c.pivot, c.pixelsPerUnit);
         GameObject* go = GameObject::Create("sprite");
         go->transform()->localPosition = c.position;
         go->transform()->SetLocalEulerAngles(c.euler);
