@@ -347,6 +347,23 @@ TEST(Animator, CallbacksThatStopTheAnimatorEndItsUpdate) {
     EXPECT_EQ(app.Find("animated"), nullptr);
 }
 
+TEST(Animator, AnAnimatorFromATemplateStartsInItsDefaultStateOnTheFirstFrame) {
+    App app;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Pop", Clip("Pop", 0.25f, {0, 0.25f}));
+    controller->defaultState = "Pop";
+    ObjectTemplate popup{"popup", [controller](GameObject& root) {
+                             root.AddComponent<Animator>()->runtimeAnimatorController = controller;
+                             root.AddComponent<Recorder>();
+                         }};
+    GameObject* first = Instantiate(popup);
+    app.RunFrames(2, kFrame);
+    GameObject* second = Instantiate(popup);
+    app.RunFrames(2, kFrame);
+    EXPECT_EQ(first->GetComponent<Recorder>()->marks, (std::vector<Recorder::Mark>{{1, 0}, {2, 1}}));
+    EXPECT_EQ(second->GetComponent<Recorder>()->marks, (std::vector<Recorder::Mark>{{3, 0}, {4, 1}}));
+}
+
 TEST(Animator, ControllerListsItsClipsOnceForLookUpsByName) {
     auto spawn = Clip("FxSpawn", 0.75f, {0.5f});
     AnimatorController controller;
