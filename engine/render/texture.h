@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
@@ -19,14 +20,25 @@ struct Texture2D {
     std::vector<uint8_t> rgba;
 };
 
-// A picture cut from a texture: rectangle in pixels and pivot in 0..1 of the rectangle.
+// A picture cut from a texture: rectangle in pixels, pivot in 0..1 of the rectangle, and how many
+// pixels make one world unit when it is drawn in the scene.
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
 
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
+                                          float pixelsPerUnit = 100);
+
+    // The sprite's box in world units around its pivot (depth 0).
+    Bounds bounds() const {
+        float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+        Vector3 size{rect.width / ppu, rect.height / ppu, 0};
+        Vector3 center{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0};
+        return Bounds(center, size);
+    }
 };
 
 // Shader inputs by name. A copy (`std::make_shared<Material>(*shared)`) is an instance that can be
