@@ -160,6 +160,24 @@ void PlayerManager::EnterWorld(const std::string& worldId) {
     reEnterWorldFromCashoutMinigame = false;
 }
 
+namespace {
+const PlayerWorldProgressData* FindWorldProgress(const PlayerData& data, const std::string& worldId) {
+    for (const auto& world : data.worldDefinitionDTOs)
+        if (world.worldId == worldId) return &world;
+    return nullptr;
+}
+}  // namespace
+
+int32_t PlayerManager::GetWorldBreakablesCount(const std::string& worldId) const {
+    const auto* world = FindWorldProgress(playerData, worldId);
+    return world ? world->breakablesCount : 0;
+}
+
+int32_t PlayerManager::GetWorldBreakablesMaxCount(const std::string& worldId) const {
+    const auto* world = FindWorldProgress(playerData, worldId);
+    return world ? world->breakablesCountMax : 0;
+}
+
 void PlayerManager::UpdatePlayerInventoryData(const std::optional<Balance>& balance) {
     if (!balance) return;
     playerData.balance = *balance;

@@ -105,6 +105,9 @@ public:
     void EnterWorld(const std::string& worldId);
     void ReEnterWorldFromCashoutMinigame() { reEnterWorldFromCashoutMinigame = true; }
     void ExitWorld() { enteredWorldId.clear(); }
+    // The world's breakables left and its maximum, as the server last said; 0 for an unknown world.
+    int32_t GetWorldBreakablesCount(const std::string& worldId) const;
+    int32_t GetWorldBreakablesMaxCount(const std::string& worldId) const;
     void EnterATMAttackMinigame() {}
     void ExitATMAttackMinigame() { atmAttackMinigameSessionUpdateData.reset(); }
     void UpdatePlayerInventoryData(const std::optional<Balance>& balance);
