@@ -525,6 +525,58 @@ TEST_F(WorldsManagerTest, TheCrownMovesToAnotherFreeSpotOrBackToItsOwn) {
     worlds->ChangeSuperCrownLocation("world_unknown");  // no templates: nothing
 }
 
+// ---- what the player manager asks of the world layer
+
+TEST_F(WorldsManagerTest, AUserResetDeletesTheWorldSaves) {
+    FetchAll();
+    worlds->GetWorldSuperCrownObjectSaveData("world_0");
+    player->ResetUser(false);
+    for (auto name : {"wctcsd2.dat", "wsd.dat", "wscsd.dat"}) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(worlds->worldsCatalogTemplateCurrent.catalog.empty());
+    EXPECT_TRUE(worlds->worldsSaveData.worldsSaveData.empty());
+}
+
+TEST_F(WorldsManagerTest, TheGameDataMarksANewerServerResetOnce) {
+    auto gameData = [](int64_t resetTime) {
+        return R"({"code":200,"breakablesResetTime":)" + std::to_string(resetTime) + "}";
+    };
+    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(500)), "/gamedata/");
+    player->GetGameData();
+    Settle();
+    EXPECT_TRUE(worlds->breakablesExpired);
+    EXPECT_EQ(player->playerLocalData.breakablesResetTime, 500);
+    worlds->breakablesExpired = false;
+    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(500)), "/gamedata/");
+    player->GetGameData();
+    Settle();
+    EXPECT_FALSE(worlds->breakablesExpired) << "the same time again is no news";
+}
+
+TEST_F(WorldsManagerTest, AfterTheTutorialTheGameDataAdjustsTheStandingBreakables) {
+    FetchAll();  // world_0 has 9 of 12 standing, world_1 4
+    auto gameData = [](int32_t world0, int32_t world1, const char* step) {
+        return std::string(R"({"code":200,"worldGameDataList":[{"worldId":"world_0","breakablesCount":)") +
+               std::to_string(world0) + R"(},{"worldId":"world_1","breakablesCount":)" + std::to_string(world1) +
+               R"(}],"userAppStatus":{"onBoardingStep":")" + step + R"("}})";
+    };
+    const std::string statesBefore = ReadFile(PathOf("wsd.dat"));
+    player->userAppStatus->onBoardingStep = "ROLL_2_STEP";
+    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(2, 4, "NORMAL_FLOW")), "/gamedata/");
+    player->GetGameData();
+    Settle();
+    EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 9) << "during the tutorial nothing is adjusted";
+    EXPECT_EQ(ReadFile(PathOf("wsd.dat")), statesBefore);
+
+    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(2, 4, "NORMAL_FLOW")), "/gamedata/");
+    player->GetGameData();
+    Settle();
+    EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 2);
+    EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_1", "BREAKABLE"), 4);
+    EXPECT_NE(ReadFile(PathOf("wsd.dat")), statesBefore) << "saved";
+    EXPECT_FALSE(player->CheckBreakablesAdjust("world_0"));
+    EXPECT_FALSE(player->CheckBreakablesAdjust(""));
+}
+
 // ---- the landing screen's chain
 
 TEST_F(WorldsManagerTest, AfterTheGameDataTheLandingScreenFetchesEveryTemplate) {
