@@ -103,10 +103,18 @@ void WorldsManager::AddWorldTemplateFull(std::shared_ptr<WorldTemplate> worldTem
 }
 
 void WorldsManager::OnAllTemplatesAnswered() {
+    DebugLogs::Log("[WorldsManager] world templates answered: " + std::to_string(loadedWorldsCount) + " of " +
+                   std::to_string(worldsCount) + ", " + std::to_string(worldsCatalogTemplateFull.catalog.size()) +
+                   " held");
     OnGetWorldsCatalogTemplateApiComplete.Raise();
-    if (!NeedsBreakablesReset()) return;
+    if (!NeedsBreakablesReset()) {
+        DebugLogs::Log("[WorldsManager] saved layouts kept: " + std::to_string(worldsCatalogTemplateCurrent.catalog.size()));
+        return;
+    }
     BreakablesResetCurrent();
     breakablesExpired = false;
+    DebugLogs::Log("[WorldsManager] breakables reset: layouts generated and saved: " +
+                   std::to_string(worldsCatalogTemplateCurrent.catalog.size()));
 }
 
 bool WorldsManager::NeedsBreakablesReset() const {

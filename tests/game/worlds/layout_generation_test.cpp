@@ -41,6 +41,17 @@ std::vector<Placed> Objects(const WorldTemplate& t) {
     return all;
 }
 
+// rows × columns × levels lists, as a generated layout has.
+testing::AssertionResult HasShape(const WorldTemplate& t, size_t rows, size_t columns, size_t levels) {
+    if (t.layout.size() != rows) return testing::AssertionFailure() << t.layout.size() << " rows";
+    for (auto& row : t.layout) {
+        if (row.size() != columns) return testing::AssertionFailure() << row.size() << " columns";
+        for (auto& column : row)
+            if (column.size() != levels) return testing::AssertionFailure() << column.size() << " levels";
+    }
+    return testing::AssertionSuccess();
+}
+
 int Count(const WorldTemplate& t, const std::string& type) {
     int n = 0;
     for (auto& p : Objects(t)) n += p.entry.itemType == type;
@@ -230,11 +241,7 @@ TEST_F(LayoutGeneration, GeneratedShapeFollowsTheMetadata) {
         auto full = Full({{0, 0, 0, "STATIC", "BLOCK"}}, 6, 9, 2, w, h);
         auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(full);
         ASSERT_TRUE(current);
-        ASSERT_EQ(current->layout.size(), 9u);
-        for (auto& row : current->layout) {
-            ASSERT_EQ(row.size(), 6u);
-            for (auto& column : row) EXPECT_EQ(column.size(), 2u);
-        }
+        EXPECT_TRUE(HasShape(*current, 9, 6, 2));
         EXPECT_EQ(current->metadata, full->metadata) << "shared, not copied";
         EXPECT_FLOAT_EQ(current->version, 2.0f);
     }
@@ -335,11 +342,7 @@ TEST_F(ShippedWorlds, GeneratedLayoutsKeepTheirRules) {
                 engine::Random::InitState(seed);
                 auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(full);
                 ASSERT_TRUE(current);
-                ASSERT_EQ(current->layout.size(), 9u);
-                for (auto& row : current->layout) {
-                    ASSERT_EQ(row.size(), 6u);
-                    for (auto& column : row) ASSERT_EQ(column.size(), 2u);
-                }
+                ASSERT_TRUE(HasShape(*current, 9, 6, 2));
                 auto placed = Objects(*current);
                 EXPECT_EQ(Count(*current, "BREAKABLE"), maxBreakables);
                 EXPECT_EQ(Count(*current, "CROWN"), 1);
