@@ -151,11 +151,15 @@ TEST_F(WorldsManagerTest, FirstRunFetchesEveryWorldThenGeneratesAndSavesTheLayou
 
 TEST_F(WorldsManagerTest, ASecondLaunchReusesTheSavedLayoutsAndStates) {
     FetchAll();
+    worlds->GetWorldSuperCrownObjectSaveData("world_2");
     const std::string layouts = ReadFile(PathOf("wctcsd2.dat"));
     const std::string states = ReadFile(PathOf("wsd.dat"));
+    const std::string crowns = ReadFile(PathOf("wscsd.dat"));
     Relaunch();
     EXPECT_EQ(engine::WriteFile(worlds->worldsCatalogTemplateCurrent), layouts) << "read back as written";
     EXPECT_EQ(engine::WriteFile(worlds->worldsSaveData), states);
+    ASSERT_TRUE(worlds->worldsSuperCrownSaveData);
+    EXPECT_EQ(engine::WriteFile(*worlds->worldsSuperCrownSaveData), crowns);
     fake->ClearRequests();
     worlds->GetWorldsCatalogTemplateApi();
     Settle();
