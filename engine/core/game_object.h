@@ -33,6 +33,8 @@ public:
     void SetAsLastSibling();
     int GetSiblingIndex() const;
     GameObject* root();
+    // True once Destroy was asked for this object or one above it, or its destruction began.
+    bool QueuedForDestruction() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
