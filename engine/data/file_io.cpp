@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -46,7 +49,111 @@ bool SyncDirectory(const std::filesystem::path& directory) {
     return ok;
 }
 
+// Opens for reading without blocking on a pipe or device; -1 with `status` set otherwise.
+int OpenLocal(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks,
+              LocalFileText::Status& status) {
+    using Status = LocalFileText::Status;
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        int error = errno;
+        if (error == ENOENT) {
+            status = Status::Missing;
+        } else {
+            status = Status::Unreadable;
+            if (error == ELOOP && !followLinks)
+                Log::Error("refused " + path.string() + ": it is a symbolic link");
+            else
+                LogFailure("cannot open", path, error);
+        }
+        return -1;
+    }
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = "cannot inspect " + path.string() + ": " + ErrorText(errno);
+    else if (!S_ISREG(info.st_mode))
+        problem = "not a regular file: " + path.string();
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        problem = "larger than " + std::to_string(maxBytes) + " bytes: " + path.string();
+    if (!problem.empty()) {
+        Log::Error(problem);
+        ::close(fd);
+        status = Status::Unreadable;
+        return -1;
+    }
+    status = Status::Text;
+    return fd;
+}
+
+std::string Stamp(int64_t unixMilliseconds) {
+    int64_t millis = unixMilliseconds % 1000;
+    std::time_t seconds = static_cast<std::time_t>(unixMilliseconds / 1000);
+    if (millis < 0) {
+        millis += 1000;
+        --seconds;
+    }
+    std::tm utc {};
+    ::gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d.%03d", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return text;
+}
+
+// Names in the directory of `path` that start with `prefix`, oldest stamp first.
+std::vector<std::string> NamesStartingWith(const std::filesystem::path& directory, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(directory, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Removes a file or link, never a directory; quiet when it is already gone.
+void RemoveEntry(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) LogFailure("cannot remove", path, errno);
+}
+
 }  // namespace
+
+LocalFileText ReadLocalFile(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks) {
+    LocalFileText result;
+    int fd = OpenLocal(path, maxBytes, followLinks, result.status);
+    if (fd < 0) return result;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            LogFailure("cannot read", path, errno);
+            result = {LocalFileText::Status::Unreadable, {}};
+            break;
+        }
+        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes) {  // it grew while being read
+            Log::Error("larger than " + std::to_string(maxBytes) + " bytes: " + path.string());
+            result = {LocalFileText::Status::Unreadable, {}};
+            break;
+        }
+        result.text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
+
+LocalFileText::Status ProbeLocalFile(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks) {
+    LocalFileText::Status status = LocalFileText::Status::Missing;
+    int fd = OpenLocal(path, maxBytes, followLinks, status);
+    if (fd >= 0) ::close(fd);
+    return status;
+}
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -98,18 +205,26 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
 }
 
 bool EnsureDirectory(const std::filesystem::path& path, unsigned mode) {
+    // The missing directories, innermost first; what exists already keeps its mode.
+    std::vector<std::filesystem::path> missing;
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error) {
-        Log::Error("cannot create directory " + path.string() + ": " + error.message());
-        return false;
+    for (auto at = path; !at.empty(); at = at.parent_path()) {
+        if (std::filesystem::exists(at, error) || at == at.parent_path()) break;
+        missing.push_back(at);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), static_cast<mode_t>(mode)) != 0) {
+            if (errno == EEXIST) continue;
+            LogFailure("cannot create directory", *it, errno);
+            return false;
+        }
+        if (::chmod(it->c_str(), static_cast<mode_t>(mode)) != 0) {  // the umask may have narrowed it
+            LogFailure("cannot set the mode of", *it, errno);
+            return false;
+        }
     }
     if (!std::filesystem::is_directory(path, error)) {
         Log::Error("not a directory: " + path.string());
-        return false;
-    }
-    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) {
-        LogFailure("cannot set the mode of", path, errno);
         return false;
     }
     return true;
@@ -123,6 +238,76 @@ bool SetAside(const std::filesystem::path& path, std::string_view suffix) {
         return false;
     }
     Log::Warning("set aside " + path.string() + " as " + target.filename().string());
+    return true;
+}
+
+bool SetAsideStamped(const std::filesystem::path& path, std::string_view suffix, int64_t unixMilliseconds,
+                     std::size_t keep) {
+    auto directory = DirectoryOf(path);
+    std::string prefix = path.filename().string() + std::string(suffix);
+    std::string base = prefix + "-" + Stamp(unixMilliseconds);
+    std::string name = base;
+    struct stat info {};
+    for (int n = 2; ::lstat((directory / name).c_str(), &info) == 0; ++n) name = base + "-" + std::to_string(n);
+    auto target = directory / name;
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        LogFailure("cannot set aside", path, errno);
+        return false;
+    }
+    Log::Warning("set aside " + path.string() + " as " + name);
+    // Copies beyond the newest `keep` go, oldest first; directories are left where they are.
+    std::vector<std::string> copies;
+    for (auto& copy : NamesStartingWith(directory, prefix))
+        if (::lstat((directory / copy).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) copies.push_back(copy);
+    // "x-stamp" sorts before "x-stamp-2", and stamps sort by time; "-10" is too rare to matter.
+    for (std::size_t i = 0; i + keep < copies.size(); ++i) RemoveEntry(directory / copies[i]);
+    return true;
+}
+
+void RemoveSetAside(const std::filesystem::path& path, std::string_view suffix) {
+    auto directory = DirectoryOf(path);
+    for (auto& name : NamesStartingWith(directory, path.filename().string() + std::string(suffix)))
+        RemoveEntry(directory / name);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    auto directory = DirectoryOf(path);
+    for (auto& name : NamesStartingWith(directory, "." + path.filename().string() + ".tmp-"))
+        RemoveEntry(directory / name);
+}
+
+bool EnsurePrivateDirectory(const std::filesystem::path& path, unsigned mode) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            LogFailure("cannot inspect", path, errno);
+            return false;
+        }
+        if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            LogFailure("cannot create directory", path, errno);
+            return false;
+        }
+        if (::lstat(path.c_str(), &info) != 0) {
+            LogFailure("cannot inspect", path, errno);
+            return false;
+        }
+    }
+    if (S_ISLNK(info.st_mode)) {
+        Log::Error("refused " + path.string() + ": it is a symbolic link, not a private directory");
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        Log::Error("not a directory: " + path.string());
+        return false;
+    }
+    if (info.st_uid != ::geteuid()) {
+        Log::Error("refused " + path.string() + ": it belongs to another user");
+        return false;
+    }
+    if ((info.st_mode & 07777) != mode && ::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) {
+        LogFailure("cannot set the mode of", path, errno);
+        return false;
+    }
     return true;
 }
 
