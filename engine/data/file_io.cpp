@@ -245,22 +245,41 @@ bool SetAsideStamped(const std::filesystem::path& path, std::string_view suffix,
                      std::size_t keep) {
     auto directory = DirectoryOf(path);
     std::string prefix = path.filename().string() + std::string(suffix);
-    std::string base = prefix + "-" + Stamp(unixMilliseconds);
-    std::string name = base;
+    std::string stamp = Stamp(unixMilliseconds);
+    // Copies by age: the stamp, then the number that tells apart copies of one millisecond ("-2",
+    // "-3"...); an unstamped or odd name counts as oldest.
+    auto age = [&](const std::string& name) {
+        std::string rest = name.substr(prefix.size());
+        if (rest.size() < stamp.size() + 1 || rest[0] != '-') return std::pair<std::string, long>{"", 0};
+        std::string when = rest.substr(1, stamp.size());
+        std::string count = rest.substr(1 + stamp.size());
+        long n = 1;
+        if (!count.empty()) n = count[0] == '-' ? std::strtol(count.c_str() + 1, nullptr, 10) : 0;
+        return std::pair{when, n};
+    };
     struct stat info {};
-    for (int n = 2; ::lstat((directory / name).c_str(), &info) == 0; ++n) name = base + "-" + std::to_string(n);
+    std::vector<std::pair<std::pair<std::string, long>, std::string>> copies;
+    long taken = 0;  // the highest number of a copy with this stamp
+    for (auto& name : NamesStartingWith(directory, prefix)) {
+        auto key = age(name);
+        if (key.first == stamp) taken = std::max(taken, key.second);
+        if (::lstat((directory / name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) copies.emplace_back(key, name);
+    }
+    std::string name = prefix + "-" + stamp + (taken > 0 ? "-" + std::to_string(taken + 1) : "");
     auto target = directory / name;
+    if (::lstat(target.c_str(), &info) == 0) {  // something odd holds the name: never replace it
+        Log::Error("cannot set aside " + path.string() + ": " + name + " exists");
+        return false;
+    }
     if (::rename(path.c_str(), target.c_str()) != 0) {
         LogFailure("cannot set aside", path, errno);
         return false;
     }
     Log::Warning("set aside " + path.string() + " as " + name);
     // Copies beyond the newest `keep` go, oldest first; directories are left where they are.
-    std::vector<std::string> copies;
-    for (auto& copy : NamesStartingWith(directory, prefix))
-        if (::lstat((directory / copy).c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) copies.push_back(copy);
-    // "x-stamp" sorts before "x-stamp-2", and stamps sort by time; "-10" is too rare to matter.
-    for (std::size_t i = 0; i + keep < copies.size(); ++i) RemoveEntry(directory / copies[i]);
+    if (::lstat(target.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) copies.emplace_back(age(name), name);
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + keep < copies.size(); ++i) RemoveEntry(directory / copies[i].second);
     return true;
 }
 

@@ -196,6 +196,15 @@ TEST_F(FileIo, SetAsideKeepsStampedCopiesAndPrunesTheOldest) {
                                                               "pcd.dat.unreadable-20260102-030406.678-2"}));
     EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable-20260102-030406.678-2"), "copy 3");
     EXPECT_FALSE(engine::SetAsideStamped(path, ".unreadable", t0, 3));  // nothing left to move
+    // Many copies in one millisecond still come out in order, the newest kept.
+    for (int i = 4; i < 15; ++i) {
+        Put(path, "copy " + std::to_string(i));
+        ASSERT_TRUE(engine::SetAsideStamped(path, ".unreadable", t0 + 2000, 3));
+    }
+    EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable-20260102-030407.678-11"), "copy 14");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"pcd.dat.unreadable-20260102-030407.678-10",
+                                                              "pcd.dat.unreadable-20260102-030407.678-11",
+                                                              "pcd.dat.unreadable-20260102-030407.678-9"}));
 
     Put(dir / ".pcd.dat.tmp-abc123", "left by a crash");
     Put(dir / ".pcd.dat.tmp-", "also");
