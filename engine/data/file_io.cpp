@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -86,6 +87,25 @@ int OpenLocal(const std::filesystem::path& path, std::size_t maxBytes, bool foll
     return fd;
 }
 
+// Reads to the end into `text`; false (logged) on a read error or beyond `maxBytes`.
+bool ReadAll(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            LogFailure("cannot read", path, errno);
+            return false;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - text.size()) {  // it grew since it was measured
+            Log::Error("larger than " + std::to_string(maxBytes) + " bytes: " + path.string());
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 std::string Stamp(int64_t unixMilliseconds) {
     int64_t millis = unixMilliseconds % 1000;
     std::time_t seconds = static_cast<std::time_t>(unixMilliseconds / 1000);
@@ -127,23 +147,7 @@ LocalFileText ReadLocalFile(const std::filesystem::path& path, std::size_t maxBy
     LocalFileText result;
     int fd = OpenLocal(path, maxBytes, followLinks, result.status);
     if (fd < 0) return result;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            LogFailure("cannot read", path, errno);
-            result = {LocalFileText::Status::Unreadable, {}};
-            break;
-        }
-        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes) {  // it grew while being read
-            Log::Error("larger than " + std::to_string(maxBytes) + " bytes: " + path.string());
-            result = {LocalFileText::Status::Unreadable, {}};
-            break;
-        }
-        result.text.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (!ReadAll(fd, path, maxBytes, result.text)) result = {LocalFileText::Status::Unreadable, {}};
     ::close(fd);
     return result;
 }
@@ -162,19 +166,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
         return std::nullopt;
     }
     std::string text;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            LogFailure("cannot read", path, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    bool read = ReadAll(fd, path, std::numeric_limits<std::size_t>::max(), text);
     ::close(fd);
+    if (!read) return std::nullopt;
     return text;
 }
 
