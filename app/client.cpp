@@ -67,8 +67,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Varnels: the dice game client"};
     cli.add_option("--settings", o.settingsFile, "Settings file (a JSON object) laid over the built-in defaults");
-    cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)");
-    cli.add_option("--server", o.server, "Server address, overriding the settings");
+    // The last one given holds, so that a wrapper script's defaults can be overridden.
+    cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)")->take_last();
+    cli.add_option("--server", o.server, "Server address, overriding the settings")->take_last();
     cli.add_flag("--log", o.log, "Write diagnostic log lines to standard error");
     cli.add_flag("--headless", o.headless,
                  "No front end: a scripted player signs in as a guest and answers error popups; the exit code "

@@ -125,7 +125,8 @@ TEST_F(ClientRun, RefusesARunTimeThatIsNotANumberOfSeconds) {
 
 TEST_F(ClientRun, SaysWhyTheDataDirectoryCannotBeUsed) {
     std::ofstream(dir / "a-file") << "x";
-    auto result = Run({"--data-dir", dir / "a-file/data", "--run-seconds", "0.1"});
+    // The last --data-dir holds, as when scripts/run's is overridden.
+    auto result = Run({"--data-dir", dataDir, "--data-dir", dir / "a-file/data", "--run-seconds", "0.1"});
     EXPECT_EQ(result.exitCode, Code(ExitCode::DataDirUnusable)) << result.Describe();
     EXPECT_TRUE(result.err.starts_with("varnels: cannot use the data directory " + dir / "a-file/data"))
         << result.err;
