@@ -23,12 +23,12 @@ const char* Describe(SettingType type, bool nonNegative) {
     return "";
 }
 
-bool Fits(const SettingSpec& spec, const nlohmann::json& value) {
-    switch (spec.type) {
+bool Fits(const KnownSetting& known, const nlohmann::json& value) {
+    switch (known.type) {
         case SettingType::String: return value.is_string();
         case SettingType::Integer:
-            return value.is_number_integer() && (!spec.nonNegative || value.get<int64_t>() >= 0);
-        case SettingType::Number: return value.is_number() && (!spec.nonNegative || value.get<double>() >= 0);
+            return value.is_number_integer() && (!known.nonNegative || value.get<int64_t>() >= 0);
+        case SettingType::Number: return value.is_number() && (!known.nonNegative || value.get<double>() >= 0);
         case SettingType::Boolean: return value.is_boolean();
         case SettingType::StringOrInteger: return value.is_string() || value.is_number_integer();
     }
@@ -48,8 +48,8 @@ const char* Kind(const nlohmann::json& value, SettingType wanted) {
 
 }  // namespace
 
-const std::vector<SettingSpec>& KnownSettings() {
-    static const std::vector<SettingSpec> specs = {
+const std::vector<KnownSetting>& KnownSettings() {
+    static const std::vector<KnownSetting> settings = {
         {"serverAddress", SettingType::String},
         {"passPhrase", SettingType::String},
         {"versionCode", SettingType::StringOrInteger},
@@ -66,7 +66,7 @@ const std::vector<SettingSpec>& KnownSettings() {
         {"headlessPopupWaitSeconds", SettingType::Number, true},
         {"headlessPopupPresses", SettingType::Integer, true},
     };
-    return specs;
+    return settings;
 }
 
 nlohmann::json DefaultSettings() {
@@ -87,12 +87,12 @@ nlohmann::json DefaultSettings() {
 }
 
 std::optional<std::string> CheckSetting(std::string_view key, const nlohmann::json& value) {
-    for (auto& spec : KnownSettings()) {
-        if (spec.key != key) continue;
-        if (Fits(spec, value)) return std::nullopt;
+    for (auto& known : KnownSettings()) {
+        if (known.key != key) continue;
+        if (Fits(known, value)) return std::nullopt;
         // The value itself is not shown: it may be a secret.
-        return "setting \"" + std::string(key) + "\" must be " + Describe(spec.type, spec.nonNegative) + ", not " +
-               Kind(value, spec.type);
+        return "setting \"" + std::string(key) + "\" must be " + Describe(known.type, known.nonNegative) + ", not " +
+               Kind(value, known.type);
     }
     return std::nullopt;
 }

@@ -11,14 +11,14 @@ namespace client {
 // The JSON types a setting may take.
 enum class SettingType { String, Integer, Number, Boolean, StringOrInteger };
 
-struct SettingSpec {
+struct KnownSetting {
     std::string_view key;
     SettingType type;
     bool nonNegative = false;  // numbers only
 };
 
 // Every setting the client reads, with the type it reads it as. Keys not listed pass unchecked.
-const std::vector<SettingSpec>& KnownSettings();
+const std::vector<KnownSetting>& KnownSettings();
 
 // The built-in settings: they point at the local backend.
 nlohmann::json DefaultSettings();
