@@ -104,6 +104,8 @@ engine::Coroutine TextureCacheManager::LoadTextureFromServer(std::string address
         request.method = "GET";
         request.url = address;
         request.headers = {{"Accept", "image/*"}};
+        // The transport stops reading past the limit, so a huge answer never sits in memory.
+        request.maxResponseBytes = MaxImageBytes;
         auto answer = engine::HttpTransport::Current()->Send(std::move(request));
         // The reply lives in the future's shared state, which answer keeps.
         const engine::HttpResponse& response = co_await answer;

@@ -19,11 +19,12 @@ void GameNetworkRequest::SetCallbacks(Callback onSuccess, Callback onError) {
 
 bool GameNetworkRequest::IsError() const {
     if (IsWebRequestError()) return true;
-    auto text = GetResponsePayload();
-    if (text.empty()) return false;
-    auto reply = engine::ReadRecord<GameNetworkResponseHelper>(text);
+    if (GetResponsePayload().empty()) return false;
+    const auto* reply = ParsedReply();
     if (!reply) return true;
-    return !IsSuccessCode(reply->code);
+    GameNetworkResponseHelper result;
+    engine::ReadInto(result, *reply);
+    return !IsSuccessCode(result.code);
 }
 
 void GameNetworkRequest::AddDefaultHeaders() {

@@ -58,12 +58,15 @@ public:
     // not answered by authenticating again.
     bool resentWithFreshToken = false;
 
-    // The reply read into a record; none for an empty or unreadable reply.
+    // The reply read into a record; none for an empty or unreadable reply. Reads the text parsed
+    // once for the success rule.
     template <class R>
     std::optional<R> ReadResponse(const engine::ReadOptions& options = {}) const {
-        auto text = GetResponsePayload();
-        if (text.empty()) return std::nullopt;
-        return engine::ReadRecord<R>(text, options);
+        const auto* reply = ParsedReply();
+        if (!reply) return std::nullopt;
+        R record{};
+        if (!engine::ReadInto(record, *reply, options)) return std::nullopt;
+        return record;
     }
 
     // The error callback of every request: re-authentication, an automatic re-send, the connection
