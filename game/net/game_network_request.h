@@ -54,9 +54,12 @@ public:
 
     // Registration and authentication go without the bearer token.
     virtual bool UsesBearerToken() const { return true; }
-    // Set when the request is re-sent with a token fresh from re-authentication: another 401 then is
-    // not answered by authenticating again.
+    // Set when the request is re-sent after a re-authentication, whatever token that gave: another
+    // 401 then is not answered by authenticating again.
     bool resentWithFreshToken = false;
+    // The signed-in account the request was built for (PlayerManager::AccountEpoch); a request of an
+    // account the device has since forgotten is never sent again.
+    uint64_t accountEpoch = 0;
 
     // The reply read into a record; none for an empty or unreadable reply. Reads the text parsed
     // once for the success rule.
