@@ -61,6 +61,11 @@ public:
     // account the device has since forgotten is never sent again.
     uint64_t accountEpoch = 0;
 
+    // A cached text as a body member: empty means not known yet, and such a member is left out.
+    static std::optional<std::string> TextOrNone(const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    }
+
     // The reply read into a record; none for an empty or unreadable reply. Reads the text parsed
     // once for the success rule.
     template <class R>
