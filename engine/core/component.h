@@ -8,12 +8,14 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 // A behaviour on a GameObject. Lifecycle: Awake (once) -> OnEnable -> Start (once, before the first
 // Update) -> Update/FixedUpdate/LateUpdate while active and enabled -> OnDisable -> OnDestroy.
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }

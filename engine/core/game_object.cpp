@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     } else if (app) {
         app->roots_.push_back(std::move(go));
     }
+    raw->AddComponent<Transform>();
     return raw;
 }
 
@@ -87,6 +89,18 @@ void GameObject::SetAsLastSibling() {
         }
 }
 
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : App::Current()->roots_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == this) {
+            auto self = std::move(*it);
+            list.erase(it);
+            size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+            return;
+        }
+}
+
 int GameObject::GetSiblingIndex() const {
     auto& list = parent_ ? parent_->children_ : App::Current()->roots_;
     for (size_t i = 0; i < list.size(); ++i)
@@ -104,8 +118,28 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     component->weakSelf_ = component;
     component->gameObject_ = this;
     Component* raw = component.get();
-    components_.push_back(std::move(component));
-    if (App* app = App::Current()) app->RegisterComponent(raw, !app->Building());
+    App* app = App::Current();
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        if (transform_) {
+            // A specialised transform takes the place (and the pose) of the one the object was made with.
+            t->CopyPoseFrom(*transform_);
+            for (auto it = components_.begin(); it != components_.end(); ++it)
+                if (it->get() == transform_) {
+                    (*it)->destroyed_ = true;
+                    if (app) {
+                        app->graveyard_.push_back(std::move(*it));
+                        app->componentsDirty_ = true;
+                    }
+                    components_.erase(it);
+                    break;
+                }
+        }
+        transform_ = t;
+        components_.insert(components_.begin(), std::move(component));
+    } else {
+        components_.push_back(std::move(component));
+    }
+    if (app) app->RegisterComponent(raw, !app->Building());
 }
 
 const std::string& Component::name() const {

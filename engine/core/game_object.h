@@ -9,6 +9,7 @@
 namespace engine {
 
 class App;
+class Transform;
 
 // A node of the scene tree: name, tag, layer, active flag, parent, ordered children, components.
 class GameObject : public Object {
@@ -33,6 +34,10 @@ public:
     void SetAsLastSibling();
     int GetSiblingIndex() const;
     GameObject* root();
+    // Moves the object to index (clamped) among its siblings; later siblings draw above earlier ones.
+    void SetSiblingIndex(int index);
+    // Never empty: every object is made with one, and a RectTransform added later replaces it.
+    Transform* transform() const { return transform_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -76,7 +81,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    Transform* transform_ = nullptr;
 };
+
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 template <class T>
 T* Component::GetComponent() const {

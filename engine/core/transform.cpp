@@ -1,0 +1,161 @@
+#include "engine/core/transform.h"
+
+#include <sstream>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+Vector3 InverseScale(Vector3 v, Vector3 s) { return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z * SafeInverse(s.z)}; }
+}  // namespace
+
+Transform* Transform::parent() const {
+    GameObject* go = gameObject();
+    return go && go->parent() ? go->parent()->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* go = gameObject();
+    if (!go) return;
+    Vector3 worldPosition = position();
+    Quaternion worldRotation = rotation();
+    Vector3 worldScale = lossyScale();
+    GameObject* before = go->parent();
+    go->SetParent(newParent ? newParent->gameObject() : nullptr);
+    if (!worldPositionStays || go->parent() == before) return;
+    SetPositionAndRotation(worldPosition, worldRotation);
+    Vector3 parentScale = parent() ? parent()->lossyScale() : Vector3::One();
+    localScale = InverseScale(worldScale, parentScale);
+}
+
+int Transform::childCount() const { return gameObject() ? static_cast<int>(gameObject()->children().size()) : 0; }
+
+Transform* Transform::GetChild(int index) const {
+    if (!gameObject() || index < 0 || index >= childCount()) return nullptr;
+    return gameObject()->children()[static_cast<size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    GameObject* at = gameObject();
+    std::stringstream parts(path);
+    std::string part;
+    while (at && std::getline(parts, part, '/'))
+        if (!part.empty()) at = at->FindChild(part);
+    return at ? at->transform() : nullptr;
+}
+
+Transform* Transform::root() const { return gameObject() ? gameObject()->root()->transform() : nullptr; }
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const { return gameObject() ? gameObject()->GetSiblingIndex() : -1; }
+void Transform::SetSiblingIndex(int index) {
+    if (gameObject()) gameObject()->SetSiblingIndex(index);
+}
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    if (gameObject()) gameObject()->SetAsLastSibling();
+}
+
+Vector3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 worldPosition) {
+    Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const {
+    Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion worldRotation) {
+    Transform* p = parent();
+    localRotation = p ? Quaternion::Inverse(p->rotation()) * worldRotation : worldRotation;
+}
+
+void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+}
+
+Vector3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().Inverse().value_or(Matrix4x4::Identity());
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+    Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, localPoint);
+    Transform* p = parent();
+    return p ? p->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    Transform* p = parent();
+    Vector3 inParent = p ? p->InverseTransformPoint(worldPoint) : worldPoint;
+    return InverseScale(Quaternion::Inverse(localRotation) * (inParent - localPosition), localScale);
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
+    return Quaternion::Inverse(rotation()) * worldDirection;
+}
+
+Vector3 Transform::TransformVector(Vector3 localVector) const {
+    Vector3 inParent = localRotation * Vector3::Scale(localScale, localVector);
+    Transform* p = parent();
+    return p ? p->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 worldVector) const {
+    Transform* p = parent();
+    Vector3 inParent = p ? p->InverseTransformVector(worldVector) : worldVector;
+    return InverseScale(Quaternion::Inverse(localRotation) * inParent, localScale);
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        SetPosition(position() + TransformDirection(translation));
+    else
+        SetPosition(position() + translation);
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion delta = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        localRotation = localRotation * delta;
+    else
+        SetRotation(delta * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    Vector3 direction = worldPosition - position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::CopyPoseFrom(const Transform& other) {
+    localPosition = other.localPosition;
+    localRotation = other.localRotation;
+    localScale = other.localScale;
+}
+
+}  // namespace engine

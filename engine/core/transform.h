@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of an object relative to its parent. Every GameObject has exactly
+// one, made with it; the hierarchy itself is the GameObject's, this reads it. The local pose is
+// plain data: world values are computed from the parents on each read, so nothing goes stale.
+class Transform : public Component {
+public:
+    Vector3 localPosition = Vector3::Zero();
+    Quaternion localRotation = Quaternion::Identity();
+    Vector3 localScale = Vector3::One();
+
+    Transform* parent() const;
+    // worldPositionStays keeps the world pose across the move (the local pose is recomputed).
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // A descendant by a "/"-separated path of child names.
+    Transform* Find(const std::string& path) const;
+    Transform* root() const;
+    bool IsChildOf(const Transform* ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+    // The world scale as the product of the scales on the way up (exact without skew).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::Forward(); }
+    Vector3 up() const { return rotation() * Vector3::Up(); }
+    Vector3 right() const { return rotation() * Vector3::Right(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(Vector3 localPoint) const;
+    Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+    // Rotation only.
+    Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+    Vector3 InverseTransformDirection(Vector3 worldDirection) const;
+    // Rotation and scale, no translation.
+    Vector3 TransformVector(Vector3 localVector) const;
+    Vector3 InverseTransformVector(Vector3 worldVector) const;
+
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up());
+
+protected:
+    friend class GameObject;
+    // Called when this transform replaces another one on its object (a RectTransform added to an
+    // object made with a plain Transform): takes over the pose.
+    virtual void CopyPoseFrom(const Transform& other);
+};
+
+}  // namespace engine
