@@ -415,6 +415,7 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
         if (playerLocalData.breakablesResetTime < reply->breakablesResetTime)
             playerLocalData.breakablesResetTime = reply->breakablesResetTime;
         rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
+        DebugLogs::Log("Game data loaded");
     }
     OnGetGameDataComplete.Raise();
 }

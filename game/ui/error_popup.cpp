@@ -2,6 +2,7 @@
 
 #include "engine/core/localization.h"
 #include "engine/net/reachability.h"
+#include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
@@ -78,6 +79,7 @@ void ErrorPopup::SetUI() {
                            : Term(item.messageTerm);
         if (closeButton) closeButton->gameObject()->SetActive(false);
     }
+    DebugLogs::Log("Error popup shown: " + std::string(ViewSource(activeType)));
     if (auto* player = PlayerManager::Instance()) {
         PropertyTable properties;
         properties.Add("Source", std::string(ViewSource(activeType)));

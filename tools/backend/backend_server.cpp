@@ -59,6 +59,9 @@ BackendServer::BackendServer(ServerOptions options)
             std::fflush(stdout);
         });
     }
+    // Answers go out as soon as they are written: without this, a reply written in two parts waits
+    // for the client's delayed acknowledgement on a kept-alive connection (tens of milliseconds).
+    http_.set_tcp_nodelay(true);
     http_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         Write(response, ErrorReply(500, 500, "internal error"));
     });
