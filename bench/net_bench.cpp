@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "backend_server.h"
-#include "client_token.h"
 #include "bench/alloc_counter.h"
+#include "client_token.h"
 #include "engine/core/app.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
@@ -41,7 +41,8 @@ public:
         base_ = "http://127.0.0.1:" + std::to_string(port_);
         auto registered = nlohmann::json::parse(Post("/v1/register", {{"clientToken", ClientToken()}}));
         uid_ = registered.value("uid", "");
-        auto authed = nlohmann::json::parse(Post("/v1/auth", {{"uid", uid_}, {"clientToken", ClientToken()}}));
+        auto authed =
+            nlohmann::json::parse(Post("/v1/auth", {{"uid", uid_}, {"clientToken", ClientToken()}}));
         token_ = authed.value("token", "");
     }
     ~LocalBackend() {
@@ -66,14 +67,16 @@ private:
         std::string reply;
         CURL* easy = curl_easy_init();
         curl_slist* headers = nullptr;
-        for (auto& [key, value] : Headers()) headers = curl_slist_append(headers, (key + ": " + value).c_str());
+        for (auto& [key, value] : Headers())
+            headers = curl_slist_append(headers, (key + ": " + value).c_str());
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         if (body) curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
-            static_cast<std::string*>(out)->append(data, size * count);
-            return size * count;
-        });
+        curl_easy_setopt(
+            easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+                static_cast<std::string*>(out)->append(data, size * count);
+                return size * count;
+            });
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
         curl_easy_perform(easy);
         curl_slist_free_all(headers);
@@ -108,8 +111,8 @@ const std::string& GameDataReply() {
 }
 
 void CountAllocations(benchmark::State& state, size_t before) {
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(GameDataReply().size());
 }
 
@@ -225,7 +228,9 @@ void BM_RequestToCallerFrames(benchmark::State& state) {
         for (auto _ : state) {
             auto serverStart = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(backend.Get(backend.GameDataUrl()));
-            serverMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - serverStart).count();
+            serverMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - serverStart)
+                    .count();
 
             app.RunFrame(1.0 / 60.0);
             engine::HttpRequest request;
@@ -241,7 +246,8 @@ void BM_RequestToCallerFrames(benchmark::State& state) {
                 app.RunFrame(1.0 / 60.0);
             }
             if (!caller->done) state.SkipWithError("no answer");
-            clientMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            clientMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             frames += static_cast<double>(caller->answeredFrame - caller->sentFrame);
             ++calls;
         }

@@ -17,11 +17,13 @@ void HeldRequests::Hold(RequestPtr request) {
 }
 
 std::vector<HeldRequests::RequestPtr> HeldRequests::TakeAll() {
-    std::vector<RequestPtr> taken(std::make_move_iterator(requests_.begin()), std::make_move_iterator(requests_.end()));
+    std::vector<RequestPtr> taken(std::make_move_iterator(requests_.begin()),
+                                  std::make_move_iterator(requests_.end()));
     requests_.clear();
     return taken;
 }
 
 bool HeldRequests::Contains(const NetworkRequest* request) const {
-    return std::any_of(requests_.begin(), requests_.end(), [&](const RequestPtr& held) { return held.get() == request; });
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const RequestPtr& held) { return held.get() == request; });
 }

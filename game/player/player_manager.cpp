@@ -339,24 +339,21 @@ bool IsAuthentication(const PlayerManager::RequestPtr& request) {
 }
 }  // namespace
 
-void PlayerManager::HoldForPlayer(RequestPtr request) {
+void PlayerManager::HoldUntilAnswered(HeldRequests& list, RequestPtr request) {
     if (!request || IsOfForgottenAccount(request)) return;
+    // A failed authentication is not sent again as it was: the answer starts a new one.
     if (IsAuthentication(request)) {
         authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
         authenticationAwaitingPlayer_ = true;
         return;
     }
-    requestsAwaitingPlayer.Hold(std::move(request));
+    list.Hold(std::move(request));
 }
 
+void PlayerManager::HoldForPlayer(RequestPtr request) { HoldUntilAnswered(requestsAwaitingPlayer, std::move(request)); }
+
 void PlayerManager::ParkUntilConnected(RequestPtr request) {
-    if (!request || IsOfForgottenAccount(request)) return;
-    if (IsAuthentication(request)) {
-        authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
-        authenticationAwaitingPlayer_ = true;
-        return;
-    }
-    requestsLostToConnection.Hold(std::move(request));
+    HoldUntilAnswered(requestsLostToConnection, std::move(request));
 }
 
 bool PlayerManager::HasRequestsAwaitingPlayer() const {

@@ -168,6 +168,7 @@ private:
     void StartAuthentication();
     // An authentication that gave nothing to go on: the server-error popup starts a new one.
     void FailAuthentication(const std::string& why);
+    void HoldUntilAnswered(HeldRequests& list, RequestPtr request);
     void ForgetRequestsOfAccount();
     bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);

@@ -9,12 +9,11 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/backend_process.h"
 #include "tests/support/process_runner.h"
@@ -40,7 +39,9 @@ struct FaultRun {
     std::map<std::string, int> sent;
 };
 
-void PrintTo(const FaultRun& run, std::ostream* os) { *os << run.name; }
+void PrintTo(const FaultRun& run, std::ostream* os) {
+    *os << run.name;
+}
 
 // The peak resident memory of a running process, in MiB; none once it is gone.
 std::optional<double> PeakMemoryMiB(pid_t pid) {
@@ -76,13 +77,14 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
 
     testsupport::TempDir data("varnels-e2e");
     testsupport::ProcessOptions options;
-    options.args = {"--headless", "--log", "--server", backend.Address(), "--data-dir", data / "client",
-                    "--run-seconds", "90"};
+    options.args = {"--headless", "--log",         "--server",      backend.Address(),
+                    "--data-dir", data / "client", "--run-seconds", "90"};
     testsupport::Process client(testsupport::ClientProgram(), options);
     ASSERT_TRUE(client.Started()) << client.StartError();
 
-    auto outcome = client.WaitForLine([&](std::string_view line) { return line.find(run.outcome) != std::string::npos; },
-                                      60s, OutputStream::Err);
+    auto outcome =
+        client.WaitForLine([&](std::string_view line) { return line.find(run.outcome) != std::string::npos; },
+                           60s, OutputStream::Err);
     ASSERT_TRUE(outcome) << "the run never reached \"" << run.outcome << "\"\n" << client.Err();
     // A little longer, so a request sent twice or an authentication loop would show in the log.
     client.WaitForLine([](std::string_view) { return false; }, 1500ms, OutputStream::Err);
@@ -109,26 +111,44 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
 const std::vector<FaultRun> kRuns = {
     // libcurl used to send a request again when its reused connection dropped; the server then
     // saw two registrations and the client no failure.
-    {"dropOnRegister", json::array({{{"path", "/v1/register"}, {"drop", true}}}), kConnectionPopup,
+    {"dropOnRegister",
+     json::array({{{"path", "/v1/register"}, {"drop", true}}}),
+     kConnectionPopup,
      {{"POST /v1/register", 1}}},
-    {"dropOnAuth", json::array({{{"path", "/v1/auth"}, {"drop", true}}}), kConnectionPopup,
+    {"dropOnAuth",
+     json::array({{{"path", "/v1/auth"}, {"drop", true}}}),
+     kConnectionPopup,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}}},
-    {"unauthorisedOnce", json::array({{{"path", "/v6/gamedata"}, {"status", 401}}}), kLoaded,
+    {"unauthorisedOnce",
+     json::array({{{"path", "/v6/gamedata"}, {"status", 401}}}),
+     kLoaded,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 2}, {"GET /v6/gamedata/", 2}}},
     // Every call rejected: one re-authentication, one re-send, then the server error. No loop.
-    {"unauthorisedStorm", json::array({{{"path", "/v6/gamedata"}, {"status", 401}, {"times", -1}}}), kServerErrorPopup,
+    {"unauthorisedStorm",
+     json::array({{{"path", "/v6/gamedata"}, {"status", 401}, {"times", -1}}}),
+     kServerErrorPopup,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 2}, {"GET /v6/gamedata/", 2}}},
-    {"serverErrorOnce", json::array({{{"path", "/v6/gamedata"}, {"status", 500}}}), kLoaded,
+    {"serverErrorOnce",
+     json::array({{{"path", "/v6/gamedata"}, {"status", 500}}}),
+     kLoaded,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}, {"GET /v6/gamedata/", 2}}},
-    {"serverErrorTwice", json::array({{{"path", "/v6/gamedata"}, {"status", 500}, {"times", 2}}}), kServerErrorPopup,
+    {"serverErrorTwice",
+     json::array({{{"path", "/v6/gamedata"}, {"status", 500}, {"times", 2}}}),
+     kServerErrorPopup,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}, {"GET /v6/gamedata/", 2}}},
-    {"slowAnswer", json::array({{{"path", "/v6/gamedata"}, {"delayMs", 2500}}}), kLoaded,
+    {"slowAnswer",
+     json::array({{{"path", "/v6/gamedata"}, {"delayMs", 2500}}}),
+     kLoaded,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}, {"GET /v6/gamedata/", 1}}},
     // 400 MB: the transport stops at the reply limit and reports a failure.
-    {"hugeReply", json::array({{{"path", "/v6/gamedata"}, {"hugeBody", 400'000'000}}}), kConnectionPopup,
+    {"hugeReply",
+     json::array({{{"path", "/v6/gamedata"}, {"hugeBody", 400'000'000}}}),
+     kConnectionPopup,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}, {"GET /v6/gamedata/", 1}}},
     // An authentication answered with nothing used to leave the start hanging with no popup.
-    {"authAnsweredEmpty", json::array({{{"path", "/v1/auth"}, {"emptyBody", true}}}), kServerErrorPopup,
+    {"authAnsweredEmpty",
+     json::array({{{"path", "/v1/auth"}, {"emptyBody", true}}}),
+     kServerErrorPopup,
      {{"POST /v1/register", 1}, {"POST /v1/auth", 1}}},
 };
 

@@ -26,14 +26,17 @@ protected:
         player->playerCredentials.jwtToken = "old-token";
     }
     void SendGameData() {
-        network->GetGameData([this](const auto&) { ++gameDataAnswers; }, [this](const auto&) { ++callerErrors; });
+        network->GetGameData([this](const auto&) { ++gameDataAnswers; },
+                             [this](const auto&) { ++callerErrors; });
     }
     void SendBalance() {
-        network->GetBalance([this](const auto&) { ++balanceAnswers; }, [this](const auto&) { ++callerErrors; });
+        network->GetBalance([this](const auto&) { ++balanceAnswers; },
+                            [this](const auto&) { ++callerErrors; });
     }
     // Runs frames until the error popup of that type shows; false when it does not within the time.
     bool WaitForPopup(ErrorType type, double seconds = 10) {
-        return app.RunUntil([&] { return ShownErrorPopup() && ShownErrorPopup()->activeType == type; }, seconds);
+        return app.RunUntil([&] { return ShownErrorPopup() && ShownErrorPopup()->activeType == type; },
+                            seconds);
     }
     // The error popup's button, and for a lost connection the two seconds of its check.
     void AnswerPopup() {
@@ -64,7 +67,9 @@ struct AuthAnswerCase {
     std::string reply;
 };
 
-void PrintTo(const AuthAnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AuthAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AuthWithoutEffect : public HeldRequestsTest, public ::testing::WithParamInterface<AuthAnswerCase> {};
 
@@ -94,20 +99,22 @@ TEST_P(AuthWithoutEffect, EndsInTheServerErrorWhoseButtonAuthenticatesAgainAndRe
     EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , AuthWithoutEffect,
-    ::testing::Values(AuthAnswerCase{"emptyBody", ""}, AuthAnswerCase{"noUser", R"({"code":200,"token":"t"})"},
-                      AuthAnswerCase{"userWithoutStatus", R"({"code":200,"token":"t","user":{"uid":"p-1"}})"},
-                      AuthAnswerCase{"unknownStatus", AuthReply("FROZEN", "t")},
-                      AuthAnswerCase{"activeWithoutToken", AuthReply("ACTIVE", "")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, AuthWithoutEffect,
+                         ::testing::Values(AuthAnswerCase{"emptyBody", ""},
+                                           AuthAnswerCase{"noUser", R"({"code":200,"token":"t"})"},
+                                           AuthAnswerCase{"userWithoutStatus",
+                                                          R"({"code":200,"token":"t","user":{"uid":"p-1"}})"},
+                                           AuthAnswerCase{"unknownStatus", AuthReply("FROZEN", "t")},
+                                           AuthAnswerCase{"activeWithoutToken", AuthReply("ACTIVE", "")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The bound holds whatever token is stored: with none at all, an authentication that answers ACTIVE
 // without one while every call is rejected used to authenticate every other frame.
 TEST_F(HeldRequestsTest, NoTokenAnywhereDoesNotLoopAuthentications) {
     player->playerCredentials.jwtToken.clear();
     fake->SetHandler([](const engine::HttpRequest& r) {
-        if (r.url.find("/auth") != std::string::npos) return FakeHttpTransport::Reply(200, AuthReply("ACTIVE", ""));
+        if (r.url.find("/auth") != std::string::npos)
+            return FakeHttpTransport::Reply(200, AuthReply("ACTIVE", ""));
         return FakeHttpTransport::Reply(401);
     });
     SendGameData();
@@ -125,7 +132,8 @@ TEST_F(HeldRequestsTest, NoTokenAnywhereDoesNotLoopAuthentications) {
 // server keeps rejecting.
 TEST_F(HeldRequestsTest, CallRejectedAgainAfterReauthenticationWaitsForThePlayer) {
     fake->SetHandler([](const engine::HttpRequest& r) {
-        if (r.url.find("/auth") != std::string::npos) return FakeHttpTransport::Reply(200, AuthReply("ACTIVE", "t2"));
+        if (r.url.find("/auth") != std::string::npos)
+            return FakeHttpTransport::Reply(200, AuthReply("ACTIVE", "t2"));
         return FakeHttpTransport::Reply(401);
     });
     SendGameData();
@@ -141,7 +149,8 @@ TEST_F(HeldRequestsTest, TwoServerErrorsAtOnceAreBothResentOnceByThePopup) {
     fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(500)).For("/balance/").Times(2));
     SendGameData();
     SendBalance();
-    ASSERT_TRUE(app.RunUntil([&] { return fake->CountRequests("/balance/") == 2 && fake->Pending() == 0; }, 5));
+    ASSERT_TRUE(
+        app.RunUntil([&] { return fake->CountRequests("/balance/") == 2 && fake->Pending() == 0; }, 5));
     app.RunFrames(5);
     ASSERT_NE(ShownErrorPopup(), nullptr);
     EXPECT_EQ(ShownErrorPopup()->activeType, ErrorType::ServerError);
@@ -163,7 +172,9 @@ struct ReplacementCase {
     bool serverErrorFirst;
 };
 
-void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PopupReplacement : public HeldRequestsTest, public ::testing::WithParamInterface<ReplacementCase> {};
 
@@ -245,7 +256,9 @@ struct ResetCase {
     const char* authStatus;  // empty: the reset is asked for directly (log out)
 };
 
-void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ForgottenAccount : public HeldRequestsTest, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -292,8 +305,9 @@ TEST_F(HeldRequestsTest, RequestsLostToTheConnectionAreBoundedOldestFirstOut) {
     Settle();
     EXPECT_EQ(player->requestsLostToConnection.Size(), HeldRequests::Limit);
     EXPECT_EQ(callerErrors, 20) << "each dropped one tells its caller";
-    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
-                            [](const std::string& l) { return l.find("Too many requests") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+        return l.find("Too many requests") != std::string::npos;
+    }));
 
     fake->SetHandler([](const engine::HttpRequest&) { return FakeHttpTransport::Reply(200, kOk); });
     fake->ClearRequests();

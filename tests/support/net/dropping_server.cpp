@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "tests/support/net/loopback_server.h"
+
 namespace testsupport {
 namespace {
 
@@ -19,7 +21,8 @@ size_t ContentLength(const std::string& head) {
     while ((at = head.find("\r\n", at)) != std::string::npos) {
         at += 2;
         constexpr const char* kName = "content-length:";
-        if (strncasecmp(head.c_str() + at, kName, 15) == 0) return std::strtoul(head.c_str() + at + 15, nullptr, 10);
+        if (strncasecmp(head.c_str() + at, kName, 15) == 0)
+            return std::strtoul(head.c_str() + at + 15, nullptr, 10);
     }
     return 0;
 }
@@ -27,16 +30,8 @@ size_t ContentLength(const std::string& head) {
 }  // namespace
 
 DroppingServer::DroppingServer(std::set<int> dropped) : dropped_(std::move(dropped)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return;
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(8, port_);
+    if (port_ <= 0) return;
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -104,7 +99,8 @@ bool DroppingServer::Receive(int connection, std::string& received) {
             shutdown(connection, SHUT_RDWR);
             return false;
         }
-        static const std::string kReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok";
+        static const std::string kReply =
+            "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok";
         if (send(connection, kReply.data(), kReply.size(), MSG_NOSIGNAL) < 0) return false;
     }
 }

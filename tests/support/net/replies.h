@@ -1,12 +1,12 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace testsupport {
 
 // An authentication answer with a full user record; an empty token leaves the key out.
-inline std::string AuthReply(const std::string& status, const std::string& token, const std::string& uid = "p-1") {
+inline std::string AuthReply(const std::string& status, const std::string& token,
+                             const std::string& uid = "p-1") {
     nlohmann::json reply = {{"code", 200},
                             {"uid", uid},
                             {"user",
