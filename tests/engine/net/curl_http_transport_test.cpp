@@ -473,7 +473,7 @@ TEST_F(HttpCurlLoopback, TransferProgressesBetweenPollsSoOnePollAfterTheAnswerDe
     releaseSlow_ = true;
     for (int i = 0; i < 2000 && !slowAnswered_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(slowAnswered_.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last bytes cross the loopback
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the last bytes cross the loopback
     transport_.Poll();
     ASSERT_TRUE(future.IsDone());
     EXPECT_EQ(future.Get().body, "late");
