@@ -11,6 +11,7 @@
 #include "game/core/load_save_manager.h"
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
+#include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -345,6 +346,11 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
 // ------------------------------------------------------------------ analytics
 
 void PlayerManager::TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties) {
-    trackedEvents_.push_back({eventName, properties.value_or(PropertyTable{})});
-    DebugLogs::Log("Track event: " + eventName);
+    // Both analytics services get every event, the engagement service first.
+    auto* plugins = PluginsManager::Instance();
+    if (!plugins) return;
+    if (auto* braze = plugins->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze))
+        braze->LogEvent(eventName, properties);
+    if (auto* segment = plugins->GetPluginAs<SegmentPlugin>(PluginsManager::PluginType::Segment))
+        segment->LogEvent(eventName, properties);
 }

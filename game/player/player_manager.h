@@ -48,6 +48,8 @@ public:
     bool getSocialBonus = false;
     bool socialLoginInProgress() const { return socialLoginInProgress_; }
     bool plugingsInitComplete() const { return plugingsInitComplete_; }
+    // The outside services have started; they are not started again in this app run.
+    void OnPluginsInitComplete() { plugingsInitComplete_ = true; }
 
     // --- analytics display names
     std::map<std::string, std::string> worldMap, typeMap, socialMap;
@@ -128,13 +130,8 @@ public:
     void GetGameData();
 
     // --- analytics
+    // Hands the event to the customer-engagement and the product-analytics services.
     void TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties = std::nullopt);
-    struct TrackedEvent {
-        std::string name;
-        PropertyTable properties;
-    };
-    // Events tracked in this run, oldest first: the analytics services take them from here.
-    const std::vector<TrackedEvent>& TrackedEvents() const { return trackedEvents_; }
 
     int requestedAds = 0;
 
@@ -148,7 +145,6 @@ private:
     void OnGameDataRetrieved(const RequestPtr& request);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
-    std::vector<TrackedEvent> trackedEvents_;
     bool socialLoginInProgress_ = false;
     bool plugingsInitComplete_ = false;
 };
