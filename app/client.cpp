@@ -15,6 +15,7 @@
 #include "engine/net/reachability.h"
 #include "app/headless_player.h"
 #include "game/scenes/game_scenes.h"
+#include "game/services/application_events.h"
 
 namespace client {
 
@@ -88,6 +89,7 @@ int Run(const Options& options) {
     }
     // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
     app.RunRealTime(options.runSeconds);
+    ApplicationEvents::OnApplicationQuit().Raise();
     engine::Log::Info("Client stopped");
     engine::ReachabilityChecker::SetCurrent(nullptr);
     engine::HttpTransport::SetCurrent(nullptr);
