@@ -29,9 +29,11 @@ public:
                            const std::string& lastName, bool registered, bool facebookLoggedIn, int64_t rolls,
                            int64_t tokens, const std::string& createdAt);
 
+    // The device's answer to the advertising-id request; an empty id means tracking is limited.
+    void OnAdvertisingId(const std::string& advertisingId);
+
     ProductAnalyticsKit& Kit() { return *kit_; }
 
 private:
-    void OnAdvertisingId(const std::string& advertisingId);
     std::shared_ptr<ProductAnalyticsKit> kit_ = std::make_shared<ProductAnalyticsKit>();
 };
