@@ -9,15 +9,16 @@
 
 namespace {
 // The library's log lines: "[ActionTests] [level] message key: value,".
-void WriteLibraryLog(const std::string& level, const std::string& message, const ProductAnalyticsKit::LogArguments& args) {
+void WriteLibraryLog(const std::string& level, const std::string& message,
+                     const ProductAnalyticsKit::LogArguments& args) {
     std::string text = message;
     for (auto& [key, value] : args) text += " " + key + ": " + value + ",";
     DebugLogs::Log("[ActionTests] [" + level + "] " + text);
 }
 }  // namespace
 
-void Actions::Setup(const std::string& userId, const std::string& anonymousId, const std::string& advertisingId,
-                    bool trackingEnabled) {
+void Actions::Setup(const std::string& userId, const std::string& anonymousId,
+                    const std::string& advertisingId, bool trackingEnabled) {
     kit_->Shutdown();
     kit_->SetLogHandler(WriteLibraryLog);
     kit_->Initialize(engine::Settings::GetString("productAnalyticsWriteKey"));

@@ -1,9 +1,8 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/core/property_table.h"
 #include "game/services/product_analytics_kit.h"
@@ -23,7 +22,8 @@ public:
     void Setup(const std::string& userId, const std::string& anonymousId, const std::string& advertisingId,
                bool trackingEnabled);
     void Identify(const std::string& userId, const PropertyTable& traits);
-    void Track(const std::string& userId, const std::string& eventName, const std::optional<PropertyTable>& properties);
+    void Track(const std::string& userId, const std::string& eventName,
+               const std::optional<PropertyTable>& properties);
 
     nlohmann::ordered_json CallContext() const;
     AnalyticsCallOptions CallOptions() const;

@@ -56,7 +56,8 @@ std::string AnalyticsFile::LocalTimestamp() {
     char sign = offset < 0 ? '-' : '+';
     if (offset < 0) offset = -offset;
     char text[64];
-    std::snprintf(text, sizeof text, "%s.%03d%c%02d:%02d", base, millis, sign, (offset / 60) % 100, offset % 60);
+    std::snprintf(text, sizeof text, "%s.%03d%c%02d:%02d", base, millis, sign, (offset / 60) % 100,
+                  offset % 60);
     return text;
 }
 
@@ -77,4 +78,14 @@ std::string AnalyticsFile::ToText(const PropertyValue& value) {
         std::string operator()(bool v) const { return v ? "True" : "False"; }
     };
     return std::visit(Visitor{}, value);
+}
+
+std::string AnalyticsFile::UserPropertiesLogText(const std::string& userId, const std::string& userEmail,
+                                                 const std::string& firstName, const std::string& lastName,
+                                                 bool registered, bool facebookLoggedIn, int64_t rolls,
+                                                 int64_t tokens, const std::string& createdAt) {
+    return userId + " email " + (userEmail.empty() ? "empty" : "set") + " names " +
+           (firstName.empty() && lastName.empty() ? "empty" : "set") + " registered " +
+           (registered ? "true" : "false") + " facebook " + (facebookLoggedIn ? "true" : "false") +
+           " rolls " + std::to_string(rolls) + " tokens " + std::to_string(tokens) + " created " + createdAt;
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/core/property_table.h"
 
@@ -23,6 +22,11 @@ public:
     static std::string LocalTimestamp();
     static nlohmann::ordered_json ToJson(const PropertyTable& properties);
     static nlohmann::ordered_json ToJson(const PropertyValue& value);
+    // The user-properties call as the wrappers log it: e-mail and names only as "set" or "empty".
+    static std::string UserPropertiesLogText(const std::string& userId, const std::string& userEmail,
+                                             const std::string& firstName, const std::string& lastName,
+                                             bool registered, bool facebookLoggedIn, int64_t rolls,
+                                             int64_t tokens, const std::string& createdAt);
     // A value as the wrappers' log lines show it.
     static std::string ToText(const PropertyValue& value);
 };

@@ -58,7 +58,8 @@ void AndroidUpdatePlugin::StartUpdate(bool immediate) {
     switch (State) {
         case EState::Downloading:
         case EState::Downloaded:
-        case EState::Started: return;
+        case EState::Started:
+            return;
         case EState::Inited:
             State = EState::Started;
             service_->StartUpdate();
@@ -116,7 +117,8 @@ void AndroidUpdatePlugin::OnError(const std::string& error) {
         retryPending_ = true;
         double delay = retrySeconds_;
         retrySeconds_ = std::min(retrySeconds_ * 2, kMaxRetrySeconds);
-        DebugLogs::LogWarning("In-app update check failed, checking again in " + std::to_string(static_cast<int>(delay)) + " s");
+        DebugLogs::LogWarning("In-app update check failed, checking again in " +
+                              std::to_string(static_cast<int>(delay)) + " s");
         ServiceTimers::After(delay, alive_, [this] {
             retryPending_ = false;
             if (State != EState::None) return;

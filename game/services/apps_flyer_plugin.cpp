@@ -6,7 +6,8 @@
 void AppsFlyerPlugin::Init() {
     kit_->OnRequestResponse.Add(this, &AppsFlyerPlugin::OnRequestResponse);
     AttributionKit::Callbacks callbacks;
-    callbacks.onConversionDataSuccess = Guarded([this](const std::string& text) { onConversionDataSuccess(text); });
+    callbacks.onConversionDataSuccess =
+        Guarded([this](const std::string& text) { onConversionDataSuccess(text); });
     callbacks.onConversionDataFail = Guarded([this](const std::string& text) { onConversionDataFail(text); });
     callbacks.onAppOpenAttribution = Guarded([this](const std::string& text) { onAppOpenAttribution(text); });
     callbacks.onAppOpenAttributionFailure =
@@ -23,7 +24,9 @@ void AppsFlyerPlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void AppsFlyerPlugin::RunUnitTest() { DebugLogs::LogWarning("AppsFlyer unit test call"); }
+void AppsFlyerPlugin::RunUnitTest() {
+    DebugLogs::LogWarning("AppsFlyer unit test call");
+}
 
 void AppsFlyerPlugin::OnRequestResponse(int status) {
     DebugLogs::Log("AppsFlyer request response " + std::to_string(status));

@@ -17,4 +17,6 @@ void AttributionKit::StartSDK() {
     });
 }
 
-void AttributionKit::EnablePushNotificationHandling() { calls_.push_back("EnablePushNotificationHandling"); }
+void AttributionKit::EnablePushNotificationHandling() {
+    calls_.push_back("EnablePushNotificationHandling");
+}

@@ -10,7 +10,9 @@ void BrazePlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void BrazePlugin::RunUnitTest() { DebugLogs::LogWarning("Braze unit test call"); }
+void BrazePlugin::RunUnitTest() {
+    DebugLogs::LogWarning("Braze unit test call");
+}
 
 void BrazePlugin::LogEvent(const std::string& eventName, const std::optional<PropertyTable>& properties) {
     DebugLogs::Log("Braze LogEvent " + eventName);
@@ -21,15 +23,13 @@ void BrazePlugin::LogEvent(const std::string& eventName, const std::optional<Pro
 }
 
 void BrazePlugin::SetUserProperties(const std::string& userId, const std::string& userEmail,
-                                    const std::string& firstName, const std::string& lastName, bool registered,
-                                    bool facebookLoggedIn, int64_t rolls, int64_t tokens,
+                                    const std::string& firstName, const std::string& lastName,
+                                    bool registered, bool facebookLoggedIn, int64_t rolls, int64_t tokens,
                                     const std::string& createdAt) {
     // E-mail and names identify the player: the log says only whether they were given.
-    DebugLogs::LogWarning("Braze set user " + userId + " email " + (userEmail.empty() ? "empty" : "set") + " names " +
-                          (firstName.empty() && lastName.empty() ? "empty" : "set") + " registered " +
-                          DebugLogs::ToText(registered) + " facebook " + DebugLogs::ToText(facebookLoggedIn) +
-                          " rolls " + std::to_string(rolls) + " tokens " + std::to_string(tokens) + " created " +
-                          createdAt);
+    DebugLogs::LogWarning("Braze set user " + AnalyticsFile::UserPropertiesLogText(
+                                                  userId, userEmail, firstName, lastName, registered,
+                                                  facebookLoggedIn, rolls, tokens, createdAt));
     if (!userId.empty()) kit_->ChangeUser(userId);
     if (!userEmail.empty()) kit_->SetEmail(userEmail);
     if (!firstName.empty()) kit_->SetFirstName(firstName);

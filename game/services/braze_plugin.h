@@ -18,9 +18,10 @@ public:
     void RunUnitTest() override;
 
     void LogEvent(const std::string& eventName, const std::optional<PropertyTable>& properties);
-    void SetUserProperties(const std::string& userId, const std::string& userEmail, const std::string& firstName,
-                           const std::string& lastName, bool registered, bool facebookLoggedIn, int64_t rolls,
-                           int64_t tokens, const std::string& createdAt);
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int64_t rolls, int64_t tokens,
+                           const std::string& createdAt);
     void SetUserWorldBreakablesProperties(int32_t breakablesRemaining);
 
     EngagementKit& Kit() { return *kit_; }

@@ -16,12 +16,24 @@ std::string SettingOr(const char* key, const char* fallback) {
 }
 }  // namespace
 
-std::string DeviceInfo::VersionName() { return SettingOr("versionName", "1.0.0"); }
-std::string DeviceInfo::ProductName() { return SettingOr("productName", "Varnels"); }
-std::string DeviceInfo::ApplicationIdentifier() { return SettingOr("applicationIdentifier", "com.varnels.desktop"); }
-std::string DeviceInfo::EngineVersion() { return SettingOr("engineVersion", "varnels-engine 1.0"); }
-std::string DeviceInfo::DeviceModel() { return SettingOr("deviceModel", "Desktop PC"); }
-std::string DeviceInfo::DeviceName() { return SettingOr("deviceName", "Desktop"); }
+std::string DeviceInfo::VersionName() {
+    return SettingOr("versionName", "1.0.0");
+}
+std::string DeviceInfo::ProductName() {
+    return SettingOr("productName", "Varnels");
+}
+std::string DeviceInfo::ApplicationIdentifier() {
+    return SettingOr("applicationIdentifier", "com.varnels.desktop");
+}
+std::string DeviceInfo::EngineVersion() {
+    return SettingOr("engineVersion", "varnels-engine 1.0");
+}
+std::string DeviceInfo::DeviceModel() {
+    return SettingOr("deviceModel", "Desktop PC");
+}
+std::string DeviceInfo::DeviceName() {
+    return SettingOr("deviceName", "Desktop");
+}
 
 std::string DeviceInfo::DeviceUniqueIdentifier() {
     std::string configured = engine::Settings::GetString("deviceId");
@@ -41,7 +53,9 @@ std::string DeviceInfo::OperatingSystem() {
     return std::string(names.sysname) + " " + names.release;
 }
 
-std::string DeviceInfo::PlatformName() { return "Linux"; }
+std::string DeviceInfo::PlatformName() {
+    return "Linux";
+}
 
 std::string DeviceInfo::TimeZoneName() {
     tzset();

@@ -55,5 +55,6 @@ std::vector<EngagementKit::Call> EngagementKit::Events() const {
 }
 
 void EngagementKit::OpenPush(std::string message) {
-    ServiceTimers::After(0, weak_from_this(), [this, message = std::move(message)] { OnPushOpened.Raise(message); });
+    ServiceTimers::After(0, weak_from_this(),
+                         [this, message = std::move(message)] { OnPushOpened.Raise(message); });
 }

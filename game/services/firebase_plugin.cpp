@@ -31,7 +31,9 @@ void FirebasePlugin::InitializeFirebaseComponents() {
     OnInitCompleteInternal();
 }
 
-engine::Future<bool> FirebasePlugin::InitializeRemoteConfig() { return kit_->SetDefaultsAsync(RemoteConfig::DefaultsMap()); }
+engine::Future<bool> FirebasePlugin::InitializeRemoteConfig() {
+    return kit_->SetDefaultsAsync(RemoteConfig::DefaultsMap());
+}
 
 void FirebasePlugin::OnInitCompleteInternal() {
     // The token is asked for and not used further: it is neither kept nor logged.

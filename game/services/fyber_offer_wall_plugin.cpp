@@ -56,7 +56,9 @@ void FyberOfferWallPlugin::OnRequestFailed(OfferWallKit::AdFormat, const std::st
     DebugLogs::Log("Offer wall request failed: " + error);
 }
 
-void FyberOfferWallPlugin::OnAdStarted(const OfferWallKit::Ad&) { DebugLogs::Log("Offer wall opened"); }
+void FyberOfferWallPlugin::OnAdStarted(const OfferWallKit::Ad&) {
+    DebugLogs::Log("Offer wall opened");
+}
 
 void FyberOfferWallPlugin::OnAdFinished(const OfferWallKit::Ad&, const std::string& status) {
     DebugLogs::Log("Offer wall finished: " + status);

@@ -26,9 +26,13 @@ void HapticManager::ApplyStoredChoice() {
         SetActive(false, true);
 }
 
-void HapticManager::PlayPresetVibration(HapticTypes type) { kit_->PlayPreset(type); }
+void HapticManager::PlayPresetVibration(HapticTypes type) {
+    kit_->PlayPreset(type);
+}
 
-void HapticManager::PlayTransientHaptic(float intensity, float sharpness) { kit_->PlayTransient(intensity, sharpness); }
+void HapticManager::PlayTransientHaptic(float intensity, float sharpness) {
+    kit_->PlayTransient(intensity, sharpness);
+}
 
 void HapticManager::PlayContinuosHaptic(HapticTypes fallback, engine::Component*) {
     ContinuousDuration = 30;
@@ -53,7 +57,9 @@ void HapticManager::UpdateContinuousSharpness(float sharpness) {
     UpdateContinuous();
 }
 
-void HapticManager::UpdateContinuousDuration(float duration) { ContinuousDuration = duration; }
+void HapticManager::UpdateContinuousDuration(float duration) {
+    ContinuousDuration = duration;
+}
 
 void HapticManager::UpdateContinuous() {
     if (isContinuosPlaying_) kit_->UpdateContinuous(ContinuousIntensity, ContinuousSharpness);
@@ -66,5 +72,6 @@ void HapticManager::PlayAdvancedPresetVibration(AdvancedHapticTypes type) {
     }
     for (auto& item : presetItems)
         if (item.type == type)
-            kit_->PlayAdvancedPattern(item.AHAPFile, item.WaveFormAsset, item.RumbleWaveFormAsset, HapticTypes::LightImpact);
+            kit_->PlayAdvancedPattern(item.AHAPFile, item.WaveFormAsset, item.RumbleWaveFormAsset,
+                                      HapticTypes::LightImpact);
 }

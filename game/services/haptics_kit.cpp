@@ -16,15 +16,24 @@ HapticsKit::HapticsKit() : supported_(engine::Settings::GetBool("haptics.support
 
 std::string HapticsKit::Name(HapticTypes type) {
     switch (type) {
-        case HapticTypes::Selection: return "Selection";
-        case HapticTypes::Success: return "Success";
-        case HapticTypes::Warning: return "Warning";
-        case HapticTypes::Failure: return "Failure";
-        case HapticTypes::LightImpact: return "LightImpact";
-        case HapticTypes::MediumImpact: return "MediumImpact";
-        case HapticTypes::HeavyImpact: return "HeavyImpact";
-        case HapticTypes::RigidImpact: return "RigidImpact";
-        case HapticTypes::SoftImpact: return "SoftImpact";
+        case HapticTypes::Selection:
+            return "Selection";
+        case HapticTypes::Success:
+            return "Success";
+        case HapticTypes::Warning:
+            return "Warning";
+        case HapticTypes::Failure:
+            return "Failure";
+        case HapticTypes::LightImpact:
+            return "LightImpact";
+        case HapticTypes::MediumImpact:
+            return "MediumImpact";
+        case HapticTypes::HeavyImpact:
+            return "HeavyImpact";
+        case HapticTypes::RigidImpact:
+            return "RigidImpact";
+        case HapticTypes::SoftImpact:
+            return "SoftImpact";
     }
     return {};
 }
@@ -39,13 +48,16 @@ void HapticsKit::SetHapticsActive(bool active) {
     active_ = active;
 }
 
-void HapticsKit::PlayPreset(HapticTypes type) { Play("preset " + Name(type)); }
+void HapticsKit::PlayPreset(HapticTypes type) {
+    Play("preset " + Name(type));
+}
 
 void HapticsKit::PlayTransient(float intensity, float sharpness) {
     Play("transient " + Number(intensity) + " " + Number(sharpness));
 }
 
-void HapticsKit::PlayContinuous(float intensity, float sharpness, float durationSeconds, HapticTypes fallback) {
+void HapticsKit::PlayContinuous(float intensity, float sharpness, float durationSeconds,
+                                HapticTypes fallback) {
     continuous_ = true;
     Play("continuous " + Number(intensity) + " " + Number(sharpness) + " " + Number(durationSeconds) + " " +
          Name(fallback));

@@ -5,7 +5,17 @@
 #include <vector>
 
 // The facility's preset kinds.
-enum class HapticTypes { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticTypes {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 // An Android wave form: durations (ms) with matching amplitudes.
 struct HapticWaveForm {

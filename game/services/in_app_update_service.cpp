@@ -26,7 +26,9 @@ InAppUpdateService::InAppUpdateService() {
     script.totalBytes = engine::Settings::GetInt("inAppUpdate.totalBytes", 8 << 20);
 }
 
-void InAppUpdateService::Initialize() { calls_.push_back("Initialize"); }
+void InAppUpdateService::Initialize() {
+    calls_.push_back("Initialize");
+}
 
 void InAppUpdateService::CheckForUpdate() {
     calls_.push_back("CheckForUpdate");
@@ -83,6 +85,6 @@ void InAppUpdateService::Download() {
 void InAppUpdateService::CompleteUpdate() {
     calls_.push_back("CompleteUpdate");
     ++installs_;
-    engine::Log::Info("In-app update: installing version code " + std::to_string(script.availableVersionCode) +
-                      "; the app would restart now");
+    engine::Log::Info("In-app update: installing version code " +
+                      std::to_string(script.availableVersionCode) + "; the app would restart now");
 }

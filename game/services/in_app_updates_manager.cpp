@@ -12,14 +12,14 @@
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
 
-
 std::optional<std::vector<int32_t>> InAppUpdatesManager::ParseVersion(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::vector<int32_t> parts;
     size_t from = 0;
     while (true) {
         size_t dot = text.find('.', from);
-        std::string_view part = text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from);
+        std::string_view part =
+            text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from);
         if (part.empty()) return std::nullopt;
         for (char c : part)
             if (c < '0' || c > '9') return std::nullopt;
@@ -108,10 +108,13 @@ engine::Coroutine InAppUpdatesManager::PrepareAndShow(bool forced) {
 
 void InAppUpdatesManager::TrackAnswer(const char* eventName, const char* type) {
     if (auto* player = PlayerManager::Instance())
-        player->TrackEvent(eventName, PropertyTable{{"Type", std::string(type)}, {"Version", DeviceInfo::VersionName()}});
+        player->TrackEvent(
+            eventName, PropertyTable{{"Type", std::string(type)}, {"Version", DeviceInfo::VersionName()}});
 }
 
-void InAppUpdatesManager::DoUpdateForced() { TrackAnswer("Clicked Update", "Forced Update Prompt"); }
+void InAppUpdatesManager::DoUpdateForced() {
+    TrackAnswer("Clicked Update", "Forced Update Prompt");
+}
 
 void InAppUpdatesManager::DoUpdateFlexible() {
     TrackAnswer("Clicked Update", "Flexible Update Prompt");
@@ -124,7 +127,8 @@ void InAppUpdatesManager::DenyUpdateFlexible(bool automatic) {
 }
 
 bool InAppUpdatesManager::IsInstallAllowed() const {
-    return updatePlugin && !isConnectionInProgress && updatePlugin->State >= AndroidUpdatePlugin::EState::Downloaded;
+    return updatePlugin && !isConnectionInProgress &&
+           updatePlugin->State >= AndroidUpdatePlugin::EState::Downloaded;
 }
 
 bool InAppUpdatesManager::TryInstallUpate() {
@@ -139,7 +143,9 @@ void InAppUpdatesManager::ErrorConfirm() {
         OnDenyUpdateFlexible.Raise();
 }
 
-void InAppUpdatesManager::OnShowError(const std::string& error) { errorMessage = error; }
+void InAppUpdatesManager::OnShowError(const std::string& error) {
+    errorMessage = error;
+}
 
 void InAppUpdatesManager::OnEnable() {
     ReadRemoteKeys();
@@ -161,12 +167,15 @@ void InAppUpdatesManager::OnDisable() {
     ApplicationEvents::OnApplicationFocus().Remove(this, &InAppUpdatesManager::OnApplicationFocus);
 }
 
-void InAppUpdatesManager::OnConnectionStart() { isConnectionInProgress = true; }
+void InAppUpdatesManager::OnConnectionStart() {
+    isConnectionInProgress = true;
+}
 
 void InAppUpdatesManager::OnConnectionEnd() {
     isConnectionInProgress = false;
     // An install held back while a request was in flight goes ahead now.
-    if (updatePlugin && updatePlugin->State >= AndroidUpdatePlugin::EState::Downloaded) updatePlugin->TryInstallUpdate();
+    if (updatePlugin && updatePlugin->State >= AndroidUpdatePlugin::EState::Downloaded)
+        updatePlugin->TryInstallUpdate();
 }
 
 void InAppUpdatesManager::OnApplicationFocus(bool focus) {
@@ -175,7 +184,8 @@ void InAppUpdatesManager::OnApplicationFocus(bool focus) {
     if (updatePlugin->isImmediate) {
         updatePlugin->Reset();
         updatePlugin->StartUpdate(true);
-    } else if (state == AndroidUpdatePlugin::EState::Inited || state == AndroidUpdatePlugin::EState::Started) {
+    } else if (state == AndroidUpdatePlugin::EState::Inited ||
+               state == AndroidUpdatePlugin::EState::Started) {
         updatePlugin->Reset();
         StartCoroutine(DenyAfterFocusWait());
     }
@@ -183,12 +193,13 @@ void InAppUpdatesManager::OnApplicationFocus(bool focus) {
 
 engine::Coroutine InAppUpdatesManager::DenyAfterFocusWait() {
     co_await engine::WaitForSecondsRealtime(kFlexibleFocusWaitSeconds);
-    if (updatePlugin && updatePlugin->State <= AndroidUpdatePlugin::EState::Started) DenyUpdateFlexible(false);
+    if (updatePlugin && updatePlugin->State <= AndroidUpdatePlugin::EState::Started)
+        DenyUpdateFlexible(false);
 }
 
 void InAppUpdatesManager::Update() {
     if (errorMessage.empty() || !UIManager::Instance()) return;
-    ErrorPopup::ShowError(remoteConfigAppUpdateForced ? ErrorType::UpdateForced : ErrorType::UpdateFlexible, {},
-                          errorMessage);
+    ErrorPopup::ShowError(remoteConfigAppUpdateForced ? ErrorType::UpdateForced : ErrorType::UpdateFlexible,
+                          {}, errorMessage);
     errorMessage.clear();
 }

@@ -27,7 +27,6 @@ public:
     bool isConnectionInProgress = false;
     std::string errorMessage;
 
-
     bool CanShowUpdateFlexible();
     bool HasUpdateFlexible();
     bool HasUpdateForced();

@@ -26,26 +26,30 @@ void IronSourcePlugin::TrackViewedAd(const char* status, const char* type, const
     player->TrackEvent("Viewed Ad", Utils::CombineDicionaries(base, extra));
 }
 
-bool IronSourcePlugin::GetNextInterstitialAd(const std::string& source, const std::optional<PropertyTable>& extra) {
+bool IronSourcePlugin::GetNextInterstitialAd(const std::string& source,
+                                             const std::optional<PropertyTable>& extra) {
     if (kit_->IsInterstitialReady()) return true;
     if (!source.empty()) TrackViewedAd("None", kInterstitial, source, extra);
     return false;
 }
 
-void IronSourcePlugin::ShowInterstitialAd(const std::string& source, const std::optional<PropertyTable>& extra) {
+void IronSourcePlugin::ShowInterstitialAd(const std::string& source,
+                                          const std::optional<PropertyTable>& extra) {
     if (!kit_->IsInterstitialReady()) return;
     mIASource = source;
     mAdditionalParameters = extra;
     kit_->ShowInterstitial();
 }
 
-bool IronSourcePlugin::GetNextRewardedVideoAd(const std::string& source, const std::optional<PropertyTable>& extra) {
+bool IronSourcePlugin::GetNextRewardedVideoAd(const std::string& source,
+                                              const std::optional<PropertyTable>& extra) {
     if (kit_->IsRewardedVideoAvailable()) return true;
     if (!source.empty()) TrackViewedAd("None", kRewardedVideo, source, extra);
     return false;
 }
 
-void IronSourcePlugin::ShowRewardedVideoAd(const std::string& source, const std::optional<PropertyTable>& extra) {
+void IronSourcePlugin::ShowRewardedVideoAd(const std::string& source,
+                                           const std::optional<PropertyTable>& extra) {
     if (!kit_->IsRewardedVideoAvailable()) return;
     mRVSource = source;
     mAdditionalParameters = extra;
@@ -56,14 +60,18 @@ void IronSourcePlugin::LoadNextIAAd() {
     if (!kit_->IsInterstitialReady()) kit_->LoadInterstitial();
 }
 
+void IronSourcePlugin::ReportShown(const char* status, const char* type, std::string& source) {
+    if (source.empty()) return;
+    TrackViewedAd(status, type, source, mAdditionalParameters);
+    source.clear();
+    mAdditionalParameters.reset();
+}
+
 void IronSourcePlugin::AdIADismissed() {
+    // Without a subscriber the remembered source stays for the next close.
     if (OnInterstitialVideoViewed.HasSubscribers()) {
         OnInterstitialVideoViewed.Raise();
-        if (!mIASource.empty()) {
-            TrackViewedAd("Successful", kInterstitial, mIASource, mAdditionalParameters);
-            mIASource.clear();
-            mAdditionalParameters.reset();
-        }
+        ReportShown("Successful", kInterstitial, mIASource);
     }
     if (auto* ads = AdsManager::Instance()) ads->LoadNextInterstitialVideoAd(WAIT_TIME);
 }
@@ -71,11 +79,7 @@ void IronSourcePlugin::AdIADismissed() {
 void IronSourcePlugin::AdRVDismissed() {
     if (OnRewardedVideoViewed.HasSubscribers()) {
         OnRewardedVideoViewed.Raise();
-        if (!mRVSource.empty()) {
-            TrackViewedAd("Successful", kRewardedVideo, mRVSource, mAdditionalParameters);
-            mRVSource.clear();
-            mAdditionalParameters.reset();
-        }
+        ReportShown("Successful", kRewardedVideo, mRVSource);
     }
     if (auto* ads = AdsManager::Instance()) ads->LoadNextRewardedVideoAd(WAIT_TIME);
 }
@@ -87,20 +91,12 @@ void IronSourcePlugin::AdIAFailed(const std::string& code) {
 
 void IronSourcePlugin::AdIAFailedToPlay(const std::string& code) {
     DebugLogs::Log("Interstitial failed to show, code " + code);
-    if (!mIASource.empty()) {
-        TrackViewedAd("Failed", kInterstitial, mIASource, mAdditionalParameters);
-        mIASource.clear();
-        mAdditionalParameters.reset();
-    }
+    ReportShown("Failed", kInterstitial, mIASource);
     if (auto* ads = AdsManager::Instance()) ads->LoadNextInterstitialVideoAd(FAILED_PLAY_WAIT_TIME);
 }
 
 void IronSourcePlugin::AdRVFailedToPlay(const std::string& code) {
     DebugLogs::Log("Rewarded video failed to show, code " + code);
-    if (!mRVSource.empty()) {
-        TrackViewedAd("Failed", kRewardedVideo, mRVSource, mAdditionalParameters);
-        mRVSource.clear();
-        mAdditionalParameters.reset();
-    }
+    ReportShown("Failed", kRewardedVideo, mRVSource);
     if (auto* ads = AdsManager::Instance()) ads->LoadNextRewardedVideoAd(FAILED_PLAY_WAIT_TIME);
 }

@@ -34,10 +34,14 @@ public:
     void OnInitCompleteInternal() override { OnPluginInitComplete.Raise(); }
     void RunUnitTest() override {}
 
-    bool GetNextInterstitialAd(const std::string& source, const std::optional<PropertyTable>& extra = std::nullopt);
-    void ShowInterstitialAd(const std::string& source, const std::optional<PropertyTable>& extra = std::nullopt);
-    bool GetNextRewardedVideoAd(const std::string& source, const std::optional<PropertyTable>& extra = std::nullopt);
-    void ShowRewardedVideoAd(const std::string& source, const std::optional<PropertyTable>& extra = std::nullopt);
+    bool GetNextInterstitialAd(const std::string& source,
+                               const std::optional<PropertyTable>& extra = std::nullopt);
+    void ShowInterstitialAd(const std::string& source,
+                            const std::optional<PropertyTable>& extra = std::nullopt);
+    bool GetNextRewardedVideoAd(const std::string& source,
+                                const std::optional<PropertyTable>& extra = std::nullopt);
+    void ShowRewardedVideoAd(const std::string& source,
+                             const std::optional<PropertyTable>& extra = std::nullopt);
     void LoadNextIAAd();
     void LoadNextRVAd() {}
 
@@ -56,5 +60,7 @@ public:
 private:
     static void TrackViewedAd(const char* status, const char* type, const std::string& source,
                               const std::optional<PropertyTable>& extra);
+    // Tracks how the ad shown for `source` ended, then forgets the source and the extra properties.
+    void ReportShown(const char* status, const char* type, std::string& source);
     std::shared_ptr<AdMediationKit> kit_ = std::make_shared<AdMediationKit>();
 };

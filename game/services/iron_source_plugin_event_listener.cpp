@@ -47,14 +47,27 @@ void IronSourcePluginEventListener::OnDisable() {
 }
 
 void L::RewardedVideoAvailabilityChanged(bool available) {
-    DebugLogs::Log(std::string("Rewarded video availability changed: ") + (available ? "available" : "unavailable"));
+    DebugLogs::Log(std::string("Rewarded video availability changed: ") +
+                   (available ? "available" : "unavailable"));
 }
-void L::RewardedVideoAdOpened() { DebugLogs::Log("Rewarded video opened"); }
-void L::RewardedVideoAdStarted() { DebugLogs::Log("Rewarded video started"); }
-void L::RewardedVideoAdEnded() { DebugLogs::Log("Rewarded video ended"); }
-void L::InterstitialAdReady() { DebugLogs::Log("Interstitial ready"); }
-void L::InterstitialAdShowSucceeded() { DebugLogs::Log("Interstitial shown"); }
-void L::InterstitialAdOpened() { DebugLogs::Log("Interstitial opened"); }
+void L::RewardedVideoAdOpened() {
+    DebugLogs::Log("Rewarded video opened");
+}
+void L::RewardedVideoAdStarted() {
+    DebugLogs::Log("Rewarded video started");
+}
+void L::RewardedVideoAdEnded() {
+    DebugLogs::Log("Rewarded video ended");
+}
+void L::InterstitialAdReady() {
+    DebugLogs::Log("Interstitial ready");
+}
+void L::InterstitialAdShowSucceeded() {
+    DebugLogs::Log("Interstitial shown");
+}
+void L::InterstitialAdOpened() {
+    DebugLogs::Log("Interstitial opened");
+}
 
 void L::RewardedVideoAdClosed() {
     if (auto* plugin = Plugin()) plugin->AdRVDismissed();

@@ -23,7 +23,8 @@ std::shared_ptr<LocalNotificationService::PendingNotification> LocalNotification
     return pending;
 }
 
-std::vector<std::shared_ptr<LocalNotificationService::PendingNotification>> LocalNotificationService::Scheduled() const {
+std::vector<std::shared_ptr<LocalNotificationService::PendingNotification>>
+LocalNotificationService::Scheduled() const {
     std::vector<std::shared_ptr<PendingNotification>> out;
     for (auto& entry : scheduled_) out.push_back(entry.pending);
     return out;

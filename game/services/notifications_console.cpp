@@ -70,7 +70,9 @@ void NotificationsConsole::OnApplicationFocus(bool focus) {
     if (focus) CancelAllNotifications();
 }
 
-void NotificationsConsole::OnApplicationQuit() { SetupLocalNotifications(); }
+void NotificationsConsole::OnApplicationQuit() {
+    SetupLocalNotifications();
+}
 
 void NotificationsConsole::CancelAllNotifications() {
     if (auto* service = manager.Get()) service->CancelAllNotifications();
@@ -106,8 +108,8 @@ void NotificationsConsole::SetupLocalNotifications() {
             ++i;
         }
         if (i >= 0 && !texts.halfRefillTitle.empty() && !texts.halfRefillBody.empty())
-            SendNotification(texts.halfRefillTitle, texts.halfRefillBody, nowMs + (r + f * i) * 1000, std::nullopt,
-                             false, "", "", "");
+            SendNotification(texts.halfRefillTitle, texts.halfRefillBody, nowMs + (r + f * i) * 1000,
+                             std::nullopt, false, "", "", "");
         if (c >= 1 && !texts.fullRefillTitle.empty() && !texts.fullRefillBody.empty())
             SendNotification(texts.fullRefillTitle, texts.fullRefillBody, nowMs + (r + f * (c - 1)) * 1000,
                              std::nullopt, false, "", "", "");
@@ -121,10 +123,10 @@ void NotificationsConsole::SetupLocalNotifications() {
                 braze->SetUserWorldBreakablesProperties(worlds.front().breakablesCount);
 }
 
-void NotificationsConsole::SendNotification(const std::string& title, const std::string& body, int64_t deliveryTimeMs,
-                                            std::optional<int32_t> badgeNumber, bool reschedule,
-                                            const std::string& channelId, const std::string& smallIcon,
-                                            const std::string& largeIcon) {
+void NotificationsConsole::SendNotification(const std::string& title, const std::string& body,
+                                            int64_t deliveryTimeMs, std::optional<int32_t> badgeNumber,
+                                            bool reschedule, const std::string& channelId,
+                                            const std::string& smallIcon, const std::string& largeIcon) {
     auto* service = manager.Get();
     if (!service) return;
     auto notification = service->CreateNotification();

@@ -8,7 +8,8 @@ OfferWallKit::OfferWallKit() {
     script.requestFails = engine::Settings::GetBool("offerWall.requestFails", false);
 }
 
-void OfferWallKit::Start(const std::string& appId, const std::string& userId, const std::string& securityToken) {
+void OfferWallKit::Start(const std::string& appId, const std::string& userId,
+                         const std::string& securityToken) {
     calls_.push_back("Start " + appId + (securityToken.empty() ? " without token" : " with token"));
     userId_ = userId;
     started_ = true;

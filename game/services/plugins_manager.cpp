@@ -22,7 +22,8 @@ void PluginsManager::InstantiatePlugins() {
     }
     if (!facebookPluginInstance) facebookPluginInstance = std::make_unique<FacebookPlugin>();
     if (!googleSignInPluginInstance) googleSignInPluginInstance = std::make_unique<GoogleSignInPlugin>();
-    if (!appleSignInPluginInstance) appleSignInPluginInstance = std::make_unique<AppleSignInPlugin>(gameObject());
+    if (!appleSignInPluginInstance)
+        appleSignInPluginInstance = std::make_unique<AppleSignInPlugin>(gameObject());
     if (!appsflyerPluginInstance) {
         appsflyerPluginInstance = std::make_unique<AppsFlyerPlugin>();
         if (appsFlyerTemplate) engine::DontDestroyOnLoad(engine::Instantiate(appsFlyerTemplate));
@@ -37,32 +38,52 @@ void PluginsManager::InstantiatePlugins() {
 
 IFrameworkPlugin* PluginsManager::GetPlugin(PluginType type) const {
     switch (type) {
-        case PluginType::Firebase: return firebasePluginInstance.get();
-        case PluginType::Braze: return brazePluginInstance.get();
-        case PluginType::Segment: return segmentPluginInstance.get();
-        case PluginType::IronSource: return ironSourcePluginInstance.get();
-        case PluginType::Facebook: return facebookPluginInstance.get();
-        case PluginType::GoogleSignIn: return googleSignInPluginInstance.get();
-        case PluginType::AppleSignIn: return appleSignInPluginInstance.get();
-        case PluginType::AppsFlyer: return appsflyerPluginInstance.get();
-        case PluginType::Soomla: return soomlaPluginInstance.get();
-        case PluginType::Fyber: return fyberPluginInstance.get();
+        case PluginType::Firebase:
+            return firebasePluginInstance.get();
+        case PluginType::Braze:
+            return brazePluginInstance.get();
+        case PluginType::Segment:
+            return segmentPluginInstance.get();
+        case PluginType::IronSource:
+            return ironSourcePluginInstance.get();
+        case PluginType::Facebook:
+            return facebookPluginInstance.get();
+        case PluginType::GoogleSignIn:
+            return googleSignInPluginInstance.get();
+        case PluginType::AppleSignIn:
+            return appleSignInPluginInstance.get();
+        case PluginType::AppsFlyer:
+            return appsflyerPluginInstance.get();
+        case PluginType::Soomla:
+            return soomlaPluginInstance.get();
+        case PluginType::Fyber:
+            return fyberPluginInstance.get();
     }
     return nullptr;
 }
 
 std::string_view PluginsManager::TypeName(PluginType type) {
     switch (type) {
-        case PluginType::Firebase: return "Firebase";
-        case PluginType::Braze: return "Braze";
-        case PluginType::Segment: return "Segment";
-        case PluginType::IronSource: return "IronSource";
-        case PluginType::Facebook: return "Facebook";
-        case PluginType::GoogleSignIn: return "GoogleSignIn";
-        case PluginType::AppleSignIn: return "AppleSignIn";
-        case PluginType::AppsFlyer: return "AppsFlyer";
-        case PluginType::Soomla: return "Soomla";
-        case PluginType::Fyber: return "Fyber";
+        case PluginType::Firebase:
+            return "Firebase";
+        case PluginType::Braze:
+            return "Braze";
+        case PluginType::Segment:
+            return "Segment";
+        case PluginType::IronSource:
+            return "IronSource";
+        case PluginType::Facebook:
+            return "Facebook";
+        case PluginType::GoogleSignIn:
+            return "GoogleSignIn";
+        case PluginType::AppleSignIn:
+            return "AppleSignIn";
+        case PluginType::AppsFlyer:
+            return "AppsFlyer";
+        case PluginType::Soomla:
+            return "Soomla";
+        case PluginType::Fyber:
+            return "Fyber";
     }
     return {};
 }
@@ -106,7 +127,8 @@ engine::Coroutine PluginsManager::InitializePlugins() {
         const double startedAt = engine::Time::RealTime();
         while (!flag->load()) {
             if (engine::Time::RealTime() - startedAt >= kStartTimeoutSeconds) {
-                DebugLogs::LogWarning("PluginsManager -> " + name + " did not report its start within 10 s, going on");
+                DebugLogs::LogWarning("PluginsManager -> " + name +
+                                      " did not report its start within 10 s, going on");
                 break;
             }
             co_await engine::WaitForEndOfFrame();

@@ -16,13 +16,23 @@
 #include "game/services/sign_in_plugins.h"
 #include "game/services/soomla_plugin.h"
 
-
 // Owns every outside-service wrapper for the life of the app, starts them one after another in type
 // order when asked, and hands each out by its type.
 class PluginsManager : public Singleton<PluginsManager> {
 public:
     // The numbering is also the start-up order.
-    enum class PluginType { Firebase = 0, Braze, Segment, IronSource, Facebook, GoogleSignIn, AppleSignIn, AppsFlyer, Soomla, Fyber };
+    enum class PluginType {
+        Firebase = 0,
+        Braze,
+        Segment,
+        IronSource,
+        Facebook,
+        GoogleSignIn,
+        AppleSignIn,
+        AppsFlyer,
+        Soomla,
+        Fyber
+    };
     static constexpr int kPluginTypeCount = 10;
     // A wrapper that has not signalled its start after this much real time is given up on.
     static constexpr double kStartTimeoutSeconds = 10.0;

@@ -2,7 +2,9 @@
 
 #include "game/services/analytics_file.h"
 
-ProductAnalyticsKit::~ProductAnalyticsKit() { Flush(); }
+ProductAnalyticsKit::~ProductAnalyticsKit() {
+    Flush();
+}
 
 void ProductAnalyticsKit::Initialize(const std::string& writeKey) {
     running_ = true;
@@ -18,7 +20,8 @@ void ProductAnalyticsKit::Shutdown() {
     Log("info", "Client shut down", {});
 }
 
-void ProductAnalyticsKit::Log(const std::string& level, const std::string& message, const LogArguments& args) const {
+void ProductAnalyticsKit::Log(const std::string& level, const std::string& message,
+                              const LogArguments& args) const {
     if (logHandler_) logHandler_(level, message, args);
 }
 
@@ -30,7 +33,8 @@ void ProductAnalyticsKit::Identify(const std::string& userId, const PropertyTabl
 }
 
 void ProductAnalyticsKit::Track(const std::string& userId, const std::string& event,
-                                const std::optional<PropertyTable>& properties, const AnalyticsCallOptions& options) {
+                                const std::optional<PropertyTable>& properties,
+                                const AnalyticsCallOptions& options) {
     if (!running_) return;
     Enqueue({"track", userId, event, properties, options});
     Log("debug", "Enqueued track", {{"event", event}});

@@ -1,12 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/core/property_table.h"
 
@@ -25,7 +24,8 @@ class ProductAnalyticsKit {
 public:
     static constexpr size_t kFlushAt = 20;
     using LogArguments = std::vector<std::pair<std::string, std::string>>;
-    using LogHandler = std::function<void(const std::string& level, const std::string& message, const LogArguments&)>;
+    using LogHandler =
+        std::function<void(const std::string& level, const std::string& message, const LogArguments&)>;
 
     struct Call {
         std::string type;  // "identify" or "track"
@@ -43,9 +43,10 @@ public:
     int Initializations() const { return initializations_; }
     void SetLogHandler(LogHandler handler) { logHandler_ = std::move(handler); }
 
-    void Identify(const std::string& userId, const PropertyTable& traits, const AnalyticsCallOptions& options);
-    void Track(const std::string& userId, const std::string& event, const std::optional<PropertyTable>& properties,
-               const AnalyticsCallOptions& options);
+    void Identify(const std::string& userId, const PropertyTable& traits,
+                  const AnalyticsCallOptions& options);
+    void Track(const std::string& userId, const std::string& event,
+               const std::optional<PropertyTable>& properties, const AnalyticsCallOptions& options);
     void Flush();
 
     // Every call accepted, in order, sent or not.

@@ -11,7 +11,8 @@ using SC = StringConstants;
 
 const RemoteConfigKit* StartedKit() {
     auto* plugins = PluginsManager::Instance();
-    auto* firebase = plugins ? plugins->GetPluginAs<FirebasePlugin>(PluginsManager::PluginType::Firebase) : nullptr;
+    auto* firebase =
+        plugins ? plugins->GetPluginAs<FirebasePlugin>(PluginsManager::PluginType::Firebase) : nullptr;
     if (!firebase || !firebase->Kit().AppCreated()) return nullptr;
     return &firebase->Kit();
 }
@@ -86,10 +87,12 @@ bool RemoteConfig::GetBool(std::string_view key) {
 
 void RemoteConfig::WarnFallback(std::string_view key) {
     // The value itself is not logged: it is the operators' data, and its form is what failed.
-    DebugLogs::LogWarning("Remote configuration: " + std::string(key) + " does not read as expected, default used");
+    DebugLogs::LogWarning("Remote configuration: " + std::string(key) +
+                          " does not read as expected, default used");
 }
 
 bool RemoteConfig::IsRewardsSectionAvailable() {
     return GetBool(StringConstants::RemoteConfigDisplayRewardsSection) &&
-           GetString(StringConstants::RemoteConfigHideRewardsSectionBuildVersion) != PlatformUtils::GetVersionCode();
+           GetString(StringConstants::RemoteConfigHideRewardsSectionBuildVersion) !=
+               PlatformUtils::GetVersionCode();
 }

@@ -25,7 +25,9 @@ std::map<std::string, std::string> TextMap(const nlohmann::json& object) {
 }
 }  // namespace
 
-RemoteConfigKit::RemoteConfigKit() { LoadState(); }
+RemoteConfigKit::RemoteConfigKit() {
+    LoadState();
+}
 
 RemoteConfigKit::~RemoteConfigKit() {
     if (worker_.joinable()) worker_.join();
@@ -34,7 +36,8 @@ RemoteConfigKit::~RemoteConfigKit() {
 template <class T>
 engine::Future<T> RemoteConfigKit::Later(T value) {
     engine::Promise<T> promise;
-    ServiceTimers::After(0, weak_from_this(), [promise, value = std::move(value)] { promise.Resolve(value); });
+    ServiceTimers::After(0, weak_from_this(),
+                         [promise, value = std::move(value)] { promise.Resolve(value); });
     return promise.GetFuture();
 }
 
@@ -61,7 +64,8 @@ bool RemoteConfigKit::WaitForDependencyCheck(std::chrono::milliseconds bound) {
     return reported_.wait_for(lock, bound, [this] { return workerReported_; });
 }
 
-engine::Future<bool> RemoteConfigKit::SetDefaultsAsync(const std::map<std::string, nlohmann::json>& defaults) {
+engine::Future<bool> RemoteConfigKit::SetDefaultsAsync(
+    const std::map<std::string, nlohmann::json>& defaults) {
     calls_.push_back("SetDefaults");
     for (auto& [key, value] : defaults) defaults_[key] = ValueText(value);
     return Later(true);
@@ -138,7 +142,8 @@ engine::Future<std::string> RemoteConfigKit::GetInstallationTokenAsync(bool forc
 
 RemoteConfigKit::Value RemoteConfigKit::GetValue(std::string_view key) const {
     std::string name(key);
-    if (auto it = state_.activated.find(name); it != state_.activated.end()) return {it->second, ValueSource::Remote};
+    if (auto it = state_.activated.find(name); it != state_.activated.end())
+        return {it->second, ValueSource::Remote};
     if (auto it = defaults_.find(name); it != defaults_.end()) return {it->second, ValueSource::Default};
     return {};
 }

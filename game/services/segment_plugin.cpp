@@ -8,7 +8,8 @@
 #include "game/services/analytics_file.h"
 
 void SegmentPlugin::Init() {
-    AdvertisingIdFetcher::RequestAdvertisingId(Guarded([this](const std::string& id) { OnAdvertisingId(id); }));
+    AdvertisingIdFetcher::RequestAdvertisingId(
+        Guarded([this](const std::string& id) { OnAdvertisingId(id); }));
     OnInitCompleteInternal();
 }
 
@@ -17,11 +18,14 @@ void SegmentPlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void SegmentPlugin::RunUnitTest() { DebugLogs::LogWarning("Segment unit test call"); }
+void SegmentPlugin::RunUnitTest() {
+    DebugLogs::LogWarning("Segment unit test call");
+}
 
 void SegmentPlugin::OnAdvertisingId(const std::string& advertisingId) {
     // The id identifies the device: the log says only whether tracking is limited.
-    DebugLogs::Log(std::string("RequestAdvertisingId advertisingId ") + (advertisingId.empty() ? "empty" : "received"));
+    DebugLogs::Log(std::string("RequestAdvertisingId advertisingId ") +
+                   (advertisingId.empty() ? "empty" : "received"));
     if (advertisingId.empty()) {
         mAdvertisingId = kLimitedAdvertisingId;
         mTrackingEnabled = false;
@@ -46,15 +50,13 @@ void SegmentPlugin::LogEvent(const std::string& eventName, const std::optional<P
 }
 
 void SegmentPlugin::SetUserProperties(const std::string& userId, const std::string& userEmail,
-                                      const std::string& firstName, const std::string& lastName, bool registered,
-                                      bool facebookLoggedIn, int64_t rolls, int64_t tokens,
+                                      const std::string& firstName, const std::string& lastName,
+                                      bool registered, bool facebookLoggedIn, int64_t rolls, int64_t tokens,
                                       const std::string& createdAt) {
     // E-mail and names identify the player: the log says only whether they were given.
-    DebugLogs::LogWarning("Segment Identify " + userId + " email " + (userEmail.empty() ? "empty" : "set") +
-                          " names " + (firstName.empty() && lastName.empty() ? "empty" : "set") + " registered " +
-                          DebugLogs::ToText(registered) + " facebook " + DebugLogs::ToText(facebookLoggedIn) +
-                          " rolls " + std::to_string(rolls) + " tokens " + std::to_string(tokens) + " created " +
-                          createdAt);
+    DebugLogs::LogWarning("Segment Identify " + AnalyticsFile::UserPropertiesLogText(
+                                                    userId, userEmail, firstName, lastName, registered,
+                                                    facebookLoggedIn, rolls, tokens, createdAt));
     if (!userId.empty() && strcasecmp(userId.c_str(), mUserId.c_str()) != 0) mUserId = userId;
     if (!actions) return;
     PropertyTable traits{{"Email", userEmail},

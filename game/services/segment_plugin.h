@@ -25,9 +25,10 @@ public:
     void RunUnitTest() override;
 
     void LogEvent(const std::string& eventName, const std::optional<PropertyTable>& properties);
-    void SetUserProperties(const std::string& userId, const std::string& userEmail, const std::string& firstName,
-                           const std::string& lastName, bool registered, bool facebookLoggedIn, int64_t rolls,
-                           int64_t tokens, const std::string& createdAt);
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int64_t rolls, int64_t tokens,
+                           const std::string& createdAt);
 
     // The device's answer to the advertising-id request; an empty id means tracking is limited.
     void OnAdvertisingId(const std::string& advertisingId);

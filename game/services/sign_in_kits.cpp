@@ -39,13 +39,16 @@ SignInAnswer SignInAnswer::FromSettings(std::string_view prefix) {
     std::string outcome = Setting(prefix, "outcome");
     if (outcome == "cancelled") return Cancelled();
     if (outcome == "faulted") return Faulted(Setting(prefix, "status"), Setting(prefix, "message"));
-    auto answer = User(Setting(prefix, "token"), Setting(prefix, "firstName"), Setting(prefix, "lastName"),
-                       Setting(prefix, "displayName"), Setting(prefix, "email"), Setting(prefix, "pictureUrl"));
+    auto answer =
+        User(Setting(prefix, "token"), Setting(prefix, "firstName"), Setting(prefix, "lastName"),
+             Setting(prefix, "displayName"), Setting(prefix, "email"), Setting(prefix, "pictureUrl"));
     answer.pictureFails = engine::Settings::GetBool(std::string(prefix) + ".pictureFails");
     return answer;
 }
 
-bool SignInKitScript::Enabled() const { return engine::Settings::GetBool(prefix_ + ".enabled"); }
+bool SignInKitScript::Enabled() const {
+    return engine::Settings::GetBool(prefix_ + ".enabled");
+}
 
 SignInAnswer SignInKitScript::NextAnswer() {
     if (scripted_.empty()) return SignInAnswer::FromSettings(prefix_);
@@ -90,7 +93,11 @@ engine::Future<GoogleSignInResult> GoogleSignInKit::Answer(bool silent) {
                 break;
             case SignInOutcome::User:
                 result.succeeded = true;
-                result.user = {answer.token, answer.firstName, answer.lastName, answer.displayName, answer.email,
+                result.user = {answer.token,
+                               answer.firstName,
+                               answer.lastName,
+                               answer.displayName,
+                               answer.email,
                                answer.pictureUrl.empty() ? std::nullopt : std::optional(answer.pictureUrl)};
                 signedIn_ = result.user;
                 break;
@@ -188,8 +195,8 @@ FacebookGraphResult FacebookKit::GraphAnswer(const std::string& query) const {
             result.error = "picture unavailable";
             return result;
         }
-        result.resultDictionary = {{"data", {{"height", 128}, {"width", 128}, {"is_silhouette", false},
-                                             {"url", user.pictureUrl}}}};
+        result.resultDictionary = {
+            {"data", {{"height", 128}, {"width", 128}, {"is_silhouette", false}, {"url", user.pictureUrl}}}};
         return result;
     }
     if (query.rfind("/me", 0) == 0) {

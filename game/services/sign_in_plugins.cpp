@@ -28,7 +28,9 @@ void GoogleSignInPlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void GoogleSignInPlugin::RunUnitTest() { DebugLogs::LogWarning("Google SignIn unit test call"); }
+void GoogleSignInPlugin::RunUnitTest() {
+    DebugLogs::LogWarning("Google SignIn unit test call");
+}
 
 void GoogleSignInPlugin::LogFailure(const GoogleSignInResult& result) {
     if (result.errors.empty()) {
@@ -68,7 +70,9 @@ void GoogleSignInPlugin::SilentLogin() {
     }));
 }
 
-void GoogleSignInPlugin::Logout() { kit_->SignOut(); }
+void GoogleSignInPlugin::Logout() {
+    kit_->SignOut();
+}
 
 // ---------------------------------------------------------------- Apple
 
@@ -84,7 +88,9 @@ void AppleSignInPlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void AppleSignInPlugin::RunUnitTest() { DebugLogs::LogWarning("Apple SignIn unit test call"); }
+void AppleSignInPlugin::RunUnitTest() {
+    DebugLogs::LogWarning("Apple SignIn unit test call");
+}
 
 void AppleSignInPlugin::Login() {
     auto* kit = kit_.Get();
@@ -108,7 +114,9 @@ void AppleSignInPlugin::Login() {
     }));
 }
 
-void AppleSignInPlugin::SilentLogin() { OnAppleSignInSilentLoginComplete.Raise(); }
+void AppleSignInPlugin::SilentLogin() {
+    OnAppleSignInSilentLoginComplete.Raise();
+}
 
 // ---------------------------------------------------------------- Facebook
 
@@ -127,8 +135,8 @@ void FacebookPlugin::OnInitCompleteInternal() {
 }
 
 void FacebookPlugin::Login() {
-    kit_->LogInWithReadPermissions(ReadPermissions(),
-                                   Guarded([this](const FacebookLoginResult& result) { OnLoginResult(result); }));
+    kit_->LogInWithReadPermissions(
+        ReadPermissions(), Guarded([this](const FacebookLoginResult& result) { OnLoginResult(result); }));
 }
 
 void FacebookPlugin::OnLoginResult(const FacebookLoginResult& result) {
@@ -137,7 +145,8 @@ void FacebookPlugin::OnLoginResult(const FacebookLoginResult& result) {
         return;
     }
     kit_->API(kUserInfoQuery, "GET", Guarded([this](const FacebookGraphResult& info) { OnUserInfo(info); }));
-    kit_->API(kPictureQuery, "GET", Guarded([this](const FacebookGraphResult& picture) { OnPicture(picture); }));
+    kit_->API(kPictureQuery, "GET",
+              Guarded([this](const FacebookGraphResult& picture) { OnPicture(picture); }));
 }
 
 void FacebookPlugin::OnUserInfo(const FacebookGraphResult& result) {
@@ -166,10 +175,15 @@ void FacebookPlugin::OnPicture(const FacebookGraphResult& result) {
 }
 
 void FacebookPlugin::SilentLogin() {
-    kit_->LogInWithReadPermissions(ReadPermissions(),
-                                   Guarded([this](const FacebookLoginResult&) { OnFacebookSilentLoginComplete.Raise(); }));
+    kit_->LogInWithReadPermissions(ReadPermissions(), Guarded([this](const FacebookLoginResult&) {
+                                       OnFacebookSilentLoginComplete.Raise();
+                                   }));
 }
 
-void FacebookPlugin::Logout() { kit_->LogOut(); }
+void FacebookPlugin::Logout() {
+    kit_->LogOut();
+}
 
-std::string FacebookPlugin::GetAccessToken() const { return kit_->CurrentAccessToken().value_or(""); }
+std::string FacebookPlugin::GetAccessToken() const {
+    return kit_->CurrentAccessToken().value_or("");
+}

@@ -95,7 +95,8 @@ private:
 class FacebookPlugin : public IFrameworkPlugin {
 public:
     static constexpr const char* kUserInfoQuery = "/me?fields=email,name,first_name,last_name";
-    static constexpr const char* kPictureQuery = "/me/picture?type=square&height=128&width=128&redirect=false";
+    static constexpr const char* kPictureQuery =
+        "/me/picture?type=square&height=128&width=128&redirect=false";
 
     engine::Event<> OnFacebookLoginComplete;
     engine::Event<> OnFacebookSilentLoginComplete;

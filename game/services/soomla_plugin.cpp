@@ -27,6 +27,10 @@ void SoomlaPlugin::OnInitCompleteInternal() {
     OnPluginInitComplete.Raise();
 }
 
-void SoomlaPlugin::RunUnitTest() { DebugLogs::LogWarning("Soomla unit test call"); }
+void SoomlaPlugin::RunUnitTest() {
+    DebugLogs::LogWarning("Soomla unit test call");
+}
 
-void SoomlaPlugin::SetUserProperties(const std::string& userId) { kit_->SetUserId(userId); }
+void SoomlaPlugin::SetUserProperties(const std::string& userId) {
+    kit_->SetUserId(userId);
+}

@@ -10,9 +10,13 @@ IronSourcePlugin* AdPlugin() {
 }
 }  // namespace
 
-void AdsManager::LoadNextInterstitialVideoAd(float seconds) { StartCoroutine(After(seconds, &AdsManager::LoadNextIAAd)); }
+void AdsManager::LoadNextInterstitialVideoAd(float seconds) {
+    StartCoroutine(After(seconds, &AdsManager::LoadNextIAAd));
+}
 
-void AdsManager::LoadNextRewardedVideoAd(float seconds) { StartCoroutine(After(seconds, &AdsManager::LoadNextRVAd)); }
+void AdsManager::LoadNextRewardedVideoAd(float seconds) {
+    StartCoroutine(After(seconds, &AdsManager::LoadNextRVAd));
+}
 
 engine::Coroutine AdsManager::After(float seconds, void (AdsManager::*load)()) {
     co_await engine::WaitForSeconds(seconds);

@@ -52,7 +52,8 @@ TEST_P(ViewedAd, CarriesStatusTypeSourceAndTheExtraProperties) {
     int viewed = 0;
     (c.rewarded ? ads->OnRewardedVideoViewed : ads->OnInterstitialVideoViewed).Add([&] { ++viewed; });
 
-    bool ready = c.rewarded ? ads->GetNextRewardedVideoAd(source, extra) : ads->GetNextInterstitialAd(source, extra);
+    bool ready =
+        c.rewarded ? ads->GetNextRewardedVideoAd(source, extra) : ads->GetNextInterstitialAd(source, extra);
     EXPECT_EQ(ready, c.ready);
     if (ready) {
         if (c.rewarded)
@@ -79,7 +80,8 @@ TEST_P(ViewedAd, CarriesStatusTypeSourceAndTheExtraProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ViewedAd,
-                         ::testing::Values(ViewedCase{"InterstitialShownAndClosed", false, true, false, "Successful"},
+                         ::testing::Values(ViewedCase{"InterstitialShownAndClosed", false, true, false,
+                                                      "Successful"},
                                            ViewedCase{"InterstitialNotReady", false, false, false, "None"},
                                            ViewedCase{"InterstitialFailsToShow", false, true, true, "Failed"},
                                            ViewedCase{"VideoShownAndClosed", true, true, false, "Successful"},

@@ -78,7 +78,8 @@ TEST_F(Analytics, EveryEventGoesToBothServicesWithTheCallContextAndIds) {
     EXPECT_EQ(track["anonymousId"], "guid-0001");
     EXPECT_EQ(track["timestamp"], "2027-01-15T08:00:00.000+00:00");
     EXPECT_EQ(track["properties"].dump(), R"({"Count":3,"New":true,"Source":"Landing Page","Type":"Guest"})");
-    EXPECT_EQ(track["integrations"], (nlohmann::json{{"all", false}, {"Amplitude", false}, {"Appboy", true}}));
+    EXPECT_EQ(track["integrations"],
+              (nlohmann::json{{"all", false}, {"Amplitude", false}, {"Appboy", true}}));
     auto& context = track["context"];
     EXPECT_EQ(context["device"]["advertisingId"], "ad-id-1234");
     EXPECT_EQ(context["device"]["adTrackingEnabled"], true);
@@ -107,8 +108,10 @@ TEST_F(Analytics, AnEmptyAdvertisingIdSendsTheZeroIdWithTrackingOff) {
 TEST_F(Analytics, UserPropertiesIdentifyThePlayerWithoutLoggingWhoTheyAre) {
     StartProductAnalytics();
     auto identify = [this](const std::string& userId) {
-        Braze().SetUserProperties(userId, "ann@example.test", "Ann", "Lee", true, false, 50, 120, "2026-01-02");
-        Segment().SetUserProperties(userId, "ann@example.test", "Ann", "Lee", true, false, 50, 120, "2026-01-02");
+        Braze().SetUserProperties(userId, "ann@example.test", "Ann", "Lee", true, false, 50, 120,
+                                  "2026-01-02");
+        Segment().SetUserProperties(userId, "ann@example.test", "Ann", "Lee", true, false, 50, 120,
+                                    "2026-01-02");
     };
     identify("P-42");
     EXPECT_EQ(Segment().mUserId, "p-42") << "a user id that differs only in letter case keeps the stored one";

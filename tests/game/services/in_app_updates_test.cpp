@@ -19,30 +19,24 @@ struct VersionCase {
 class VersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionTest, ComparesComponentByComponentAsNumbers) {
-    EXPECT_EQ(InAppUpdatesManager::IsNewerVersion(GetParam().installed, GetParam().configured), GetParam().newer)
+    EXPECT_EQ(InAppUpdatesManager::IsNewerVersion(GetParam().installed, GetParam().configured),
+              GetParam().newer)
         << GetParam().installed << " vs " << GetParam().configured;
 }
 
-INSTANTIATE_TEST_SUITE_P(, VersionTest,
-                         ::testing::Values(VersionCase{"1.2.3", "1.2.3", false},  // equal is no update
-                                           VersionCase{"1.2.3", "0", false},      // the default never offers
-                                           VersionCase{"1.2.3", "1.2.2", false},
-                                           VersionCase{"1.2.3", "1.2.4", true},
-                                           VersionCase{"1.9", "1.10.0", true},
-                                           VersionCase{"1.10.0", "1.9", false},
-                                           VersionCase{"1.2", "1.2.0", false},
-                                           VersionCase{"1.2", "1.2.0.1", true},
-                                           VersionCase{"1.2.3", "2", true},
-                                           VersionCase{"1.2.3", "1.2.x", false},
-                                           VersionCase{"1.2.3", "99999999999", false},
-                                           VersionCase{"1.2.3", "1.99999999999", false},
-                                           VersionCase{"1.2.3", "2147483647", true},
-                                           VersionCase{"1.2.3", "", false},
-                                           VersionCase{"1.2.3", "1..3", false},
-                                           VersionCase{"1.2.3", "1.3.", false},
-                                           VersionCase{"1.2.3", " 1.3", false},
-                                           VersionCase{"1.2.3", "-2", false},
-                                           VersionCase{"garbage", "2.0", false}));
+INSTANTIATE_TEST_SUITE_P(
+    , VersionTest,
+    ::testing::Values(VersionCase{"1.2.3", "1.2.3", false},  // equal is no update
+                      VersionCase{"1.2.3", "0", false},      // the default never offers
+                      VersionCase{"1.2.3", "1.2.2", false}, VersionCase{"1.2.3", "1.2.4", true},
+                      VersionCase{"1.9", "1.10.0", true}, VersionCase{"1.10.0", "1.9", false},
+                      VersionCase{"1.2", "1.2.0", false}, VersionCase{"1.2", "1.2.0.1", true},
+                      VersionCase{"1.2.3", "2", true}, VersionCase{"1.2.3", "1.2.x", false},
+                      VersionCase{"1.2.3", "99999999999", false},
+                      VersionCase{"1.2.3", "1.99999999999", false}, VersionCase{"1.2.3", "2147483647", true},
+                      VersionCase{"1.2.3", "", false}, VersionCase{"1.2.3", "1..3", false},
+                      VersionCase{"1.2.3", "1.3.", false}, VersionCase{"1.2.3", " 1.3", false},
+                      VersionCase{"1.2.3", "-2", false}, VersionCase{"garbage", "2.0", false}));
 
 class Updates : public servicestest::ServicesFixture {
 protected:
@@ -89,13 +83,14 @@ TEST_P(UpdateDue, FollowsTheThreeRemoteKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     , UpdateDue,
-    ::testing::Values(DueCase{"{}", false, false},
-                      DueCase{R"({"app_update_enabled":"true","app_update_version":"1.1"})", false, true},
-                      DueCase{R"({"app_update_enabled":"true","app_update_forced":"true","app_update_version":"1.1"})",
-                              true, false},
-                      DueCase{R"({"app_update_enabled":"true","app_update_forced":"true","app_update_version":"1.0.0"})",
-                              false, false},  // a forced update never locks out the current version
-                      DueCase{R"({"app_update_enabled":"false","app_update_version":"9"})", false, false}));
+    ::testing::Values(
+        DueCase{"{}", false, false},
+        DueCase{R"({"app_update_enabled":"true","app_update_version":"1.1"})", false, true},
+        DueCase{R"({"app_update_enabled":"true","app_update_forced":"true","app_update_version":"1.1"})",
+                true, false},
+        DueCase{R"({"app_update_enabled":"true","app_update_forced":"true","app_update_version":"1.0.0"})",
+                false, false},  // a forced update never locks out the current version
+        DueCase{R"({"app_update_enabled":"false","app_update_version":"9"})", false, false}));
 
 TEST_F(Updates, FlexibleOfferIsDueOnceADay) {
     Remote(R"({"app_update_enabled":"true","app_update_version":"1.1"})");
@@ -207,7 +202,8 @@ TEST_F(Updates, ACheckThatKeepsFailingIsRetriedWithAGrowingDelayAtMostOnceAMinut
     }
     ASSERT_GE(checkTimes.size(), 5u);
     for (size_t i = 2; i < checkTimes.size(); ++i)
-        EXPECT_GE(checkTimes[i] - checkTimes[i - 1], checkTimes[i - 1] - checkTimes[i - 2] - 0.05) << "never shorter";
+        EXPECT_GE(checkTimes[i] - checkTimes[i - 1], checkTimes[i - 1] - checkTimes[i - 2] - 0.05)
+            << "never shorter";
     EXPECT_LE(checkTimes.size(), 12u) << "300 s of failures: a handful of checks, not one a frame";
     EXPECT_DOUBLE_EQ(updates->updatePlugin->NextRetrySeconds(), AndroidUpdatePlugin::kMaxRetrySeconds);
     EXPECT_EQ(ShownErrorPopup(), nullptr) << "a check that never answered shows no error";

@@ -25,7 +25,8 @@ protected:
     std::vector<std::pair<std::string, int64_t>> Scheduled() const {
         std::vector<std::pair<std::string, int64_t>> out;
         for (auto& pending : service->Scheduled())
-            out.emplace_back(pending->notification.title, (pending->notification.deliveryTimeMs - kNowMs) / 1000);
+            out.emplace_back(pending->notification.title,
+                             (pending->notification.deliveryTimeMs - kNowMs) / 1000);
         return out;
     }
 
@@ -55,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(, RefillSchedule,
                          ::testing::Values(ScheduleCase{30, 10, {{kHalf, 120}, {kFull, 1920}}},
                                            ScheduleCase{30, 20, {{kFull, 720}}},
                                            ScheduleCase{30, 0, {{kHalf, 1320}, {kFull, 2520}}},
-                                           ScheduleCase{30, 30, {}},
-                                           ScheduleCase{30, 31, {}},
+                                           ScheduleCase{30, 30, {}}, ScheduleCase{30, 31, {}},
                                            ScheduleCase{31, 10, {{kHalf, 120}, {kFull, 1920}}}));
 
 TEST_F(Notifications, EachReminderUsesTheChannelAndIconsAndIsLogged) {

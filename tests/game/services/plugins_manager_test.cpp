@@ -61,9 +61,9 @@ TEST_F(PluginsStart, StartsEveryServiceInTypeOrderOneFrameEachUnlessItReportsLat
     BeginStart();
     uint64_t begun = app.TimeValues().frameCount;
     RunStart(40);
-    EXPECT_EQ(StartedInOrder(), (std::vector<std::string>{"Firebase", "Braze", "Segment", "IronSource", "Facebook",
-                                                          "GoogleSignIn", "AppleSignIn", "AppsFlyer", "Soomla",
-                                                          "Fyber"}));
+    EXPECT_EQ(StartedInOrder(),
+              (std::vector<std::string>{"Firebase", "Braze", "Segment", "IronSource", "Facebook",
+                                        "GoogleSignIn", "AppleSignIn", "AppsFlyer", "Soomla", "Fyber"}));
     ASSERT_EQ(stepFrames.size(), 10u);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(completeFrame, stepFrames.back());
@@ -99,7 +99,8 @@ TEST_P(SilentService, IsGivenUpAfterTenSecondsAndTheStartGoesOn) {
     EXPECT_EQ(stepFrames.size(), 10u);
     EXPECT_GE(app.TimeValues().realTime - startedAt, PluginsManager::kStartTimeoutSeconds);
     EXPECT_LT(app.TimeValues().realTime - startedAt, PluginsManager::kStartTimeoutSeconds + 1);
-    EXPECT_TRUE(LogContains(std::string("PluginsManager -> ") + GetParam().silentType + " did not report its start"));
+    EXPECT_TRUE(
+        LogContains(std::string("PluginsManager -> ") + GetParam().silentType + " did not report its start"));
     EXPECT_EQ(StartedInOrder().back(), "Fyber");
 }
 
@@ -107,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(, SilentService,
                          ::testing::Values(SilentCase{"RemoteConfigDependenciesMissing",
                                                       "remoteConfig.dependencyStatus", "UnavailableMissing",
                                                       "Firebase"},
-                                           SilentCase{"FacebookKitNeverReports", "facebookSignIn.initNeverReports",
-                                                      true, "Facebook"}),
+                                           SilentCase{"FacebookKitNeverReports",
+                                                      "facebookSignIn.initNeverReports", true, "Facebook"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PluginsStart, RemoteConfigurationThatNeverStartedAnswersTheBuiltInDefaults) {
@@ -138,8 +139,8 @@ TEST_F(PluginsStart, WorkerThreadSignalOnlySetsTheFlagAndTheRestArrivesOnTheNext
     app.RunFrame(1.0 / 60);
     EXPECT_TRUE(firebase.Kit().AppCreated());
     EXPECT_EQ(eventsOnMain, 1);
-    EXPECT_EQ(firebase.Kit().Calls(), (std::vector<std::string>{"CheckAndFixDependencies", "SetDefaults",
-                                                               "GetInstallationToken"}));
+    EXPECT_EQ(firebase.Kit().Calls(),
+              (std::vector<std::string>{"CheckAndFixDependencies", "SetDefaults", "GetInstallationToken"}));
     plugins->RemoveListener(Type::Firebase);
     EXPECT_FALSE(firebase.startFlag);
 }

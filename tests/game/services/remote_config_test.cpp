@@ -1,8 +1,9 @@
+#include "game/services/remote_config.h"
+
 #include <gtest/gtest.h>
 
 #include "game/core/string_constants.h"
 #include "game/services/firebase_remote_config_records.h"
-#include "game/services/remote_config.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace {
@@ -21,12 +22,14 @@ TEST_F(RemoteConfigTest, WithoutADocumentEveryReaderGetsTheBuiltInDefaults) {
     for (auto& entry : RemoteConfig::Defaults())
         EXPECT_EQ(Kit().GetValue(entry.key).source, RemoteConfigKit::ValueSource::Default) << entry.key;
 
-    auto homepage = RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigShowRewardedVideoOnHomepage);
+    auto homepage =
+        RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigShowRewardedVideoOnHomepage);
     EXPECT_TRUE(homepage.display);
     EXPECT_EQ(homepage.frequency, 3);
     auto entry = RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigInterstitialOnEntry);
     EXPECT_FALSE(entry.display);
-    auto breaks = RemoteConfig::GetRecord<FirebaseRemoteConfigInterstitialJSon>(SC::RemoteConfigInterstitialDuringGame);
+    auto breaks =
+        RemoteConfig::GetRecord<FirebaseRemoteConfigInterstitialJSon>(SC::RemoteConfigInterstitialDuringGame);
     EXPECT_TRUE(breaks.display);
     EXPECT_EQ(breaks.step, 10);
     auto notices = RemoteConfig::GetRecord<FirebaseRemoteConfigLNJSon>(SC::RemoteConfigLocalNotifications);
@@ -42,8 +45,8 @@ TEST_F(RemoteConfigTest, WithoutADocumentEveryReaderGetsTheBuiltInDefaults) {
     EXPECT_EQ(RemoteConfig::GetString(SC::RemoteConfigOfferWallButtonLocation), "Shop");
     EXPECT_EQ(RemoteConfig::GetString(SC::RemoteConfigKeepPlayingPopupLayout), "Horizontal");
     EXPECT_TRUE(RemoteConfig::GetBool(SC::RemoteConfigDisplayVarnelsCash));
-    EXPECT_EQ(Kit().Calls(), (std::vector<std::string>{"CheckAndFixDependencies", "SetDefaults", "GetInstallationToken",
-                                                      "Fetch 21600", "Activate"}));
+    EXPECT_EQ(Kit().Calls(), (std::vector<std::string>{"CheckAndFixDependencies", "SetDefaults",
+                                                       "GetInstallationToken", "Fetch 21600", "Activate"}));
     EXPECT_TRUE(LogContains("document missing"));
 }
 
@@ -85,13 +88,16 @@ TEST_F(RemoteConfigTest, FetchedValuesBecomeActiveAndWronglyFormedOnesFallBackWi
     })");
     StartRemoteConfig();
     EXPECT_TRUE(RemoteConfig::GetBool(SC::RemoteConfigDisplay2XPromo));
-    auto homepage = RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigShowRewardedVideoOnHomepage);
+    auto homepage =
+        RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigShowRewardedVideoOnHomepage);
     EXPECT_FALSE(homepage.display);
     EXPECT_EQ(homepage.frequency, 0) << "a field missing from the value keeps its zero";
-    auto lowOnRolls = RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigPromptUserWhenLowOnRolls);
+    auto lowOnRolls =
+        RemoteConfig::GetRecord<FirebaseRemoteConfigJSon>(SC::RemoteConfigPromptUserWhenLowOnRolls);
     EXPECT_TRUE(lowOnRolls.display) << "a wrongly typed field: the whole default";
     EXPECT_EQ(lowOnRolls.frequency, 3);
-    auto breaks = RemoteConfig::GetRecord<FirebaseRemoteConfigInterstitialJSon>(SC::RemoteConfigInterstitialDuringGame);
+    auto breaks =
+        RemoteConfig::GetRecord<FirebaseRemoteConfigInterstitialJSon>(SC::RemoteConfigInterstitialDuringGame);
     EXPECT_EQ(breaks.step, 10);
     EXPECT_TRUE(RemoteConfig::GetBool(SC::RemoteConfigDisplayOnboarding));
     EXPECT_TRUE(LogContains("display_onboarding does not read as expected"));
@@ -117,7 +123,8 @@ TEST_F(RemoteConfigTest, ActivatedValuesAndTheSixHourCacheLastAcrossRuns) {
     SetRemoteDocument(R"({"free_rolls_2x": false})");
     auto nextRun = std::make_shared<RemoteConfigKit>();
     nextRun->SetDefaultsAsync(RemoteConfig::DefaultsMap());
-    EXPECT_EQ(nextRun->GetValue("free_rolls_2x").text, "true") << "before its fetch, the last run's activated value";
+    EXPECT_EQ(nextRun->GetValue("free_rolls_2x").text, "true")
+        << "before its fetch, the last run's activated value";
 
     engine::DeviceClock::Advance(6 * 3600 * 1000 - 1000);
     bool fetched = false;

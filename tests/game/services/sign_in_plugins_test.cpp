@@ -77,11 +77,11 @@ TEST_F(SignIn, GoogleUserFillsEveryFieldAndFailuresLeaveThemAsTheyWere) {
         SignInAnswer answer;
         std::string logged;
     };
-    for (auto& [answer, logged] : std::vector<Failure>{
-             {SignInAnswer::Cancelled(), "GoogleSignIn Got Error: Canceled"},
-             {SignInAnswer::Faulted("DeveloperError", "bad configuration"),
-              "GoogleSignIn Got Error: DeveloperError bad configuration"},
-             {SignInAnswer::Faulted("", ""), "GoogleSignIn Got Unexpected Exception?!?"}}) {
+    for (auto& [answer, logged] :
+         std::vector<Failure>{{SignInAnswer::Cancelled(), "GoogleSignIn Got Error: Canceled"},
+                              {SignInAnswer::Faulted("DeveloperError", "bad configuration"),
+                               "GoogleSignIn Got Error: DeveloperError bad configuration"},
+                              {SignInAnswer::Faulted("", ""), "GoogleSignIn Got Unexpected Exception?!?"}}) {
         int failedBefore = failed;
         google->Kit().Script(answer);
         google->Login();
