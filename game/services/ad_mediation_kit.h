@@ -41,7 +41,6 @@ public:
     void SetClientSideRewards(bool enabled);
     void Init(const std::string& appKey, const std::vector<std::string>& adUnits);
     void ShouldTrackNetworkState(bool track);
-    bool Initialized() const { return initialized_; }
 
     bool IsInterstitialReady() const { return interstitialReady_; }
     void LoadInterstitial();

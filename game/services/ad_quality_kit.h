@@ -21,14 +21,12 @@ public:
         calls_.push_back(appKey.empty() ? "Initialize without key" : "Initialize with key");
         configuration_ = configuration;
         userId_ = configuration.userId;
-        initialized_ = true;
     }
     void SetUserId(const std::string& userId) {
         calls_.push_back("SetUserId");
         userId_ = userId;
     }
 
-    bool Initialized() const { return initialized_; }
     const Configuration& CurrentConfiguration() const { return configuration_; }
     const std::string& UserId() const { return userId_; }
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -37,5 +35,4 @@ private:
     Configuration configuration_;
     std::string userId_;
     std::vector<std::string> calls_;
-    bool initialized_ = false;
 };

@@ -38,7 +38,6 @@ public:
     engine::Event<const PendingNotification&> OnLocalNotificationExpired;
 
     void Initialize(std::vector<Channel> channels);
-    bool Initialized() const { return initialized_; }
     const std::vector<Channel>& Channels() const { return channels_; }
     // None before the service is initialised.
     std::optional<Notification> CreateNotification();

@@ -8,9 +8,7 @@ ProductAnalyticsKit::~ProductAnalyticsKit() {
 
 void ProductAnalyticsKit::Initialize(const std::string& writeKey) {
     running_ = true;
-    ++initializations_;
-    hasWriteKey_ = !writeKey.empty();
-    Log("info", "Client started", {{"writeKey", hasWriteKey_ ? "set" : "missing"}});
+    Log("info", "Client started", {{"writeKey", writeKey.empty() ? "missing" : "set"}});
 }
 
 void ProductAnalyticsKit::Shutdown() {

@@ -40,7 +40,6 @@ public:
     void Initialize(const std::string& writeKey);
     void Shutdown();
     bool IsRunning() const { return running_; }
-    int Initializations() const { return initializations_; }
     void SetLogHandler(LogHandler handler) { logHandler_ = std::move(handler); }
 
     void Identify(const std::string& userId, const PropertyTable& traits,
@@ -51,15 +50,12 @@ public:
 
     // Every call accepted, in order, sent or not.
     const std::vector<Call>& Calls() const { return calls_; }
-    size_t Queued() const { return queue_.size(); }
 
 private:
     void Enqueue(Call call);
     void Log(const std::string& level, const std::string& message, const LogArguments& args) const;
 
     bool running_ = false;
-    int initializations_ = 0;
-    bool hasWriteKey_ = false;
     LogHandler logHandler_;
     std::vector<Call> calls_;
     std::vector<Call> queue_;

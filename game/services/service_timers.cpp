@@ -14,26 +14,9 @@ ServiceTimers* ServiceTimers::Current() {
 void ServiceTimers::After(double seconds, std::weak_ptr<const void> owner, std::function<void()> work) {
     auto* timers = Current();
     if (!timers || !work) return;
-    Entry entry;
-    entry.owner = std::move(owner);
-    entry.dueRealTime = timers->app_.TimeValues().realTime + (seconds > 0 ? seconds : 0);
-    entry.once = std::move(work);
-    timers->Add(std::move(entry));
-}
-
-void ServiceTimers::EveryFrame(std::weak_ptr<const void> owner, std::function<bool()> work) {
-    auto* timers = Current();
-    if (!timers || !work) return;
-    Entry entry;
-    entry.owner = std::move(owner);
-    entry.dueRealTime = timers->app_.TimeValues().realTime;
-    entry.repeat = std::move(work);
-    timers->Add(std::move(entry));
-}
-
-void ServiceTimers::Add(Entry entry) {
-    entry.minFrame = app_.TimeValues().frameCount + 1;
-    added_.push_back(std::move(entry));
+    const auto& time = timers->app_.TimeValues();
+    timers->added_.push_back({std::move(owner), time.frameCount + 1,
+                              time.realTime + (seconds > 0 ? seconds : 0), std::move(work)});
 }
 
 void ServiceTimers::Run() {
@@ -52,13 +35,6 @@ void ServiceTimers::Run() {
             ++it;
         }
     }
-    for (auto& entry : due) {
-        if (entry.owner.expired()) continue;
-        if (entry.once) {
-            entry.once();
-        } else if (entry.repeat()) {
-            entry.minFrame = 0;
-            added_.push_back(std::move(entry));
-        }
-    }
+    for (auto& entry : due)
+        if (!entry.owner.expired()) entry.work();
 }

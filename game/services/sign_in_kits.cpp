@@ -133,7 +133,6 @@ void FacebookKit::Init(std::function<void()> onInitComplete) {
     Record("Init");
     if (engine::Settings::GetBool("facebookSignIn.initNeverReports")) return;
     ServiceTimers::After(0, weak_from_this(), [this, onInitComplete = std::move(onInitComplete)] {
-        initialized_ = true;
         if (onInitComplete) onInitComplete();
     });
 }

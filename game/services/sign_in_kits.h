@@ -146,14 +146,12 @@ public:
 
     // Reports on a later frame (or never, when so scripted).
     void Init(std::function<void()> onInitComplete);
-    bool IsInitialized() const { return initialized_; }
     void SetAdvertiserTrackingEnabled(bool enabled);
     bool AdvertiserTrackingEnabled() const { return advertiserTracking_; }
 
     void LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                   std::function<void(const FacebookLoginResult&)> onResult);
     void LogOut();
-    bool IsLoggedIn() const { return loggedIn_.has_value(); }
     // The current access token's text; none while logged out.
     std::optional<std::string> CurrentAccessToken() const;
     // A user already logged in with the kit, as after an earlier run.
@@ -168,6 +166,5 @@ private:
     FacebookGraphResult GraphAnswer(const std::string& query) const;
 
     std::optional<SignInAnswer> loggedIn_;
-    bool initialized_ = false;
     bool advertiserTracking_ = false;
 };
