@@ -14,6 +14,7 @@
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -463,6 +464,11 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
 // ------------------------------------------------------------------ analytics
 
 void PlayerManager::TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties) {
-    trackedEvents_.push_back({eventName, properties.value_or(PropertyTable{})});
-    DebugLogs::Log("Track event: " + eventName);
+    // Both analytics services get every event, the engagement service first.
+    auto* plugins = PluginsManager::Instance();
+    if (!plugins) return;
+    if (auto* braze = plugins->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze))
+        braze->LogEvent(eventName, properties);
+    if (auto* segment = plugins->GetPluginAs<SegmentPlugin>(PluginsManager::PluginType::Segment))
+        segment->LogEvent(eventName, properties);
 }

@@ -54,6 +54,8 @@ public:
     bool getSocialBonus = false;
     bool socialLoginInProgress() const { return socialLoginInProgress_; }
     bool plugingsInitComplete() const { return plugingsInitComplete_; }
+    // The outside services have started; they are not started again in this app run.
+    void OnPluginsInitComplete() { plugingsInitComplete_ = true; }
 
     // --- analytics display names
     std::map<std::string, std::string> worldMap, typeMap, socialMap;
@@ -155,13 +157,8 @@ public:
     uint64_t AccountEpoch() const { return accountEpoch_; }
 
     // --- analytics
+    // Hands the event to the customer-engagement and the product-analytics services.
     void TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties = std::nullopt);
-    struct TrackedEvent {
-        std::string name;
-        PropertyTable properties;
-    };
-    // Events tracked in this run, oldest first: the analytics services take them from here.
-    const std::vector<TrackedEvent>& TrackedEvents() const { return trackedEvents_; }
 
     int requestedAds = 0;
 
@@ -181,7 +178,6 @@ private:
     void OnGameDataRetrieved(const RequestPtr& request);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
-    std::vector<TrackedEvent> trackedEvents_;
     // Authentications sent (or waiting for their automatic re-send) and not answered yet.
     int authenticationsUnanswered_ = 0;
     // An authentication failed; the player's answer to the error popup starts a new one.

@@ -151,7 +151,7 @@ protected:
         GameFixture::SetUp();
         auto* plugins = PluginsManager::Instance();  // made by the start-up managers
         ASSERT_NE(plugins, nullptr);
-        plugins->facebookPluginInstance->kitUser = {"fb-tok", "Fay"};
+        plugins->facebookPluginInstance->Kit().SetLoggedInUser(SignInAnswer::User("fb-tok", "", "", "Fay", "", ""));
         plugins->facebookPluginInstance->UserDisplayName = "Fay";
         plugins->googleSignInPluginInstance->CurrentAccessToken = "g-tok";
         plugins->googleSignInPluginInstance->UserDisplayName = "Gus";

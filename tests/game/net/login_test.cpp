@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/net/requests/account_requests.h"
+#include "game/services/plugins_manager.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/net/replies.h"
 
@@ -62,10 +63,13 @@ TEST_F(Login, FirstStartRegistersAuthenticatesStoresAndLoadsGameData) {
     EXPECT_EQ(player->playerData.balance.rolls, 50);
     EXPECT_TRUE(player->TourneyUnlocked());
     int signUps = 0;
-    for (auto& e : player->TrackedEvents())
+    auto* braze = PluginsManager::Instance()->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze);
+    ASSERT_NE(braze, nullptr);
+    for (auto& e : braze->Kit().Events())
         if (e.name == "Clicked Sign Up") {
             ++signUps;
-            auto* type = e.properties.Find("Type");
+            ASSERT_TRUE(e.properties);
+            auto* type = e.properties->Find("Type");
             ASSERT_NE(type, nullptr);
             EXPECT_EQ(std::get<std::string>(*type), "Guest");
         }
