@@ -613,7 +613,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* body) {
 }
 
 void PhysicsWorld::SyncPoses(bool forQuery) {
-    tracker_.Scan(structureDue_);
+    tracker_.Scan(structureDue_ || forQuery);
     structureDue_ = false;
     for (size_t i = 0; i < inWorld_.size(); ++i) {
         Rigidbody* b = inWorld_[i];

@@ -124,8 +124,11 @@ void Rigidbody::SetMaxAngularVelocity(float limit) {
 }
 
 void Rigidbody::SetUseGravity(bool use) {
+    if (use == useGravity_) return;
     useGravity_ = use;
     ApplyGravity();
+    // A body at rest in the air must start falling.
+    if (use) body_->activate(true);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {

@@ -34,7 +34,7 @@ enum class ForceMode {
 //
 // Sleep: a body rests once its speed stays below 0.1 (and its turn rate below 0.1 rad/s) for
 // 0.4 s. Forces do not wake a resting body (and are dropped after the step); impulses, velocity
-// changes, teleports and Wakeup do.
+// changes, teleports, switching gravity on and WakeUp do.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -57,6 +57,7 @@ public:
     void SetMaxAngularVelocity(float limit);
 
     bool useGravity() const { return useGravity_; }
+    // Switching gravity on wakes the body.
     void SetUseGravity(bool use);
     // A kinematic body is moved only by its transform and pushes dynamic bodies; velocities read 0.
     bool isKinematic() const { return isKinematic_; }

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -40,7 +41,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+public:
     // A 40 x 1 x 40 static slab whose top is at y = 0.
     GameObject* Ground(const std::string& name = "ground") {
         auto* go = GameObject::Create(name);
