@@ -21,8 +21,11 @@ class Rigidbody;
 // it; without one it is a static collider that game code may still move by its transform (the move
 // reaches the world before the next step, and triggers fire for it against anything, bodies or
 // not). Disabling the collider or deactivating its object takes it out of the world; enabling it
-// puts it back. Sizes follow the object's world scale. The layer is the object's layer (for a body,
-// the body object's layer).
+// puts it back (a removed collider gets no exit callbacks, as in the phone engine). Sizes follow
+// the object's world scale. The layer is the object's layer (for a body, the body object's layer).
+// Local poses are compared before every step; a new parent or layer that leaves the local pose as
+// it was reaches the world at the start of the next frame (or with the object's next move).
+// Contacts count from 0.01 units apart (the phone engine's default contact offset).
 class Collider : public Component {
 public:
     ~Collider() override;

@@ -35,6 +35,11 @@ struct RaycastHit;
 // Bullet steps once; moving bodies' poses are written back; the step's manifolds are diffed
 // against the previous step's into enter / stay / exit events, which are then dispatched from that
 // snapshot; membership changes made by handlers are applied after the dispatch.
+//
+// Pairing: two colliders that nobody moved and that have no body never pair; neither do two solid
+// colliders without a dynamic body between them. A standalone collider that game code moves once
+// pairs like a kinematic object from then on. Static colliders rest in Bullet and are woken for the
+// step after they are added or moved, so a moved one finds what lies inside it.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(App& app);

@@ -24,7 +24,9 @@ enum class ForceMode {
 // the next Rigidbody); trigger colliders among them ride along. The body's origin, and the centre
 // it turns about, is its object's position. Poses written to the object's transform (or a parent's)
 // teleport the body before the next step and wake it; after each step the world writes a moving
-// body's pose back into its transform.
+// body's pose back into its transform. The colliders' places on the body are taken when it joins
+// the world or its colliders change (moving a collider's object relative to the body later does
+// not reshape it).
 //
 // Drag, the phone engine's convention: each step multiplies the velocity carried into it by
 // 1 / (1 + drag * dt), and the angular velocity likewise with angularDrag, before the step's forces

@@ -104,6 +104,46 @@ INSTANTIATE_TEST_SUITE_P(Movers, PoseMovedTest,
                                            MoverCase{"kinematic_body_into_trigger", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactTest, ColliderFollowsMovesOfItsParents) {
+    auto* zone = Trigger("zone", {10, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* board = GameObject::Create("board");
+    auto* object = GameObject::Create("object", board);
+    auto* model = GameObject::Create("model", object);
+    model->transform()->localPosition = {0, 0, 1};
+    model->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Steps(2);
+    board->transform()->localPosition = {10, 0, 0};  // the grandparent moves
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:model"), 1);
+    object->transform()->localRotation = Quaternion::Euler(0, 180, 0);  // swings the model to z = -1
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerExit:model"), 0) << "still inside at z = -1";
+    object->transform()->localPosition = {0, 0, 3};
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerExit:model"), 1);
+}
+
+TEST_F(ContactTest, ReparentedColliderOutlivesItsFormerParent) {
+    auto* zone = Trigger("zone", {5, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* oldParent = GameObject::Create("old");
+    auto* newParent = GameObject::Create("new");
+    newParent->transform()->localPosition = {5, 0, 0};
+    auto* child = GameObject::Create("child", oldParent);
+    child->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Steps(2);
+    child->transform()->SetParent(newParent->transform(), false);  // same local pose, new world pose
+    DestroyImmediate(oldParent);
+    app.RunFrame(0);  // the old parent's memory goes; the new parent is picked up
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:child"), 1);
+    child->transform()->SetParent(nullptr, true);  // keeps the world pose: nothing changes
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerExit:child"), 0);
+    EXPECT_EQ(log->Count("TriggerStay:child"), 1);
+}
+
 TEST_F(ContactTest, StaticSolidsNeverReportEachOther) {
     auto* a = GameObject::Create("a");
     a->AddComponent<BoxCollider>();
@@ -122,12 +162,7 @@ TEST_F(ContactTest, SleepingBodyTeleportedIntoATriggerEntersAtTheNextStep) {
     auto* zone = Trigger("zone", {10, 1, 0}, {3, 2, 3});
     auto* log = zone->AddComponent<ContactLog>();
     auto* rb = Box("box", {0, 0.5f, 0});
-    ASSERT_TRUE(app.RunUntil(
-        [&] {
-            Steps(1);
-            return rb->IsSleeping();
-        },
-        30));
+    ASSERT_TRUE(StepUntilAsleep(rb));
     rb->transform()->localPosition = {10, 0.5f, 0};
     Steps(1);
     EXPECT_EQ(log->Count("TriggerEnter:box"), 1);

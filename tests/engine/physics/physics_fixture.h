@@ -66,6 +66,11 @@ public:
         box->SetIsTrigger(true);
         return go;
     }
+    // Steps until the body rests; false when it still moves after maxSteps.
+    static bool StepUntilAsleep(const Rigidbody* body, int maxSteps = 1500) {
+        for (int i = 0; i < maxSteps && !body->IsSleeping(); ++i) Physics::Simulate(kStep);
+        return body->IsSleeping();
+    }
     static void Steps(int n, float dt = kStep) {
         for (int i = 0; i < n; ++i) Physics::Simulate(dt);
     }

@@ -175,12 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Conventions, DragTest,
 TEST_F(BodyTest, ForceOnASleepingBodyLeavesItAsleepButAnImpulseWakesIt) {
     Ground();
     auto* rb = Box("die", {0, 2, 0}, Vector3::One(), 7);
-    ASSERT_TRUE(app.RunUntil(
-        [&] {
-            Steps(1);
-            return rb->IsSleeping();
-        },
-        30));
+    ASSERT_TRUE(StepUntilAsleep(rb));
     const Vector3 rest = rb->transform()->position();
     for (int i = 0; i < 100; ++i) {
         rb->AddForce({0, -1, 0});  // the rest check's nudge
@@ -214,12 +209,7 @@ TEST_F(BodyTest, SleepStopsTheBodyAndWakeUpLetsItFall) {
 TEST_F(BodyTest, TeleportingASleepingBodyWakesItAtItsNewPose) {
     Ground();
     auto* rb = Box("box", {0, 0.5f, 0});
-    ASSERT_TRUE(app.RunUntil(
-        [&] {
-            Steps(1);
-            return rb->IsSleeping();
-        },
-        30));
+    ASSERT_TRUE(StepUntilAsleep(rb));
     rb->transform()->SetPosition({5, 4, 0});
     Steps(1);
     EXPECT_FALSE(rb->IsSleeping());
