@@ -154,20 +154,32 @@ void PoseTracker::Scan(bool structure) {
 template <bool packed>
 void PoseTracker::ScanNodes(bool structure) {
     changed_.clear();
+    const Node* nodes = nodes_.data();
     const size_t count = nodes_.size();
+    const ptrdiff_t offset = poseOffset_;
     for (size_t i = 0; i < count; ++i) {
-        const Node& node = nodes_[i];
+        const Node& node = nodes[i];
         const Transform* t = node.transform;
         if (!t) continue;
+        // Every record every step, so the common answer ("same") takes one branch: the pose's
+        // bits and the destroyed flag folded together.
+        uint64_t diff = t->IsDestroyed();
+        if constexpr (packed) {
+            uint64_t now[5], then[5];
+            std::memcpy(now, reinterpret_cast<const char*>(t) + offset, sizeof now);
+            std::memcpy(then, &node.pose, sizeof then);
+            for (int k = 0; k < 5; ++k) diff |= now[k] ^ then[k];
+        } else {
+            diff |= !SamePose(t, node.pose);
+        }
+        if (!diff && !structure) continue;
         uint8_t change;
         if (t->IsDestroyed()) {
             change = kMoved | kStructure;
         } else {
-            // Every record every step: the pose; its object's parent and layer only when asked or
-            // when the pose moved (they sit on another cache line).
-            const bool moved = packed ? std::memcmp(PoseBytes(t), &node.pose, sizeof(LocalPose)) != 0
-                                      : !SamePose(t, node.pose);
-            if (!moved && !structure) continue;
+            // The object's parent and layer sit on another cache line: read when asked, or when
+            // the pose moved.
+            const bool moved = diff != 0;
             const GameObject* object = node.object;
             const bool reparented = object->parent() != node.parentObject;
             const bool relayered = object->layer != node.layer;
