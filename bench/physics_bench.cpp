@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -287,13 +288,25 @@ void PrintRatio(const char* label, int rounds) {
 
 }  // namespace
 
+// --rounds=N sets the side-by-side rounds (0 skips them).
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    int rounds = 200;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::atoi(argv[i] + 9);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatio<false>("throw", 200);
-    PrintRatio<true>("throw on a nested board", 200);
+    if (rounds > 0) {
+        PrintRatio<false>("throw", rounds);
+        PrintRatio<true>("throw on a nested board", rounds);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,20 @@ const Transform* ParentOf(const Transform* t) {
 
 static_assert(sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
 
+uint64_t Word(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Two words at once (one vector register where the target has them).
+using Pair16 = uint64_t __attribute__((vector_size(16)));
+Pair16 Pair(const char* p) {
+    Pair16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Where the local pose starts in a transform's bytes, and whether its three fields lie back to
 // back (40 bytes of floats): then the tracker copies and compares them as one block.
 struct PoseLayout {
@@ -165,10 +179,10 @@ void PoseTracker::ScanNodes(bool structure) {
         // bits and the destroyed flag folded together.
         uint64_t diff = t->IsDestroyed();
         if constexpr (packed) {
-            uint64_t now[5], then[5];
-            std::memcpy(now, reinterpret_cast<const char*>(t) + offset, sizeof now);
-            std::memcpy(then, &node.pose, sizeof then);
-            for (int k = 0; k < 5; ++k) diff |= now[k] ^ then[k];
+            const char* now = reinterpret_cast<const char*>(t) + offset;
+            const char* then = reinterpret_cast<const char*>(&node.pose);
+            Pair16 x = (Pair(now) ^ Pair(then)) | (Pair(now + 16) ^ Pair(then + 16));
+            diff |= x[0] | x[1] | (Word(now + 32) ^ Word(then + 32));
         } else {
             diff |= !SamePose(t, node.pose);
         }
