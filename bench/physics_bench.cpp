@@ -24,7 +24,9 @@ using namespace engine;
 
 // A throw as the roll loop simulates it: two dice (boxes, mass 7) onto a ground with four walls and
 // 60 board objects, half of them triggers; 1000 steps of 0.02 s in one go. The same world runs
-// through the engine (contacts relayed to components) and on Bullet alone.
+// through the engine (contacts relayed to components) and on Bullet alone; both end the same way,
+// which the side-by-side rounds print. allocs counts the program's operator new per step,
+// bullet_allocs Bullet's own allocations per step (the same in both worlds).
 namespace {
 
 constexpr int kSteps = 1000;
