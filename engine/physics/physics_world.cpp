@@ -228,13 +228,18 @@ void PhysicsWorld::Register(Rigidbody* body) {
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
     RemoveBody(body);
+    DetachColliders(body);
+    EraseValue(bodies_, body);
+    EraseValue(dirtyBodies_, body);
+    EraseValue(rebuilds_, body);
+    body->world_ = nullptr;
+}
+
+// The body's colliders stand on their own again (or leave) at the next flush.
+void PhysicsWorld::DetachColliders(Rigidbody* body) {
     while (!body->parts_.empty()) {
         Collider* c = body->parts_.back();
-        body->parts_.pop_back();
-        Purge(c);
-        c->attachment_ = Collider::Attachment::None;
-        c->body_ = nullptr;
-        c->live_ = false;
+        Detach(c, true);
         MarkDirty(c);
     }
     while (!body->triggers_.empty()) {
@@ -242,10 +247,6 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
         Detach(c, true);
         MarkDirty(c);
     }
-    EraseValue(bodies_, body);
-    EraseValue(dirtyBodies_, body);
-    EraseValue(rebuilds_, body);
-    body->world_ = nullptr;
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody* body) {
@@ -292,16 +293,7 @@ void PhysicsWorld::ResolveBody(Rigidbody* body) {
     if (body->IsDestroyed() || !body->isActiveAndEnabled()) {
         RemoveBody(body);
         body->live_ = false;
-        while (!body->parts_.empty()) {
-            Collider* c = body->parts_.back();
-            Detach(c, true);
-            MarkDirty(c);
-        }
-        while (!body->triggers_.empty()) {
-            Collider* c = body->triggers_.back();
-            Detach(c, true);
-            MarkDirty(c);
-        }
+        DetachColliders(body);
         return;
     }
     if (!body->inWorld_) {

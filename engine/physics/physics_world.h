@@ -111,6 +111,7 @@ private:
     void ResolveBody(Rigidbody* body);
     void ResolveCollider(Collider* collider);
     void Detach(Collider* collider, bool purge);
+    void DetachColliders(Rigidbody* body);
     void AttachStandalone(Collider* collider);
     void AttachPart(Collider* collider, Rigidbody* body);
     void AttachRider(Collider* collider, Rigidbody* body);
