@@ -1,5 +1,6 @@
 #include "engine/ui/localize.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/localization.h"
 #include "engine/ui/text.h"
 
