@@ -9,10 +9,9 @@
 namespace engine {
 
 namespace {
-bool IgnoresLayout(const GameObject* go) {
-    for (auto& c : go->components())
-        if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c.get()); ignorer && c->isActiveAndEnabled() && ignorer->ignoreLayout())
-            return true;
+bool IgnoresLayout(const RectTransform* rect) {
+    for (const auto& role : rect->Roles())
+        if (role.ignorer && role.component->isActiveAndEnabled() && role.ignorer->ignoreLayout()) return true;
     return false;
 }
 float ScaleOnAxis(const RectTransform* rect, int axis) { return axis == 0 ? rect->localScale.x : rect->localScale.y; }
@@ -39,9 +38,10 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 bool LayoutGroup::isRootLayoutGroup() const {
     GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    if (!p) return true;
-    for (auto& c : p->components())
-        if (dynamic_cast<ILayoutGroup*>(c.get()) && c->isActiveAndEnabled()) return false;
+    RectTransform* parent = p ? RectTransform::Of(p->transform()) : nullptr;
+    if (!parent) return true;
+    for (const auto& role : parent->Roles())
+        if (role.group && role.component->isActiveAndEnabled()) return false;
     return true;
 }
 
@@ -62,8 +62,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (auto& child : gameObject()->children()) {
         if (!child->activeInHierarchy()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(child->transform());
-        if (!rect || IgnoresLayout(child.get())) continue;
+        auto* rect = RectTransform::Of(child->transform());
+        if (!rect || IgnoresLayout(rect)) continue;
         rectChildren_.push_back(rect);
     }
 }

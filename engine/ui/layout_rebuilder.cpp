@@ -11,35 +11,44 @@ namespace engine {
 
 namespace {
 
-template <class I>
-bool HasEnabled(const RectTransform* rect) {
-    for (auto& c : rect->gameObject()->components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+bool HasEnabledElement(const RectTransform* rect) {
+    for (const auto& role : rect->Roles())
+        if (role.element && role.component->isActiveAndEnabled()) return true;
     return false;
 }
 
-template <class I>
-bool HasAny(const RectTransform* rect) {
-    for (auto& c : rect->gameObject()->components())
-        if (dynamic_cast<I*>(c.get()) && !c->IsDestroyed()) return true;
+bool HasEnabledController(const RectTransform* rect) {
+    for (const auto& role : rect->Roles())
+        if (role.controller && role.component->isActiveAndEnabled()) return true;
+    return false;
+}
+
+bool HasEnabledGroup(const RectTransform* rect) {
+    for (const auto& role : rect->Roles())
+        if (role.group && role.component->isActiveAndEnabled()) return true;
+    return false;
+}
+
+bool HasAnyGroup(const RectTransform* rect) {
+    for (const auto& role : rect->Roles())
+        if (role.group && !role.component->IsDestroyed()) return true;
     return false;
 }
 
 RectTransform* ChildRect(const RectTransform* rect, size_t i) {
     const auto& children = rect->gameObject()->children();
-    return i < children.size() ? dynamic_cast<RectTransform*>(children[i]->transform()) : nullptr;
+    return i < children.size() ? RectTransform::Of(children[i]->transform()) : nullptr;
 }
 
 // Children first: a parent's inputs are computed from its children's.
 void Calculate(RectTransform* rect, bool horizontal) {
     if (!rect || !rect->gameObject()) return;
-    if (!HasEnabled<ILayoutElement>(rect) && !HasAny<ILayoutGroup>(rect)) return;
+    if (!HasEnabledElement(rect) && !HasAnyGroup(rect)) return;
     for (size_t i = 0; i < rect->gameObject()->children().size(); ++i) Calculate(ChildRect(rect, i), horizontal);
-    const auto& components = rect->gameObject()->components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        auto* element = dynamic_cast<ILayoutElement*>(c);
-        if (!element || !c->isActiveAndEnabled()) continue;
+    const auto& roles = rect->Roles();
+    for (size_t i = 0; i < roles.size(); ++i) {
+        ILayoutElement* element = roles[i].element;
+        if (!element || !roles[i].component->isActiveAndEnabled()) continue;
         if (horizontal)
             element->CalculateLayoutInputHorizontal();
         else
@@ -48,12 +57,11 @@ void Calculate(RectTransform* rect, bool horizontal) {
 }
 
 void Control(RectTransform* rect, bool horizontal, bool selfControllers) {
-    const auto& components = rect->gameObject()->components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        auto* controller = dynamic_cast<ILayoutController*>(c);
-        if (!controller || !c->isActiveAndEnabled()) continue;
-        if ((dynamic_cast<ILayoutSelfController*>(c) != nullptr) != selfControllers) continue;
+    const auto& roles = rect->Roles();
+    for (size_t i = 0; i < roles.size(); ++i) {
+        ILayoutController* controller = roles[i].controller;
+        if (!controller || !roles[i].component->isActiveAndEnabled() || roles[i].selfController != selfControllers)
+            continue;
         if (horizontal)
             controller->SetLayoutHorizontal();
         else
@@ -64,7 +72,7 @@ void Control(RectTransform* rect, bool horizontal, bool selfControllers) {
 // Parents first: a parent sets its children's sizes before they lay out their own children.
 void Control(RectTransform* rect, bool horizontal) {
     if (!rect || !rect->gameObject()) return;
-    if (!HasEnabled<ILayoutController>(rect)) return;
+    if (!HasEnabledController(rect)) return;
     Control(rect, horizontal, true);
     Control(rect, horizontal, false);
     for (size_t i = 0; i < rect->gameObject()->children().size(); ++i) Control(ChildRect(rect, i), horizontal);
@@ -77,8 +85,8 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     UISystem* ui = UISystem::Current();
     if (!ui) return;
     RectTransform* root = rect;
-    for (RectTransform* p = rect->parentRect(); p && HasEnabled<ILayoutGroup>(p); p = p->parentRect()) root = p;
-    if (root == rect && !HasEnabled<ILayoutController>(rect)) return;
+    for (RectTransform* p = rect->parentRect(); p && HasEnabledGroup(p); p = p->parentRect()) root = p;
+    if (root == rect && !HasEnabledController(rect)) return;
     ui->QueueLayoutRoot(root);
 }
 
@@ -96,9 +104,9 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, Property prope
     if (!rect || !rect->gameObject()) return 0;
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    for (auto& c : rect->gameObject()->components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(c.get());
-        if (!element || !c->isActiveAndEnabled()) continue;
+    for (const auto& role : rect->Roles()) {
+        ILayoutElement* element = role.element;
+        if (!element || !role.component->isActiveAndEnabled()) continue;
         int priority = element->layoutPriority();
         if (priority < maxPriority) continue;
         float v = property(*element);

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/layout_interfaces.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_system.h"
 
@@ -14,7 +15,43 @@ bool Same(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Of(transform()); }
+
+RectTransform* RectTransform::Of(Transform* transform) {
+    if (!transform) return nullptr;
+    if (&typeid(*transform) == &typeid(RectTransform)) return static_cast<RectTransform*>(transform);
+    return dynamic_cast<RectTransform*>(transform);
+}
+
+const std::vector<RectTransform::Role>& RectTransform::Roles() const {
+    GameObject* go = gameObject();
+    if (!go) {
+        roles_.clear();
+        return roles_;
+    }
+    const auto& components = go->components();
+    bool valid = roles_.size() == components.size();
+    for (size_t i = 0; valid && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        valid = roles_[i].component == c && roles_[i].type == &typeid(*c);
+    }
+    if (valid) return roles_;
+    roles_.clear();
+    for (const auto& owned : components) {
+        Component* c = owned.get();
+        Role role;
+        role.component = c;
+        role.type = &typeid(*c);
+        role.element = dynamic_cast<ILayoutElement*>(c);
+        role.controller = dynamic_cast<ILayoutController*>(c);
+        role.ignorer = dynamic_cast<ILayoutIgnorer*>(c);
+        role.behaviour = dynamic_cast<UIBehaviour*>(c);
+        role.selfController = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+        role.group = dynamic_cast<ILayoutGroup*>(c) != nullptr;
+        roles_.push_back(role);
+    }
+    return roles_;
+}
 
 bool RectTransform::ParentChanged() const {
     GameObject* go = gameObject();
@@ -26,7 +63,7 @@ bool RectTransform::ParentChanged() const {
 RectTransform* RectTransform::parentRect() const {
     if (!ParentChanged()) return parentRect_;
     GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    return p ? dynamic_cast<RectTransform*>(p->transform()) : nullptr;
+    return p ? Of(p->transform()) : nullptr;
 }
 
 Rect RectTransform::CurrentParentRect() const {
@@ -54,7 +91,7 @@ void RectTransform::Apply() {
         GameObject* p = go->parent();
         parentId_ = p ? p->GetInstanceID() : 0;
         parentTransform_ = p ? p->transform() : nullptr;
-        parentRect_ = p ? dynamic_cast<RectTransform*>(p->transform()) : nullptr;
+        parentRect_ = p ? Of(p->transform()) : nullptr;
     }
     placedIn_ = parentRect_ ? parentRect_->rect() : Rect{};
 
@@ -67,12 +104,16 @@ void RectTransform::Apply() {
     applied_ = true;
     if (!first && Same(now, rect_)) return;
     rect_ = now;
-    if (!first)
-        for (size_t i = 0; i < go->components().size(); ++i)
-            if (auto* ui = dynamic_cast<UIBehaviour*>(go->components()[i].get()); ui && ui->HasAwoken() && !ui->IsDestroyed())
+    if (!first) {
+        const auto& roles = Roles();
+        for (size_t i = 0; i < roles.size(); ++i)
+            if (UIBehaviour* ui = roles[i].behaviour; ui && ui->HasAwoken() && !ui->IsDestroyed()) {
                 ui->OnRectTransformDimensionsChange();
+                if (roles.size() != go->components().size()) break;  // a handler changed the components
+            }
+    }
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(go->children()[i]->transform())) child->Sync();
+        if (auto* child = Of(go->children()[i]->transform())) child->Sync();
 }
 
 void RectTransform::Register() {

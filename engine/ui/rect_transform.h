@@ -1,12 +1,19 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
+
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+class UIBehaviour;
 
 // The transform of a UI element: a rectangle placed relative to its parent's rectangle by anchors
 // (fractions of the parent's rectangle), a pivot (fraction of its own), an anchored position (the
@@ -55,6 +62,22 @@ public:
     // The parent's rect transform, if it has one.
     RectTransform* parentRect() const;
 
+    // What the components of the object are to the layout, looked up once per change of the
+    // component list (the layout asks often; finding interfaces by cast is slow).
+    struct Role {
+        Component* component = nullptr;
+        const std::type_info* type = nullptr;
+        ILayoutElement* element = nullptr;
+        ILayoutController* controller = nullptr;
+        ILayoutIgnorer* ignorer = nullptr;
+        UIBehaviour* behaviour = nullptr;
+        bool selfController = false;
+        bool group = false;
+    };
+    const std::vector<Role>& Roles() const;
+    // The transform as a rect transform, if it is one.
+    static RectTransform* Of(Transform* transform);
+
     // Component access by axis index (0 = x, 1 = y), for layout code.
     static float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
     static void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
@@ -96,6 +119,7 @@ private:
     Rect rect_{};
     bool applied_ = false;
     bool registered_ = false;
+    mutable std::vector<Role> roles_;
 };
 
 }  // namespace engine
