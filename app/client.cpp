@@ -14,6 +14,7 @@
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
 #include "app/headless_player.h"
+#include "app/terminal_mode.h"
 #include "game/scenes/game_scenes.h"
 
 namespace client {
@@ -28,6 +29,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--headless", o.headless, "Run without a window; a scripted player takes the guest sign-in");
     cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--terminal", o.terminal,
+                 "Show the screens as text in the terminal and take commands (tap, type, ...)");
+    cli.add_option("--script", o.scriptFile,
+                   "Run terminal commands from a file, printing each screen, then quit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -86,12 +91,16 @@ int Run(const Options& options) {
         stand->AddComponent<HeadlessPlayer>();
         engine::DontDestroyOnLoad(stand);
     }
-    // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
-    app.RunRealTime(options.runSeconds);
+    int code = 0;
+    if (UsesTerminalFrontend(options))
+        code = RunTerminalFrontend(app, options);
+    else
+        // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
+        app.RunRealTime(options.runSeconds);
     engine::Log::Info("Client stopped");
     engine::ReachabilityChecker::SetCurrent(nullptr);
     engine::HttpTransport::SetCurrent(nullptr);
-    return 0;
+    return code;
 }
 
 }  // namespace client

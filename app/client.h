@@ -14,6 +14,8 @@ struct Options {
     bool log = false;
     bool headless = false;
     double runSeconds = 0;  // 0: until asked to quit
+    bool terminal = false;  // show the UI as text and take commands
+    std::string scriptFile;  // run the terminal front end's commands from this file
 };
 
 // Parses the command line; none (with the message written) when it is not valid or help was asked.

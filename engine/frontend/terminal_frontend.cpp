@@ -173,7 +173,8 @@ int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
 }
 
 int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) {
-    std::string pending, status, shown;
+    std::string pending, shown;
+    std::string status = ansi ? Help() : "";
     bool inputOpen = true;
     double sinceDraw = 1;
     const double frame = 1.0 / 30.0;
