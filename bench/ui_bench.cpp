@@ -73,7 +73,8 @@ struct Screen500 {
 
     void SetTexts(int round) {
         for (size_t i = 0; i < labels.size(); ++i)
-            labels[i]->SetText(i % 2 ? "Level <size=80%>" + std::to_string(i + static_cast<size_t>(round)) + "</size>"
+            labels[i]->SetText(i % 2 ? "Level <size=80%>" + std::to_string(i + static_cast<size_t>(round)) +
+                                           "</size>"
                                      : "<b>Item " + std::to_string(i) + "</b> <color=#FFD700>+" +
                                            std::to_string(340 + round) + "</color>");
     }
@@ -83,8 +84,8 @@ void BM_UIUnchangedFrame(benchmark::State& state) {
     Screen500 screen;
     size_t before = g_allocations.load();
     for (auto _ : state) screen.app.RunFrame(1.0 / 60.0);
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["elements"] = screen.elements;
     state.counters["labels"] = static_cast<double>(screen.labels.size());
 }
@@ -101,8 +102,8 @@ void BM_UIFullRelayoutAndText(benchmark::State& state) {
         screen.SetTexts(round);
         Canvas::ForceUpdateCanvases();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UIFullRelayoutAndText)->Unit(benchmark::kMicrosecond);
 

@@ -102,7 +102,8 @@ bool IsUnder(const GameObject* go, const GameObject* ancestor) {
 
 Canvas* SortingCanvasOf(const GameObject* go) {
     Canvas* c = Canvas::FindEnclosing(go);
-    while (c && !c->overrideSorting && !c->isRootCanvas()) c = Canvas::FindEnclosing(c->gameObject()->parent());
+    while (c && !c->overrideSorting && !c->isRootCanvas())
+        c = Canvas::FindEnclosing(c->gameObject()->parent());
     return c;
 }
 
@@ -161,7 +162,8 @@ public:
             viewRoot_ = view;
             Walk(view);
             std::stable_sort(v.elements.begin(), v.elements.end(), [](const auto& a, const auto& b) {
-                int ra = static_cast<int>(std::floor(-a.centre.y / 8)), rb = static_cast<int>(std::floor(-b.centre.y / 8));
+                int ra = static_cast<int>(std::floor(-a.centre.y / 8)),
+                    rb = static_cast<int>(std::floor(-b.centre.y / 8));
                 if (ra != rb) return ra < rb;
                 return a.centre.x < b.centre.x;
             });
@@ -177,7 +179,7 @@ private:
     void Walk(GameObject* go) {
         if (!go->activeInHierarchy()) return;
         if (go != viewRoot_ && OwnSortingCanvas(go)) return;  // drawn as a view of its own
-        if (AddWidget(go)) return;  // a widget's texts are its label
+        if (AddWidget(go)) return;                            // a widget's texts are its label
         std::string t = TextOf(go->GetComponent<Text>());
         if (!t.empty()) {
             UISnapshot::Element e;
@@ -222,7 +224,8 @@ private:
                 CollectTexts(go, e.label);
             } else if (auto* slider = dynamic_cast<Slider*>(selectable)) {
                 e.kind = Kind::Slider;
-                e.value = Number(slider->value()) + " of " + Number(slider->minValue()) + ".." + Number(slider->maxValue());
+                e.value = Number(slider->value()) + " of " + Number(slider->minValue()) + ".." +
+                          Number(slider->maxValue());
                 CollectTexts(go, e.label);
             } else if (auto* field = dynamic_cast<InputField*>(selectable)) {
                 e.kind = Kind::InputField;
@@ -233,7 +236,9 @@ private:
             } else if (auto* dropdown = dynamic_cast<Dropdown*>(selectable)) {
                 e.kind = Kind::Dropdown;
                 int v = dropdown->value();
-                e.value = v >= 0 && v < static_cast<int>(dropdown->options.size()) ? dropdown->options[static_cast<size_t>(v)].text : "";
+                e.value = v >= 0 && v < static_cast<int>(dropdown->options.size())
+                              ? dropdown->options[static_cast<size_t>(v)].text
+                              : "";
                 e.label = DisplayName(go->name);
             } else {
                 e.kind = Kind::Button;
@@ -247,7 +252,8 @@ private:
         e.kind = Kind::ScrollView;
         e.interactable = true;
         e.label = DisplayName(go->name);
-        float progress = scroll->vertical ? 1 - scroll->verticalNormalizedPosition() : scroll->horizontalNormalizedPosition();
+        float progress = scroll->vertical ? 1 - scroll->verticalNormalizedPosition()
+                                          : scroll->horizontalNormalizedPosition();
         e.value = std::to_string(static_cast<int>(std::round(Mathf::Clamp01(progress) * 100))) + "%";
         e.reachable = Reachable(go, e.centre);
         current_->elements.push_back(std::move(e));
@@ -285,15 +291,27 @@ std::string UISnapshot::Render() const {
                 mark = e.number ? "[" + std::to_string(e.number) + "] " : (e.interactable ? "[~] " : "[-] ");
             std::string line;
             switch (e.kind) {
-                case Element::Kind::Text: line = e.label; break;
-                case Element::Kind::Button: line = e.label; break;
-                case Element::Kind::Toggle: line = std::string(e.value == "on" ? "(x) " : "( ) ") + e.label; break;
-                case Element::Kind::Slider: line = e.label + ": " + e.value; break;
+                case Element::Kind::Text:
+                    line = e.label;
+                    break;
+                case Element::Kind::Button:
+                    line = e.label;
+                    break;
+                case Element::Kind::Toggle:
+                    line = std::string(e.value == "on" ? "(x) " : "( ) ") + e.label;
+                    break;
+                case Element::Kind::Slider:
+                    line = e.label + ": " + e.value;
+                    break;
                 case Element::Kind::InputField:
                     line = e.value.empty() ? "input (" + e.label + ")" : "input \"" + e.value + "\"";
                     break;
-                case Element::Kind::Dropdown: line = e.label + ": " + e.value + " v"; break;
-                case Element::Kind::ScrollView: line = e.label + " (scroll, " + e.value + ")"; break;
+                case Element::Kind::Dropdown:
+                    line = e.label + ": " + e.value + " v";
+                    break;
+                case Element::Kind::ScrollView:
+                    line = e.label + " (scroll, " + e.value + ")";
+                    break;
             }
             // Multi-line texts keep their lines, indented alike.
             std::istringstream lines(line);
@@ -329,7 +347,8 @@ const UISnapshot::Element* UISnapshot::FindByLabel(const std::string& label, std
         }
     if (exact) return exact;
     if (partial.size() == 1) return partial[0];
-    error = partial.empty() ? "nothing to tap is labelled \"" + label + "\"" : "\"" + label + "\" matches several elements";
+    error = partial.empty() ? "nothing to tap is labelled \"" + label + "\""
+                            : "\"" + label + "\" matches several elements";
     return nullptr;
 }
 

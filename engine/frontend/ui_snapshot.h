@@ -21,7 +21,7 @@ struct UISnapshot {
         std::string label;  // the text shown on or in it
         std::string value;  // state: toggle, slider value, typed text, chosen option, scroll position
         Ref<GameObject> object;
-        Vector2 centre;     // where a tap lands, in screen pixels
+        Vector2 centre;  // where a tap lands, in screen pixels
         Rect screenRect;
         bool interactable = false;
         bool reachable = false;  // nothing covers its centre

@@ -29,7 +29,9 @@ EventSystem* EventSystem::Current() {
 
 // ---------------------------------------------------------------- injection
 
-void EventSystem::Enqueue(Step step) { queue_.push_back(std::move(step)); }
+void EventSystem::Enqueue(Step step) {
+    queue_.push_back(std::move(step));
+}
 
 void EventSystem::InjectPointerDown(Vector2 position, PointerButton button) {
     Enqueue({Kind::Down, position, {}, button, KeyCode::None, {}, false});
@@ -48,13 +50,16 @@ void EventSystem::InjectDrag(Vector2 from, Vector2 to, int steps, PointerButton 
     if (steps < 1) steps = 1;
     InjectPointerDown(from, button);
     for (int i = 1; i <= steps; ++i)
-        InjectPointerMove(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        InjectPointerMove(
+            Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)));
     Enqueue({Kind::Up, to, {}, button, KeyCode::None, {}, true});
 }
 void EventSystem::InjectScroll(Vector2 position, Vector2 delta) {
     Enqueue({Kind::Scroll, position, delta, PointerButton::Left, KeyCode::None, {}, false});
 }
-void EventSystem::InjectKey(KeyCode key) { Enqueue({Kind::Key, {}, {}, PointerButton::Left, key, {}, false}); }
+void EventSystem::InjectKey(KeyCode key) {
+    Enqueue({Kind::Key, {}, {}, PointerButton::Left, key, {}, false});
+}
 void EventSystem::InjectText(std::string text) {
     Enqueue({Kind::Text, {}, {}, PointerButton::Left, KeyCode::None, std::move(text), false});
 }
@@ -125,11 +130,12 @@ void EventSystem::Run(const Step& step) {
         }
         case Kind::Key:
             keysDown_.push_back(step.key);
-            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(), [&](ITextInputHandler& h) { h.OnKey(step.key); });
+            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(),
+                                                      [&](ITextInputHandler& h) { h.OnKey(step.key); });
             break;
         case Kind::Text:
-            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(),
-                                                      [&](ITextInputHandler& h) { h.OnTextInput(step.text); });
+            ExecuteEvents::Execute<ITextInputHandler>(
+                selected_.Get(), [&](ITextInputHandler& h) { h.OnTextInput(step.text); });
             break;
     }
 }
@@ -165,8 +171,8 @@ void EventSystem::Press(PointerEventData& d) {
             canvas && canvas->rootCanvas()->renderMode == Canvas::RenderMode::ScreenSpaceCamera)
             d.SetPressEventCamera(canvas->rootCanvas()->worldCamera.Weak());
     DeselectIfSelectionChanged(over);
-    GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     double now = Time::RealTime();
     if (pressed && pressed == d.lastPress.Get() && now - d.clickTime < 0.3)
@@ -187,13 +193,15 @@ void EventSystem::Drag(PointerEventData& d) {
     GameObject* drag = d.pointerDrag.Get();
     if (!drag) return;
     float threshold = static_cast<float>(pixelDragThreshold);
-    if (!d.dragging && (!d.useDragThreshold || (d.pressPosition - d.position).SqrMagnitude() >= threshold * threshold)) {
+    if (!d.dragging &&
+        (!d.useDragThreshold || (d.pressPosition - d.position).SqrMagnitude() >= threshold * threshold)) {
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
     }
     if (!d.dragging) return;
     if (d.pointerPress.Get() != d.pointerDrag.Get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress.Reset();
         d.rawPointerPress.Reset();
@@ -208,14 +216,16 @@ void EventSystem::Release(PointerEventData& d) {
     ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (pressed && pressed == clickHandler && d.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(pressed,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     else if (d.pointerDrag && d.dragging)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
     d.eligibleForClick = false;
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
     if (d.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag.Reset();
 }
@@ -261,13 +271,25 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
 // ---------------------------------------------------------------- facade
 
 namespace {
-EventSystem* Events() { return EventSystem::Current(); }
+EventSystem* Events() {
+    return EventSystem::Current();
+}
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return Events() && Events()->GetKeyDown(key); }
-bool Input::GetMouseButtonDown(int button) { return Events() && Events()->GetMouseButtonDown(button); }
-bool Input::GetMouseButton(int button) { return Events() && Events()->GetMouseButton(button); }
-bool Input::GetMouseButtonUp(int button) { return Events() && Events()->GetMouseButtonUp(button); }
-Vector2 Input::mousePosition() { return Events() ? Events()->mousePosition() : Vector2{}; }
+bool Input::GetKeyDown(KeyCode key) {
+    return Events() && Events()->GetKeyDown(key);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return Events() && Events()->GetMouseButtonDown(button);
+}
+bool Input::GetMouseButton(int button) {
+    return Events() && Events()->GetMouseButton(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Events() && Events()->GetMouseButtonUp(button);
+}
+Vector2 Input::mousePosition() {
+    return Events() ? Events()->mousePosition() : Vector2{};
+}
 
 }  // namespace engine

@@ -55,9 +55,13 @@ public:
 
     // --- input state of the current frame, for the Input facade
     bool GetKeyDown(KeyCode key) const;
-    bool GetMouseButtonDown(int button) const { return InRange(button) && pressedThisFrame_[static_cast<size_t>(button)]; }
+    bool GetMouseButtonDown(int button) const {
+        return InRange(button) && pressedThisFrame_[static_cast<size_t>(button)];
+    }
     bool GetMouseButton(int button) const { return InRange(button) && held_[static_cast<size_t>(button)]; }
-    bool GetMouseButtonUp(int button) const { return InRange(button) && releasedThisFrame_[static_cast<size_t>(button)]; }
+    bool GetMouseButtonUp(int button) const {
+        return InRange(button) && releasedThisFrame_[static_cast<size_t>(button)];
+    }
     Vector2 mousePosition() const { return mousePosition_; }
     // True when the last pointer position is over a UI graphic that takes raycasts.
     bool IsPointerOverGameObject();

@@ -35,7 +35,7 @@ public:
     int pointerId = -1;
     PointerButton button = PointerButton::Left;
     Vector2 position;
-    Vector2 delta;         // since the previous event of this pointer
+    Vector2 delta;  // since the previous event of this pointer
     Vector2 pressPosition;
     Vector2 scrollDelta;
     Ref<GameObject> pointerEnter;

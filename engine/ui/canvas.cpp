@@ -13,7 +13,8 @@ namespace engine {
 Canvas* Canvas::FindEnclosing(const GameObject* object) {
     for (const GameObject* at = object; at; at = at->parent())
         for (auto& c : at->components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled() && !canvas->IsDestroyed())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+                canvas && canvas->enabled() && !canvas->IsDestroyed())
                 return canvas;
     return nullptr;
 }
@@ -33,9 +34,13 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(at);
 }
 
-float Canvas::scaleFactor() const { return rootCanvas()->scale_; }
+float Canvas::scaleFactor() const {
+    return rootCanvas()->scale_;
+}
 
-Rect Canvas::pixelRect() const { return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+Rect Canvas::pixelRect() const {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 int Canvas::EffectiveSortingOrder() const {
     const Canvas* at = this;
@@ -69,7 +74,8 @@ void Canvas::OnDisable() {
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+        return 1.0f;
     float logWidth = std::log2(screenWidth / referenceResolution.x);
     float logHeight = std::log2(screenHeight / referenceResolution.y);
     float blended = logWidth + (logHeight - logWidth) * matchWidthOrHeight;

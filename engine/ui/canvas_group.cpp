@@ -61,17 +61,20 @@ bool RectMask2D::ClipRectOf(const GameObject* object, Rect& clip) {
     for (const GameObject* at = object; at; at = at->parent()) {
         bool stop = false;
         for (auto& c : at->components()) {
-            if (auto* mask = dynamic_cast<RectMask2D*>(c.get()); mask && mask->enabled() && !mask->IsDestroyed()) {
+            if (auto* mask = dynamic_cast<RectMask2D*>(c.get());
+                mask && mask->enabled() && !mask->IsDestroyed()) {
                 Rect r = mask->ScreenRect();
                 if (!clipped) {
                     clip = r;
                     clipped = true;
                 } else {
-                    clip = Rect::MinMaxRect(Mathf::Max(clip.XMin(), r.XMin()), Mathf::Max(clip.YMin(), r.YMin()),
-                                            Mathf::Min(clip.XMax(), r.XMax()), Mathf::Min(clip.YMax(), r.YMax()));
+                    clip = Rect::MinMaxRect(
+                        Mathf::Max(clip.XMin(), r.XMin()), Mathf::Max(clip.YMin(), r.YMin()),
+                        Mathf::Min(clip.XMax(), r.XMax()), Mathf::Min(clip.YMax(), r.YMax()));
                 }
             }
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled() && canvas->overrideSorting)
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+                canvas && canvas->enabled() && canvas->overrideSorting)
                 stop = true;
         }
         if (stop) break;

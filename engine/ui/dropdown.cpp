@@ -19,7 +19,9 @@ void Dropdown::Set(int value, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* shown = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* shown = value_ >= 0 && value_ < static_cast<int>(options.size())
+                                  ? &options[static_cast<size_t>(value_)]
+                                  : nullptr;
     if (Text* caption = captionText.Get()) caption->SetText(shown ? shown->text : "");
     if (Image* image = captionImage.Get()) {
         image->SetSprite(shown ? shown->image : nullptr);

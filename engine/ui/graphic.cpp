@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-bool Exactly(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Exactly(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 }  // namespace
 
 void Graphic::SetColor(Color value) {
@@ -35,11 +37,17 @@ std::shared_ptr<Material> Graphic::DefaultUIMaterial() {
     return shared;
 }
 
-std::shared_ptr<Material> Graphic::defaultMaterial() const { return DefaultUIMaterial(); }
+std::shared_ptr<Material> Graphic::defaultMaterial() const {
+    return DefaultUIMaterial();
+}
 
-Canvas* Graphic::canvas() const { return Canvas::FindEnclosing(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::FindEnclosing(gameObject());
+}
 
-float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::AlphaOf(gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color_.a * CanvasGroup::AlphaOf(gameObject());
+}
 
 void Graphic::Queue() {
     if (queued_) return;
@@ -125,10 +133,16 @@ void Graphic::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
 }
 
-void Graphic::OnEnable() { SetAllDirty(); }
+void Graphic::OnEnable() {
+    SetAllDirty();
+}
 
-void Graphic::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+void Graphic::OnDisable() {
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
 
-void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+void Graphic::OnRectTransformDimensionsChange() {
+    SetVerticesDirty();
+}
 
 }  // namespace engine

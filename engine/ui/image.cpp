@@ -57,7 +57,8 @@ std::shared_ptr<Texture2D> Image::mainTexture() const {
 
 Rect Image::DrawingRect() const {
     Rect r = rectTransform()->rect();
-    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || r.width <= 0 || r.height <= 0)
+    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || r.width <= 0 ||
+        r.height <= 0)
         return r;
     float spriteRatio = sprite->rect.width / sprite->rect.height;
     float rectRatio = r.width / r.height;
@@ -141,7 +142,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
 
 bool Image::Raycast(Vector2 screenPoint) const {
     if (!Graphic::Raycast(screenPoint)) return false;
-    if (alphaHitTestMinimumThreshold <= 0 || !sprite || !sprite->texture || sprite->texture->rgba.empty()) return true;
+    if (alphaHitTestMinimumThreshold <= 0 || !sprite || !sprite->texture || sprite->texture->rgba.empty())
+        return true;
     auto* rt = rectTransform();
     Vector3 local = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
     Rect r = DrawingRect();
@@ -152,7 +154,10 @@ bool Image::Raycast(Vector2 screenPoint) const {
     int px = Mathf::Clamp(static_cast<int>(sprite->rect.x + fx * sprite->rect.width), 0, t.width - 1);
     int py = Mathf::Clamp(static_cast<int>(sprite->rect.y + fy * sprite->rect.height), 0, t.height - 1);
     // Rows are stored from the top.
-    size_t at = (static_cast<size_t>(t.height - 1 - py) * static_cast<size_t>(t.width) + static_cast<size_t>(px)) * 4 + 3;
+    size_t at =
+        (static_cast<size_t>(t.height - 1 - py) * static_cast<size_t>(t.width) + static_cast<size_t>(px)) *
+            4 +
+        3;
     return at < t.rgba.size() && t.rgba[at] / 255.0f >= alphaHitTestMinimumThreshold;
 }
 

@@ -51,7 +51,9 @@ public:
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
-    bool GeometryStale() const override { return sprite != builtSprite_ || preserveAspect != builtPreserveAspect_; }
+    bool GeometryStale() const override {
+        return sprite != builtSprite_ || preserveAspect != builtPreserveAspect_;
+    }
 
 private:
     Rect DrawingRect() const;

@@ -21,8 +21,12 @@ std::string NextCodePoint(const std::string& s, size_t& i, char32_t& cp) {
     cp = lead < 0x80 ? lead : 0x80;  // only ASCII is told apart by the validators
     return piece;
 }
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 }  // namespace
 
 void InputField::Set(std::string value, bool notify) {
@@ -55,14 +59,21 @@ bool InputField::Accepts(char32_t c, const std::string& current) const {
     if (c == '\n' || c == '\r') return false;
     switch (contentType) {
         case ContentType::Standard:
-        case ContentType::Password: return true;
-        case ContentType::Pin: return IsDigit(c);
-        case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && current.empty());
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == '-' && current.empty());
         case ContentType::DecimalNumber:
-            return IsDigit(c) || (c == '-' && current.empty()) || (c == '.' && current.find('.') == std::string::npos);
-        case ContentType::Alphanumeric: return IsDigit(c) || IsLetter(c);
+            return IsDigit(c) || (c == '-' && current.empty()) ||
+                   (c == '.' && current.find('.') == std::string::npos);
+        case ContentType::Alphanumeric:
+            return IsDigit(c) || IsLetter(c);
         case ContentType::EmailAddress:
-            return IsDigit(c) || IsLetter(c) || (c < 128 && std::string("!#$%&'*+-/=?^_`{|}~.@").find(static_cast<char>(c)) != std::string::npos);
+            return IsDigit(c) || IsLetter(c) ||
+                   (c < 128 &&
+                    std::string("!#$%&'*+-/=?^_`{|}~.@").find(static_cast<char>(c)) != std::string::npos);
     }
     return false;
 }

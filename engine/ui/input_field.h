@@ -13,7 +13,15 @@ namespace engine {
 // editing. The label shows the text (masked for passwords); the placeholder shows while it is empty.
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
 public:
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, EmailAddress, Password, Pin };
+    enum class ContentType {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        EmailAddress,
+        Password,
+        Pin
+    };
 
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;

@@ -35,7 +35,8 @@ void ContentSizeFitter::Fit(int axis) {
     FitMode fit = axis == 0 ? horizontalFit_ : verticalFit_;
     RectTransform* rect = rectTransform();
     if (fit == FitMode::Unconstrained || !rect) return;
-    float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
+    float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
+                                         : LayoutUtility::GetPreferredSize(rect, axis);
     rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
 }
 

@@ -14,7 +14,9 @@ bool IgnoresLayout(const RectTransform* rect) {
         if (role.ignorer && role.component->isActiveAndEnabled() && role.ignorer->ignoreLayout()) return true;
     return false;
 }
-float ScaleOnAxis(const RectTransform* rect, int axis) { return axis == 0 ? rect->localScale.x : rect->localScale.y; }
+float ScaleOnAxis(const RectTransform* rect, int axis) {
+    return axis == 0 ? rect->localScale.x : rect->localScale.y;
+}
 }  // namespace
 
 void LayoutGroup::Awake() {
@@ -80,7 +82,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
+    float required = requiredSpaceWithoutPadding +
+                     static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     float available = RectTransform::Get(rectTransform()->rect().Size(), axis);
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
@@ -91,17 +94,20 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     Vector2 position = child->anchoredPosition();
     float size = RectTransform::Get(child->sizeDelta(), axis);
     float p = RectTransform::Get(child->pivot(), axis);
-    RectTransform::Set(position, axis, axis == 0 ? pos + size * p * scaleFactor : -pos - size * (1.0f - p) * scaleFactor);
+    RectTransform::Set(position, axis,
+                       axis == 0 ? pos + size * p * scaleFactor : -pos - size * (1.0f - p) * scaleFactor);
     child->SetPlacement(Vector2::Up(), Vector2::Up(), child->sizeDelta(), position);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scaleFactor) {
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size,
+                                    float scaleFactor) {
     if (!child) return;
     Vector2 position = child->anchoredPosition();
     Vector2 sizeDelta = child->sizeDelta();
     RectTransform::Set(sizeDelta, axis, size);
     float p = RectTransform::Get(child->pivot(), axis);
-    RectTransform::Set(position, axis, axis == 0 ? pos + size * p * scaleFactor : -pos - size * (1.0f - p) * scaleFactor);
+    RectTransform::Set(position, axis,
+                       axis == 0 ? pos + size * p * scaleFactor : -pos - size * (1.0f - p) * scaleFactor);
     child->SetPlacement(Vector2::Up(), Vector2::Up(), sizeDelta, position);
 }
 
@@ -176,7 +182,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             if (controlSize) {
                 SetChildAlongAxis(child, axis, startOffset, required, scaleFactor);
             } else {
-                float offsetInCell = (required - RectTransform::Get(child->sizeDelta(), axis)) * alignmentOnAxis;
+                float offsetInCell =
+                    (required - RectTransform::Get(child->sizeDelta(), axis)) * alignmentOnAxis;
                 SetChildAlongAxis(child, axis, startOffset + offsetInCell, scaleFactor);
             }
         }
@@ -193,13 +200,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) /
+                                    (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (size_t i = 0; i < count; ++i) {
         RectTransform* child = rectChildren_[reverseArrangement_ ? count - 1 - i : i];
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, childForceExpand, min, preferred, flexible);
         float scaleFactor = useScale ? ScaleOnAxis(child, axis) : 1.0f;
-        float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
+        float childSize =
+            Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxis(child, axis, pos, childSize, scaleFactor);
         } else {

@@ -44,7 +44,8 @@ RectTransform* ChildRect(const RectTransform* rect, size_t i) {
 void Calculate(RectTransform* rect, bool horizontal) {
     if (!rect || !rect->gameObject()) return;
     if (!HasEnabledElement(rect) && !HasAnyGroup(rect)) return;
-    for (size_t i = 0; i < rect->gameObject()->children().size(); ++i) Calculate(ChildRect(rect, i), horizontal);
+    for (size_t i = 0; i < rect->gameObject()->children().size(); ++i)
+        Calculate(ChildRect(rect, i), horizontal);
     const auto& roles = rect->Roles();
     for (size_t i = 0; i < roles.size(); ++i) {
         ILayoutElement* element = roles[i].element;
@@ -60,7 +61,8 @@ void Control(RectTransform* rect, bool horizontal, bool selfControllers) {
     const auto& roles = rect->Roles();
     for (size_t i = 0; i < roles.size(); ++i) {
         ILayoutController* controller = roles[i].controller;
-        if (!controller || !roles[i].component->isActiveAndEnabled() || roles[i].selfController != selfControllers)
+        if (!controller || !roles[i].component->isActiveAndEnabled() ||
+            roles[i].selfController != selfControllers)
             continue;
         if (horizontal)
             controller->SetLayoutHorizontal();
@@ -75,7 +77,8 @@ void Control(RectTransform* rect, bool horizontal) {
     if (!HasEnabledController(rect)) return;
     Control(rect, horizontal, true);
     Control(rect, horizontal, false);
-    for (size_t i = 0; i < rect->gameObject()->children().size(); ++i) Control(ChildRect(rect, i), horizontal);
+    for (size_t i = 0; i < rect->gameObject()->children().size(); ++i)
+        Control(ChildRect(rect, i), horizontal);
 }
 
 }  // namespace
@@ -90,7 +93,9 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     ui->QueueLayoutRoot(root);
 }
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) { Rebuild(root); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    Rebuild(root);
+}
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root || !root->gameObject() || !root->gameObject()->activeInHierarchy()) return;
@@ -122,21 +127,27 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, Property prope
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
     if (axis == 0)
         return Mathf::Max(GetMinSize(rect, 0),
-                          GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
+                          GetLayoutProperty(
+                              rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
     return Mathf::Max(GetMinSize(rect, 1),
-                      GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
+                      GetLayoutProperty(
+                          rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
 }  // namespace engine

@@ -9,13 +9,17 @@
 namespace engine {
 
 namespace {
-Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 bool Same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 }  // namespace
 
-RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Of(transform()); }
+RectTransform* UIBehaviour::rectTransform() const {
+    return RectTransform::Of(transform());
+}
 
 RectTransform* RectTransform::Of(Transform* transform) {
     if (!transform) return nullptr;
@@ -75,7 +79,9 @@ Vector2 RectTransform::ReferencePoint(const Rect& parent) const {
     return parent.Position() + parent.Size() * LerpUnclamped(anchorMin_, anchorMax_, pivot_);
 }
 
-Rect RectTransform::PlacedInRect() const { return ParentChanged() ? CurrentParentRect() : placedIn_; }
+Rect RectTransform::PlacedInRect() const {
+    return ParentChanged() ? CurrentParentRect() : placedIn_;
+}
 
 void RectTransform::Adopt() {
     if (!applied_) return;
@@ -135,7 +141,9 @@ void RectTransform::CopyPoseFrom(const Transform& other) {
     Apply();
 }
 
-void RectTransform::ForceUpdateRectTransforms() { Sync(); }
+void RectTransform::ForceUpdateRectTransforms() {
+    Sync();
+}
 
 Rect RectTransform::rect() const {
     if (!applied_ || ParentChanged()) const_cast<RectTransform*>(this)->Sync();
@@ -194,7 +202,9 @@ void RectTransform::SetSizeDelta(Vector2 value) {
     Apply();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_);
@@ -237,7 +247,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Apply();
 }
 
-void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta,
+                                 Vector2 anchoredPosition) {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     sizeDelta_ = sizeDelta;

@@ -111,11 +111,11 @@ private:
     Vector2 anchoredPosition_{0.0f, 0.0f};
     Vector2 sizeDelta_{100.0f, 100.0f};
 
-    float writtenX_ = 0, writtenY_ = 0;     // local position as last written here
-    uint64_t parentId_ = 0;                 // instance id of the parent object placed against
+    float writtenX_ = 0, writtenY_ = 0;  // local position as last written here
+    uint64_t parentId_ = 0;              // instance id of the parent object placed against
     const Transform* parentTransform_ = nullptr;
-    RectTransform* parentRect_ = nullptr;   // valid while parentId_ and parentTransform_ match
-    Rect placedIn_{};                       // the parent's rectangle placed against
+    RectTransform* parentRect_ = nullptr;  // valid while parentId_ and parentTransform_ match
+    Rect placedIn_{};                      // the parent's rectangle placed against
     Rect rect_{};
     bool applied_ = false;
     bool registered_ = false;

@@ -28,9 +28,15 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return output;
 }
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector3& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 void ScrollRect::Awake() {
@@ -42,7 +48,9 @@ RectTransform* ScrollRect::viewRect() const {
     return rectTransform();
 }
 
-void ScrollRect::OnEnable() { hasPrev_ = false; }
+void ScrollRect::OnEnable() {
+    hasPrev_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -117,7 +125,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - (1 / ((Mathf::Abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * Mathf::Sign(overStretching);
+    return (1 - (1 / ((Mathf::Abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -141,8 +150,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (eventData.button != PointerButton::Left || !IsActive() || !content) return;
     UpdateBounds();
     pointerStartLocalCursor_ = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, eventData.pressEventCamera(),
-                                                             pointerStartLocalCursor_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        viewRect(), eventData.position, eventData.pressEventCamera(), pointerStartLocalCursor_);
     contentStartPosition_ = content->anchoredPosition();
     dragging_ = true;
 }
@@ -184,7 +193,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     }
     if (eventData.IsScrolling()) scrolling_ = true;
     Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
 }
@@ -214,7 +224,8 @@ void ScrollRect::LateUpdate() {
                 At(velocity_, axis) = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dt > 0 && dragging_ && inertia) {
@@ -239,18 +250,22 @@ void ScrollRect::UpdatePrevData() {
 float ScrollRect::horizontalNormalizedPosition() {
     UpdateBounds();
     float content = contentBounds_.Size().x, view = viewBounds_.Size().x;
-    if (content <= view || Mathf::Approximately(content, view)) return viewBounds_.Min().x > contentBounds_.Min().x ? 1 : 0;
+    if (content <= view || Mathf::Approximately(content, view))
+        return viewBounds_.Min().x > contentBounds_.Min().x ? 1 : 0;
     return (viewBounds_.Min().x - contentBounds_.Min().x) / (content - view);
 }
 
 float ScrollRect::verticalNormalizedPosition() {
     UpdateBounds();
     float content = contentBounds_.Size().y, view = viewBounds_.Size().y;
-    if (content <= view || Mathf::Approximately(content, view)) return viewBounds_.Min().y > contentBounds_.Min().y ? 1 : 0;
+    if (content <= view || Mathf::Approximately(content, view))
+        return viewBounds_.Min().y > contentBounds_.Min().y ? 1 : 0;
     return (viewBounds_.Min().y - contentBounds_.Min().y) / (content - view);
 }
 
-Vector2 ScrollRect::normalizedPosition() { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vector2 ScrollRect::normalizedPosition() {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 
 void ScrollRect::SetNormalizedPosition(Vector2 value) {
     SetNormalizedPosition(value.x, 0);

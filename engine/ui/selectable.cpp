@@ -7,7 +7,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
@@ -17,7 +19,8 @@ void Selectable::Awake() {
 void Selectable::OnDisable() {
     pressed_ = false;
     if (selected_)
-        if (auto* events = EventSystem::Current(); events && events->currentSelectedGameObject() == gameObject())
+        if (auto* events = EventSystem::Current();
+            events && events->currentSelectedGameObject() == gameObject())
             events->SetSelectedGameObject(nullptr);
 }
 
@@ -36,7 +39,11 @@ void Selectable::OnPointerUp(PointerEventData& eventData) {
     pressed_ = false;
 }
 
-void Selectable::OnSelect(BaseEventData&) { selected_ = true; }
-void Selectable::OnDeselect(BaseEventData&) { selected_ = false; }
+void Selectable::OnSelect(BaseEventData&) {
+    selected_ = true;
+}
+void Selectable::OnDeselect(BaseEventData&) {
+    selected_ = false;
+}
 
 }  // namespace engine

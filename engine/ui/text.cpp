@@ -62,7 +62,8 @@ std::string Lower(std::string s) {
 }
 
 std::string Unquote(std::string v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -338,7 +339,9 @@ const TextFont& Text::FontOf(const Element& e) const {
 }
 
 float Text::PointSize(const Element& e, float base) const {
-    float size = e.sizeKind == kFactor ? base * e.sizeValue : e.sizeKind == kPoints ? e.sizeValue : base + e.sizeValue;
+    float size = e.sizeKind == kFactor   ? base * e.sizeValue
+                 : e.sizeKind == kPoints ? e.sizeValue
+                                         : base + e.sizeValue;
     return size > 0 ? size : 0;
 }
 
@@ -462,7 +465,9 @@ float Text::preferredHeight() const {
 
 // ---------------------------------------------------------------- geometry
 
-void Text::UpdateGeometry() { Generate(); }
+void Text::UpdateGeometry() {
+    Generate();
+}
 
 void Text::ForceMeshUpdate(bool ignoreActiveState, bool forceTextReparsing) {
     if (!ignoreActiveState && !isActiveAndEnabled()) return;
@@ -499,7 +504,9 @@ void Text::Generate() {
     }
     int row = static_cast<int>(alignment_) / 3;
     float horizontal = static_cast<float>(static_cast<int>(alignment_) % 3) * 0.5f;
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 + blockHeight / 2 : r.y + blockHeight;
+    float top = row == 0   ? r.y + r.height
+                : row == 1 ? r.y + r.height / 2 + blockHeight / 2
+                           : r.y + blockHeight;
 
     TextInfo& info = textInfo_;
     size_t count = elements_.size();
@@ -523,7 +530,8 @@ void Text::Generate() {
     for (size_t l = 0; l < lines_.size(); ++l) {
         const Line& line = lines_[l];
         float m = line.maxSize;
-        if (l > 0) baseline -= -f.descender * lines_[l - 1].maxSize + f.lineGap * m + lineSpacing_ / 100.0f * base;
+        if (l > 0)
+            baseline -= -f.descender * lines_[l - 1].maxSize + f.lineGap * m + lineSpacing_ / 100.0f * base;
         baseline -= f.ascender * m;
         float lineX = r.x + (r.width - line.width) * horizontal;
         TextLineInfo& li = info.lineInfo[l];
@@ -643,9 +651,11 @@ int Text::FindIntersectingLink(Vector2 screenPoint, const Camera*) {
     Vector3 local = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
     for (int k = 0; k < textInfo_.linkCount; ++k) {
         const TextLinkInfo& link = textInfo_.linkInfo[static_cast<size_t>(k)];
-        for (int i = link.linkTextfirstCharacterIndex; i >= 0 && i < link.linkTextfirstCharacterIndex + link.linkTextLength; ++i) {
+        for (int i = link.linkTextfirstCharacterIndex;
+             i >= 0 && i < link.linkTextfirstCharacterIndex + link.linkTextLength; ++i) {
             const TextCharacterInfo& ci = textInfo_.characterInfo[static_cast<size_t>(i)];
-            if (local.x >= ci.bottomLeft.x && local.x <= ci.topRight.x && local.y >= ci.bottomLeft.y && local.y <= ci.topRight.y)
+            if (local.x >= ci.bottomLeft.x && local.x <= ci.topRight.x && local.y >= ci.bottomLeft.y &&
+                local.y <= ci.topRight.y)
                 return k;
         }
     }

@@ -15,7 +15,9 @@
 namespace engine {
 
 namespace {
-bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 int Depth(const RectTransform* rect) {
     int depth = 0;
     for (const GameObject* at = rect->gameObject(); at && at->parent(); at = at->parent()) ++depth;
@@ -32,11 +34,21 @@ UISystem* UISystem::Current() {
     return app ? &app->Extension<UISystem>() : nullptr;
 }
 
-void UISystem::RegisterRect(RectTransform* rect) { rects_.Add(rect); }
-void UISystem::RegisterCanvas(Canvas* canvas) { canvases_.Add(canvas); }
-void UISystem::UnregisterCanvas(Canvas* canvas) { canvases_.Remove(canvas); }
-void UISystem::RegisterLayoutGroup(LayoutGroup* group) { layoutGroups_.Add(group); }
-void UISystem::UnregisterLayoutGroup(LayoutGroup* group) { layoutGroups_.Remove(group); }
+void UISystem::RegisterRect(RectTransform* rect) {
+    rects_.Add(rect);
+}
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    canvases_.Add(canvas);
+}
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    canvases_.Remove(canvas);
+}
+void UISystem::RegisterLayoutGroup(LayoutGroup* group) {
+    layoutGroups_.Add(group);
+}
+void UISystem::UnregisterLayoutGroup(LayoutGroup* group) {
+    layoutGroups_.Remove(group);
+}
 
 void UISystem::Update() {
     if (updating_) return;
@@ -68,7 +80,8 @@ void UISystem::PlaceRootCanvas(Canvas& canvas) {
     if (!canvas.gameObject() || !canvas.isRootCanvas()) return;
     float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     float scale = canvas.scaleFactorWithoutScaler;
-    if (auto* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scale = scaler->ScaleFor(width, height);
+    if (auto* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scale = scaler->ScaleFor(width, height);
     if (!(scale > 0)) scale = 1.0f;
     canvas.scale_ = scale;
     RectTransform* rect = canvas.rectTransform();
@@ -79,9 +92,11 @@ void UISystem::PlaceRootCanvas(Canvas& canvas) {
         !Same(rect->sizeDelta(), size))
         rect->SetPlacement(Vector2::Zero(), Vector2::Zero(), size, rect->anchoredPosition());
     Vector3 parentScale = rect->parent() ? rect->parent()->lossyScale() : Vector3::One();
-    Vector3 wantScale{scale / (parentScale.x != 0 ? parentScale.x : 1), scale / (parentScale.y != 0 ? parentScale.y : 1),
+    Vector3 wantScale{scale / (parentScale.x != 0 ? parentScale.x : 1),
+                      scale / (parentScale.y != 0 ? parentScale.y : 1),
                       scale / (parentScale.z != 0 ? parentScale.z : 1)};
-    if (rect->localScale.x != wantScale.x || rect->localScale.y != wantScale.y || rect->localScale.z != wantScale.z)
+    if (rect->localScale.x != wantScale.x || rect->localScale.y != wantScale.y ||
+        rect->localScale.z != wantScale.z)
         rect->localScale = wantScale;
     Vector3 centre{width / 2, height / 2, 0};
     if (!rect->parent()) {
@@ -105,7 +120,9 @@ void UISystem::QueueLayoutRoot(RectTransform* root) {
     layoutQueue_.emplace_back(root);
 }
 
-void UISystem::QueueGraphic(Graphic* graphic) { graphicQueue_.emplace_back(graphic); }
+void UISystem::QueueGraphic(Graphic* graphic) {
+    graphicQueue_.emplace_back(graphic);
+}
 
 void UISystem::RebuildLayouts() {
     if (layoutQueue_.empty()) return;
@@ -113,12 +130,13 @@ void UISystem::RebuildLayouts() {
     // A pass can change sizes that queue layouts again; a few passes settle them.
     for (int pass = 0; pass < 4 && !layoutQueue_.empty(); ++pass) {
         layoutScratch_.swap(layoutQueue_);
-        std::sort(layoutScratch_.begin(), layoutScratch_.end(), [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
-            RectTransform* ra = a.Get();
-            RectTransform* rb = b.Get();
-            if (!ra || !rb) return rb != nullptr && ra == nullptr;
-            return Depth(ra) < Depth(rb);
-        });
+        std::sort(layoutScratch_.begin(), layoutScratch_.end(),
+                  [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
+                      RectTransform* ra = a.Get();
+                      RectTransform* rb = b.Get();
+                      if (!ra || !rb) return rb != nullptr && ra == nullptr;
+                      return Depth(ra) < Depth(rb);
+                  });
         for (auto& ref : layoutScratch_)
             if (RectTransform* root = ref.Get()) LayoutRebuilder::Rebuild(root);
         layoutScratch_.clear();
@@ -142,7 +160,8 @@ void UISystem::RebuildGraphics() {
 void UISystem::Collect(GameObject* go, int group, std::vector<UIRaycastHit>& out) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled() && !canvas->IsDestroyed()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+            canvas && canvas->enabled() && !canvas->IsDestroyed()) {
             if (group < 0 || canvas->overrideSorting) {
                 groups_.push_back({canvas, canvas->sortingOrder, static_cast<int>(groups_.size())});
                 group = static_cast<int>(groups_.size()) - 1;

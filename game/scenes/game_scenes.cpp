@@ -66,7 +66,8 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
 }
 
 engine::Button* ButtonWithLabel(engine::GameObject* parent, const std::string& name, const std::string& text,
-                                engine::Vector2 size, engine::Vector2 position, engine::Text** label = nullptr) {
+                                engine::Vector2 size, engine::Vector2 position,
+                                engine::Text** label = nullptr) {
     auto* go = Box(name, parent, size, position);
     go->AddComponent<engine::Image>()->SetColor(kButton);
     auto* button = go->AddComponent<engine::Button>();

@@ -33,7 +33,8 @@ Text* Label(GameObject* parent, const std::string& text, Vector2 size, Vector2 p
 }
 
 template <class T>
-T* Widget(GameObject* parent, const std::string& name, const std::string& text, Vector2 position, Vector2 size = {400, 80}) {
+T* Widget(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
+          Vector2 size = {400, 80}) {
     auto* rect = Box(name, parent, size, position);
     rect->gameObject()->AddComponent<Image>();
     auto* widget = rect->gameObject()->template AddComponent<T>();

@@ -25,7 +25,8 @@ Rect InParent(const RectTransform* child) {
 
 class LayoutTest : public UITest {
 protected:
-    RectTransform* Child(RectTransform* parent, const std::string& name, Vector2 preferred, Vector2 ownSize = {100, 100}) {
+    RectTransform* Child(RectTransform* parent, const std::string& name, Vector2 preferred,
+                         Vector2 ownSize = {100, 100}) {
         auto* child = Box(name, parent->gameObject(), ownSize);
         auto* element = child->gameObject()->AddComponent<LayoutElement>();
         element->SetPreferredWidth(preferred.x);
@@ -42,12 +43,27 @@ TEST_F(LayoutTest, VerticalGroupPlacesChildrenByPreferredSizesPaddingSpacingAndA
         Rect a, b, c;
     };
     const Case cases[] = {
-        {"preferred sizes from the top-left", true, false, TextAnchor::UpperLeft,
-         {-140, 120, 200, 100}, {-140, 65, 270, 50}, {-140, 30, 100, 30}},
-        {"flexible heights share the surplus, centred across", true, true, TextAnchor::MiddleCenter,
-         {-105, 40, 200, 180}, {-140, -95, 270, 130}, {-55, -210, 100, 110}},
-        {"own sizes kept without size control", false, false, TextAnchor::UpperLeft,
-         {-140, 160, 50, 60}, {-140, 75, 70, 80}, {-140, 30, 90, 40}},
+        {"preferred sizes from the top-left",
+         true,
+         false,
+         TextAnchor::UpperLeft,
+         {-140, 120, 200, 100},
+         {-140, 65, 270, 50},
+         {-140, 30, 100, 30}},
+        {"flexible heights share the surplus, centred across",
+         true,
+         true,
+         TextAnchor::MiddleCenter,
+         {-105, 40, 200, 180},
+         {-140, -95, 270, 130},
+         {-55, -210, 100, 110}},
+        {"own sizes kept without size control",
+         false,
+         false,
+         TextAnchor::UpperLeft,
+         {-140, 160, 50, 60},
+         {-140, 75, 70, 80},
+         {-140, 30, 90, 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +122,8 @@ TEST_F(LayoutTest, GridFillsRowsFromItsStartCorner) {
         grid->SetConstraintCount(3);
         grid->SetStartCorner(c.corner);
         std::vector<RectTransform*> cells;
-        for (int i = 0; i < 5; ++i) cells.push_back(Box("cell" + std::to_string(i), group->gameObject(), {10, 10}));
+        for (int i = 0; i < 5; ++i)
+            cells.push_back(Box("cell" + std::to_string(i), group->gameObject(), {10, 10}));
         Frame();
         ExpectRect(InParent(cells[0]), c.first);
         ExpectRect(InParent(cells[4]), c.fifth);
@@ -121,7 +138,8 @@ TEST_F(LayoutTest, ContentSizeFitterFollowsTheContentAndChildActivationRelaysOut
     auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->SetSpacing(5);
     layout->SetChildForceExpandHeight(false);
-    content->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     Child(content, "a", {-1, 100});
     auto* b = Child(content, "b", {-1, 50});
     auto* c = Child(content, "c", {-1, 30});

@@ -18,7 +18,10 @@ using namespace ui_test;
 namespace {
 
 // Records the pointer events it gets.
-class PointerProbe : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PointerProbe : public UIBehaviour,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
 public:
     std::vector<std::string> log;
     void OnPointerDown(PointerEventData& e) override { log.push_back("down" + Suffix(e)); }
@@ -26,7 +29,9 @@ public:
     void OnPointerClick(PointerEventData& e) override { log.push_back("click" + Suffix(e)); }
 
 private:
-    static std::string Suffix(const PointerEventData& e) { return e.button == PointerButton::Right ? " right" : ""; }
+    static std::string Suffix(const PointerEventData& e) {
+        return e.button == PointerButton::Right ? " right" : "";
+    }
 };
 
 class PointerInputTest : public UITest {
@@ -54,7 +59,8 @@ TEST_F(PointerInputTest, TheTopmostElementUnderThePointTakesTheClick) {
     };
     const Case cases[] = {
         {"the later sibling is on top", [](Button*, Button*, GameObject*) {}, {"second"}},
-        {"moved to the end of its siblings", [](Button* first, Button*, GameObject*) { first->transform()->SetAsLastSibling(); },
+        {"moved to the end of its siblings",
+         [](Button* first, Button*, GameObject*) { first->transform()->SetAsLastSibling(); },
          {"first"}},
         {"a nested canvas that overrides sorting",
          [](Button* first, Button*, GameObject*) {
@@ -64,12 +70,17 @@ TEST_F(PointerInputTest, TheTopmostElementUnderThePointTakesTheClick) {
          },
          {"first"}},
         {"a canvas group that lets raycasts through",
-         [](Button*, Button* second, GameObject*) { second->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         [](Button*, Button* second, GameObject*) {
+             second->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
          {"first"}},
-        {"a non-interactable button on top still takes the press", [](Button*, Button* second, GameObject*) { second->interactable = false; },
+        {"a non-interactable button on top still takes the press",
+         [](Button*, Button* second, GameObject*) { second->interactable = false; },
          {}},
         {"a canvas group that is not interactable",
-         [](Button*, Button* second, GameObject*) { second->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+         [](Button*, Button* second, GameObject*) {
+             second->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+         },
          {}},
         {"a mask the point lies outside of",
          [](Button*, Button* second, GameObject* canvas) {

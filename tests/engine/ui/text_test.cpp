@@ -42,8 +42,8 @@ TEST_F(TextTest, PerCharacterGeometryOfAStringWithMarkup) {
     const Color32 white{255, 255, 255, 255}, red{255, 0, 0, 255};
     // 10 points: bold capital 6.5 + 0.5, bold narrow 2.5 + 0.5, space 2.5, lower case 5.
     const Expected expected[] = {
-        {'H', 3, true, 0, -100, -93, white},    {'i', 4, true, 4, -93, -90, white},
-        {' ', 9, false, 8, -90, -87.5f, white}, {'y', 25, true, 8, -87.5f, -82.5f, red},
+        {'H', 3, true, 0, -100, -93, white},      {'i', 4, true, 4, -93, -90, white},
+        {' ', 9, false, 8, -90, -87.5f, white},   {'y', 25, true, 8, -87.5f, -82.5f, red},
         {'o', 26, true, 12, -82.5f, -77.5f, red}, {'u', 27, true, 16, -77.5f, -72.5f, red},
     };
     for (int i = 0; i < 6; ++i) {

@@ -26,7 +26,9 @@ public:
 protected:
     void Awake() override { Log("awake"); }
     void OnEnable() override { Log("enable"); }
-    void Start() override { Log("start:" + std::to_string(static_cast<int>(rectTransform()->rect().height))); }
+    void Start() override {
+        Log("start:" + std::to_string(static_cast<int>(rectTransform()->rect().height)));
+    }
     void Update() override { Log("update"); }
     void OnRectTransformDimensionsChange() override { Log("resized"); }
 
@@ -70,8 +72,8 @@ TEST_F(UILifecycleTest, APopupFromAnActiveTemplateWakesInCreationOrderAndIsLaidO
     Frame();
     GameObject* made = Instantiate(popup, canvasObject);
     ASSERT_TRUE(made->activeInHierarchy()) << "an active template makes an active copy";
-    EXPECT_EQ(log, (std::vector<std::string>{"awake Popup", "enable Popup", "awake Title", "enable Title", "awake Body",
-                                             "enable Body"}))
+    EXPECT_EQ(log, (std::vector<std::string>{"awake Popup", "enable Popup", "awake Title", "enable Title",
+                                             "awake Body", "enable Body"}))
         << "woken inside Instantiate, in creation order, before any layout";
     log.clear();
 
@@ -89,7 +91,8 @@ TEST_F(UILifecycleTest, APopupFromAnActiveTemplateWakesInCreationOrderAndIsLaidO
     log.clear();
 
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"update Popup", "update Title", "update Body"})) << "nothing to lay out again";
+    EXPECT_EQ(log, (std::vector<std::string>{"update Popup", "update Title", "update Body"}))
+        << "nothing to lay out again";
 }
 
 }  // namespace

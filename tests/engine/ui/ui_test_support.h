@@ -31,9 +31,10 @@ inline void ExpectRect(engine::Rect r, engine::Rect e, float tolerance = 1e-3f) 
 }
 
 // An element under parent: anchors, pivot, size delta and anchored position.
-inline engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchorMin,
-                                      engine::Vector2 anchorMax, engine::Vector2 sizeDelta,
-                                      engine::Vector2 anchoredPosition = {}, engine::Vector2 pivot = {0.5f, 0.5f}) {
+inline engine::RectTransform* Element(const std::string& name, engine::GameObject* parent,
+                                      engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                      engine::Vector2 sizeDelta, engine::Vector2 anchoredPosition = {},
+                                      engine::Vector2 pivot = {0.5f, 0.5f}) {
     auto* go = engine::GameObject::Create(name, parent);
     auto* rect = go->AddComponent<engine::RectTransform>();
     rect->SetPivot(pivot);

@@ -247,12 +247,15 @@ protected:
         vh.Clear();
         Rect r = rectTransform()->rect();
         std::array<UIVertex, 4> quad;
-        const Vector2 corners[] = {{r.XMin() + margin, r.YMin() + margin}, {r.XMin() + margin, r.YMax() - margin},
-                                   {r.XMax() - margin, r.YMax() - margin}, {r.XMax() - margin, r.YMin() + margin}};
+        const Vector2 corners[] = {{r.XMin() + margin, r.YMin() + margin},
+                                   {r.XMin() + margin, r.YMax() - margin},
+                                   {r.XMax() - margin, r.YMax() - margin},
+                                   {r.XMax() - margin, r.YMin() + margin}};
         for (int i = 0; i < 4; ++i) {
             quad[static_cast<size_t>(i)].position = {corners[i].x, corners[i].y, 0};
             quad[static_cast<size_t>(i)].color = color();
-            quad[static_cast<size_t>(i)].uv0 = {static_cast<float>(i / 2), static_cast<float>(i % 3 == 0 ? 0 : 1)};
+            quad[static_cast<size_t>(i)].uv0 = {static_cast<float>(i / 2),
+                                                static_cast<float>(i % 3 == 0 ? 0 : 1)};
         }
         vh.AddUIVertexQuad(quad);
     }

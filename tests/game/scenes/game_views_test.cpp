@@ -23,7 +23,8 @@ protected:
         engine::Localization::Clear();
         GameFixture::TearDown();
     }
-    engine::TerminalFrontend frontend{app, [this](double s) { app.RunFrames(static_cast<int>(std::ceil(s * 60))); }};
+    engine::TerminalFrontend frontend{
+        app, [this](double s) { app.RunFrames(static_cast<int>(std::ceil(s * 60))); }};
 };
 
 TEST_F(GameViewsTest, TheLandingScreenOffersTheGuestSignInAndATapStartsIt) {
