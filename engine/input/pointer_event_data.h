@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -8,7 +9,6 @@
 namespace engine {
 
 class Camera;
-class GameObject;
 
 enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
