@@ -11,9 +11,11 @@
 #include "game/core/load_save_manager.h"
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
+#include "game/onboarding/onboarding_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
+#include "game/worlds/worlds_manager.h"
 
 namespace {
 
@@ -134,7 +136,7 @@ void PlayerManager::ResetUser(bool goToLandingScreen) {
     ResetUserData();
     DeletePlayerCredentialsData();
     DeletePlayerLocalData();
-    // The world layer deletes its saves here once it exists.
+    if (auto* worlds = WorldsManager::Instance()) worlds->DeleteAllSaveData();
     ResetGameData();
     currentRollMultiplierIndex = 0;
     if (goToLandingScreen) GoToLandingScreen();
@@ -158,6 +160,42 @@ void PlayerManager::EnterWorld(const std::string& worldId) {
     nextDiceGameStartData = NextDiceGameStartData{};
     enteredWorldId = worldId;
     reEnterWorldFromCashoutMinigame = false;
+}
+
+namespace {
+const PlayerWorldProgressData* FindWorldProgress(const PlayerData& data, const std::string& worldId) {
+    for (const auto& world : data.worldDefinitionDTOs)
+        if (world.worldId == worldId) return &world;
+    return nullptr;
+}
+}  // namespace
+
+int32_t PlayerManager::GetWorldBreakablesCount(const std::string& worldId) const {
+    const auto* world = FindWorldProgress(playerData, worldId);
+    return world ? world->breakablesCount : 0;
+}
+
+int32_t PlayerManager::GetWorldBreakablesMaxCount(const std::string& worldId) const {
+    const auto* world = FindWorldProgress(playerData, worldId);
+    return world ? world->breakablesCountMax : 0;
+}
+
+bool PlayerManager::CheckBreakablesAdjust(const std::string& worldId) const {
+    auto* worlds = WorldsManager::Instance();
+    if (worldId.empty() || !worlds) return false;
+    int32_t real = GetWorldBreakablesCount(worldId);
+    int32_t onDevice = worlds->GetActiveObjectsTypeCount(worldId, "BREAKABLE");
+    DebugLogs::Log("[breakables] CheckBreakablesAdjust(): worldId = " + worldId + ", breakablesCountReal = " +
+                   std::to_string(real) + ", breakablesCountWorld = " + std::to_string(onDevice));
+    return real != onDevice;
+}
+
+void PlayerManager::DoBreakablesAdjust(const std::string& worldId) {
+    auto* worlds = WorldsManager::Instance();
+    if (worldId.empty() || !worlds) return;
+    worlds->SetRandomObjectsTypeActiveSave(worldId, "BREAKABLE", GetWorldBreakablesCount(worldId));
+    worlds->SaveWorldsSaveData();
+    DebugLogs::Log("[breakables] DoBreakablesAdjust(): worldId = " + worldId);
 }
 
 void PlayerManager::UpdatePlayerInventoryData(const std::optional<Balance>& balance) {
@@ -323,7 +361,10 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
     auto* call = dynamic_cast<GameDataRequest*>(request.get());
     if (auto reply = call ? call->ReadResponse<GameDataRequest::ResponseHelper>() : std::nullopt) {
         playerData.worldDefinitionDTOs = reply->worldGameDataList;
-        // Breakables are adjusted to the server's count once the world layer and the tutorial exist.
+        // After the tutorial the standing breakables follow the server's counts.
+        if (auto* onboarding = OnboardingManager::Instance(); onboarding && onboarding->IsOnboardingDone())
+            for (const auto& world : playerData.worldDefinitionDTOs)
+                if (CheckBreakablesAdjust(world.worldId)) DoBreakablesAdjust(world.worldId);
         UpdatePlayerInventoryData(reply->balance);
         membershipCardData = reply->cardPuzzle;
         userAppStatus = reply->userAppStatus;
@@ -335,8 +376,10 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
         freeRollsMaximumThreshold = reply->freeRollsMaximumThreshold;
         rollMultipliers = reply->rollMultiplier;
         if (reply->tournamentData) StoreTournamentGameData(*reply->tournamentData);
-        if (playerLocalData.breakablesResetTime < reply->breakablesResetTime)
+        if (playerLocalData.breakablesResetTime < reply->breakablesResetTime) {
+            if (auto* worlds = WorldsManager::Instance()) worlds->breakablesExpired = true;
             playerLocalData.breakablesResetTime = reply->breakablesResetTime;
+        }
         rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
     }
     OnGetGameDataComplete.Raise();

@@ -261,6 +261,13 @@ public:
     void EnterWorld(const std::string& worldId);
     void ReEnterWorldFromCashoutMinigame() { reEnterWorldFromCashoutMinigame = true; }
     void ExitWorld() { enteredWorldId.clear(); }
+    // The world's breakables left and its maximum, as the server last said; 0 for an unknown world.
+    int32_t GetWorldBreakablesCount(const std::string& worldId) const;
+    int32_t GetWorldBreakablesMaxCount(const std::string& worldId) const;
+    // Whether the world's standing breakables on the device differ from the server's count.
+    bool CheckBreakablesAdjust(const std::string& worldId) const;
+    // Makes exactly the server's count of the world's breakables stand and saves the world states.
+    void DoBreakablesAdjust(const std::string& worldId);
     void EnterATMAttackMinigame() {}
     void ExitATMAttackMinigame() { atmAttackMinigameSessionUpdateData.reset(); }
     void UpdatePlayerInventoryData(const std::optional<Balance>& balance);

@@ -6,11 +6,13 @@
 #include "game/core/static_data_manager.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/net/game_network_manager.h"
+#include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
+#include "game/worlds/worlds_manager.h"
 
 namespace GameScenes {
 
@@ -55,12 +57,23 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              root.AddComponent<StaticDataManager>();
              root.AddComponent<LocalDataManager>();
          }},
-        ManagerTemplate<PlayerManager>("PlayerManager"),
+        // The tutorial state is the player's: it lives as long as the player manager.
+        {"PlayerManager",
+         [](engine::GameObject& root) {
+             root.AddComponent<PlayerManager>();
+             root.AddComponent<OnboardingManager>();
+         }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         {"GameNetworkManager",
          [](engine::GameObject& root) {
              root.AddComponent<GameNetworkManager>();
              root.AddComponent<TextureCacheManager>();
+         }},
+        // The full templates are fetched in the game menu and read by every world scene.
+        {"WorldsManager",
+         [](engine::GameObject& root) {
+             root.AddComponent<WorldsManager>();
+             engine::DontDestroyOnLoad(&root);
          }},
         // Last: it subscribes to the managers made before it.
         {"UIManager", [](engine::GameObject& root) { ConfigureUIManager(*root.AddComponent<UIManager>()); }},

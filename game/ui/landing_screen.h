@@ -2,6 +2,8 @@
 #include "game/ui/ui_screen.h"
 
 // The first screen: signs a returning, linked player in silently, or offers the sign-in choices.
+// Once the game data is in, it runs the start-up loads, each started by the previous one's
+// completion: the world catalogue, then every world's map template.
 class LandingScreen : public UIScreen {
 public:
     bool signInButtonsShown = false;
@@ -11,6 +13,12 @@ public:
     // The guest choice of the sign-in buttons.
     void OnGuestButton();
 
+    // Links of the start-up chain.
+    void GetWorldsCatalog();
+    void GetWorldsMapTemplate();
+
 protected:
-    void OnEnable() override { StartGame(); }
+    // The chain listens only while the screen is shown, and only to managers present then.
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -213,11 +213,14 @@ struct WorldsCatalogTemplate {
 };
 
 // A candidate of layout generation. `layout` points at the template's own entry and is valid
-// while that template is alive and unchanged.
+// while that template is alive and unchanged. `data` is the definition the candidate was listed
+// with: for an "ANY" entry the one drawn then, so its footprint, its id and the entry placed for it
+// all agree on one subtype.
 struct BoardObjectGridData {
     int32_t x = 0;
     int32_t z = 0;
     const Layout* layout = nullptr;
+    std::shared_ptr<const BoardObjectData> data;
 };
 
 // One cell covered by an object.
