@@ -7,8 +7,6 @@
 #include "game/net/requests/store_requests.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
-#include "game/services/braze_plugin.h"
-#include "game/services/plugins_manager.h"
 #include "game/ui/ui_manager.h"
 
 // ------------------------------------------------------------------ welcome bonus and offer wall
@@ -119,9 +117,7 @@ void PlayerManager::ShowMainMenuHint() {
         breakablesHintPerSessionShown = true;
 }
 
-void PlayerManager::SetUserBreakablesRemaining(int32_t breakablesRemaining) {
-    auto* plugins = PluginsManager::Instance();
-    if (!plugins) return;
-    if (auto* braze = dynamic_cast<BrazePlugin*>(plugins->GetPlugin(PluginsManager::PluginType::Braze)))
-        braze->SetUserWorldBreakablesProperties(breakablesRemaining);
+void PlayerManager::SetUserBreakablesRemaining(int32_t) {
+    // Goes to the customer-engagement wrapper's breakables attribute; this build registers no
+    // wrapper of that type yet, so there is nobody to hand it to.
 }

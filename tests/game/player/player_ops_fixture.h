@@ -1,0 +1,92 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "game/onboarding/onboarding_manager.h"
+#include "tests/support/game_fixture.h"
+
+namespace testsupport {
+
+// The game managers with a signed-in player ("p-1") whose tutorial is over, in world_0 of a
+// three-world chain, over the scripted server. Records the player manager's events by name.
+class PlayerOpsFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        player->playerCredentials.playerId = "p-1";
+        player->playerCredentials.jwtToken = "tok";
+        auto* holder = engine::Instantiate(engine::ObjectTemplate{"Onboarding", [](engine::GameObject& root) {
+                                               root.AddComponent<OnboardingManager>();
+                                           }});
+        onboardingObject = holder;
+        SetTutorialStep("NORMAL_FLOW");
+        player->playerData.worldDefinitionDTOs = {World("world_0", "world_1", GlobalEnums::WorldStatus::Unlocked),
+                                                  World("world_1", "world_2", GlobalEnums::WorldStatus::Locked),
+                                                  World("world_2", "", GlobalEnums::WorldStatus::ComingSoon)};
+        player->EnterWorld("world_0");
+    }
+
+    void SetTutorialStep(const std::string& step) {
+        UserAppStatus status;
+        status.onBoardingStep = step;
+        player->userAppStatus = status;
+    }
+
+    static PlayerWorldProgressData World(const std::string& id, const std::string& next, GlobalEnums::WorldStatus status) {
+        PlayerWorldProgressData world;
+        world.worldId = id;
+        world.nextWorldId = next;
+        world.worldStatus = status;
+        world.tokensToUnlockNext = 100;
+        world.breakablesCount = 3;
+        world.breakablesCountMax = 10;
+        Jackpot jackpot;
+        jackpot.worldId = id;
+        jackpot.endTime = 5000;
+        jackpot.status = "IN_PROGRESS";
+        world.jackpot = jackpot;
+        return world;
+    }
+
+    // Answers the next request whose URL contains the part, on a later frame.
+    void Answer(const std::string& urlPart, const std::string& body, int status = 200) {
+        fake->Enqueue(engine::FakeHttpTransport::Reply(status, body), urlPart);
+    }
+
+    // Appends the event's name to `events` each time it is raised.
+    template <class... Args>
+    void Record(engine::Event<Args...>& event, std::string name) {
+        event.Add([this, name](Args... args) { events.push_back(name + Suffix(args...)); });
+    }
+    static std::string Suffix() { return {}; }
+    static std::string Suffix(bool success) { return success ? "(true)" : "(false)"; }
+    template <class T>
+    static std::string Suffix(const T&) {
+        return {};
+    }
+
+    // The analytics events tracked so far, by name.
+    std::vector<std::string> TrackedNames() const {
+        std::vector<std::string> names;
+        for (auto& e : player->TrackedEvents()) names.push_back(e.name);
+        return names;
+    }
+    const PropertyTable* LastTracked(const std::string& name) const {
+        const auto& all = player->TrackedEvents();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->name == name) return &it->properties;
+        return nullptr;
+    }
+    static std::string Text(const PropertyTable* properties, const char* key) {
+        const auto* value = properties ? properties->Find(key) : nullptr;
+        return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value) : "<none>";
+    }
+
+    engine::GameObject* onboardingObject = nullptr;
+    std::vector<std::string> events;
+};
+
+}  // namespace testsupport
