@@ -1,10 +1,15 @@
 #include "app/client.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/client_settings.h"
+#include "app/headless_player.h"
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
 #include "engine/core/localization.h"
@@ -13,62 +18,82 @@
 #include "engine/data/file_io.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
-#include "app/headless_player.h"
 #include "game/scenes/game_scenes.h"
 
 namespace client {
 
+namespace {
+
+// Finite numbers from 0 up; "nan", "inf" and anything else are refused.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+            return "expects a number of seconds (0 or more), not \"" + text + "\"";
+        return {};
+    },
+    "SECONDS");
+
+int Fail(ExitCode code, const std::string& reason) {
+    std::cerr << "varnels: " << reason << "\n";
+    return static_cast<int>(code);
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/varnels";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/varnels";
+    return ".varnels";
+}
+
+// Makes the data directory; the reason it cannot be used is told with or without --log.
+std::optional<std::string> PrepareDataDir(const std::string& dataDir, bool log) {
+    std::string reason;
+    engine::Log::SetEnabled(true);
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error && reason.empty()) reason = line;
+        if (log) std::cerr << line << "\n";
+    });
+    bool usable = engine::EnsureDirectory(dataDir, 0700);
+    engine::Log::SetSink({});
+    engine::Log::SetEnabled(log);
+    if (usable) return std::nullopt;
+    return "cannot use the data directory " + dataDir + (reason.empty() ? "" : " (" + reason + ")");
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Varnels: the dice game client"};
-    cli.add_option("--settings", o.settingsFile, "Settings file laid over the built-in defaults");
-    cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)");
-    cli.add_option("--server", o.server, "Server address, overriding the settings");
+    cli.add_option("--settings", o.settingsFile, "Settings file (a JSON object) laid over the built-in defaults");
+    // The last one given holds, so that a wrapper script's defaults can be overridden.
+    cli.add_option("--data-dir", o.dataDir, "Private data directory (default under $XDG_DATA_HOME)")->take_last();
+    cli.add_option("--server", o.server, "Server address, overriding the settings")->take_last();
     cli.add_flag("--log", o.log, "Write diagnostic log lines to standard error");
-    cli.add_flag("--headless", o.headless, "Run without a window; a scripted player takes the guest sign-in");
-    cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--headless", o.headless,
+                 "No front end: a scripted player signs in as a guest and answers error popups; the exit code "
+                 "tells how the run ended");
+    cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")->check(kSeconds);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        exitCode = cli.exit(e);
+        int code = cli.exit(e);
+        exitCode = code == 0 ? 0 : static_cast<int>(ExitCode::BadStart);
         return std::nullopt;
     }
     exitCode = 0;
     return o;
 }
 
-nlohmann::json DefaultSettings() {
-    return {
-        {"serverAddress", "http://127.0.0.1:8080"},
-        // Shared with the server that verifies client tokens; overridden by a settings file.
-        {"passPhrase", "VARNELSLOCAL2026"},
-        {"versionCode", "1"},
-        {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
-        {"termsOfServiceUrl", "http://127.0.0.1:8080/legal/terms"},
-        {"privacyPolicyUrl", "http://127.0.0.1:8080/legal/privacy"},
-        {"helpCentreUrl", "http://127.0.0.1:8080/help"},
-    };
-}
-
-namespace {
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/varnels";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/varnels";
-    return ".varnels";
-}
-}  // namespace
-
 int Run(const Options& options) {
     engine::Log::SetEnabled(options.log);
     engine::Settings::Reset(DefaultSettings());
-    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile)) return 2;
+    if (!options.settingsFile.empty())
+        if (auto error = LoadSettingsFile(options.settingsFile)) return Fail(ExitCode::BadStart, *error);
     if (!options.server.empty()) engine::Settings::Set("serverAddress", options.server);
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    if (!engine::EnsureDirectory(dataDir, 0700)) {
-        std::cerr << "Cannot use the data directory " << dataDir << "\n";
-        return 2;
-    }
+    if (auto reason = PrepareDataDir(dataDir, options.log)) return Fail(ExitCode::DataDirUnusable, *reason);
     engine::Settings::Set("dataDir", dataDir);
 
     engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
@@ -81,16 +106,24 @@ int Run(const Options& options) {
 
     GameScenes::RegisterAll(app);
     app.LoadSceneNow(GameScenes::kStartScene);
+    engine::Ref<HeadlessPlayer> headless;
     if (options.headless) {
         auto* stand = engine::GameObject::Create("HeadlessPlayer");
-        stand->AddComponent<HeadlessPlayer>();
+        auto* player = stand->AddComponent<HeadlessPlayer>();
+        player->popupWaitSeconds = engine::Settings::GetFloat("headlessPopupWaitSeconds", player->popupWaitSeconds);
+        player->maxPopupPresses = int(std::min<int64_t>(
+            engine::Settings::GetInt("headlessPopupPresses", player->maxPopupPresses), 1000000));
         engine::DontDestroyOnLoad(stand);
+        headless = player;
     }
     // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
     app.RunRealTime(options.runSeconds);
+    HeadlessPlayer::Outcome outcome;
+    if (auto* player = headless.Get()) outcome = player->RunOutcome();
     engine::Log::Info("Client stopped");
     engine::ReachabilityChecker::SetCurrent(nullptr);
     engine::HttpTransport::SetCurrent(nullptr);
+    if (outcome.code != ExitCode::Ok) return Fail(outcome.code, "the headless run " + outcome.reason);
     return 0;
 }
 

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace client {
 
 struct Options {
@@ -16,11 +14,24 @@ struct Options {
     double runSeconds = 0;  // 0: until asked to quit
 };
 
+// How the client ends. Every code but Ok comes with one line on standard error saying why.
+enum class ExitCode {
+    Ok = 0,
+    // The command line or the settings were refused.
+    BadStart = 2,
+    // The private data directory cannot be made or used.
+    DataDirUnusable = 3,
+    // A headless run ended before the player was signed in (and with no error popup showing).
+    NotSignedIn = 4,
+    // A headless run ended on an error popup: no connection, server error, account locked, another.
+    NoConnectionPopup = 5,
+    ServerErrorPopup = 6,
+    AccountLockedPopup = 7,
+    OtherErrorPopup = 8,
+};
+
 // Parses the command line; none (with the message written) when it is not valid or help was asked.
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
-
-// The built-in settings: they point at the local backend.
-nlohmann::json DefaultSettings();
 
 // Sets the process up from the options and runs the client; returns the exit code.
 int Run(const Options& options);

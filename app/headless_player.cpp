@@ -1,13 +1,79 @@
 #include "app/headless_player.h"
 
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "game/player/player_manager.h"
+#include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
 
+namespace {
+
+ErrorPopup* ShowingErrorPopup() {
+    auto* ui = UIManager::Instance();
+    if (!ui || ui->CurrentPopupId() != GlobalEnums::UIPopupId::ErrorPopup) return nullptr;
+    auto* popup = dynamic_cast<ErrorPopup*>(ui->GetPopup(GlobalEnums::UIPopupId::ErrorPopup));
+    return popup && popup->gameObject()->activeInHierarchy() ? popup : nullptr;
+}
+
+}  // namespace
+
+bool HeadlessPlayer::SignedIn() const {
+    auto* player = PlayerManager::Instance();
+    return gameDataLoaded_ && player && !player->GetJwtToken().empty();
+}
+
+HeadlessPlayer::Outcome HeadlessPlayer::RunOutcome() const {
+    using client::ExitCode;
+    if (auto* popup = ShowingErrorPopup()) {
+        switch (popup->activeType) {
+            case ErrorType::InternetConnection:
+                return {ExitCode::NoConnectionPopup, "ended on the no-connection popup"};
+            case ErrorType::ServerError:
+                return {ExitCode::ServerErrorPopup, "ended on the server-error popup"};
+            case ErrorType::AccountLocked:
+                return {ExitCode::AccountLockedPopup, "ended on the account-locked popup"};
+            default:
+                return {ExitCode::OtherErrorPopup,
+                        "ended on an error popup (type " + std::to_string(int(popup->activeType)) + ")"};
+        }
+    }
+    if (!SignedIn()) return {ExitCode::NotSignedIn, "ended before the player was signed in"};
+    return {};
+}
+
 void HeadlessPlayer::Update() {
+    if (auto* player = PlayerManager::Instance(); player && subscribedTo_.Get() != player) {
+        player->OnGetGameDataComplete.Add(this, &HeadlessPlayer::OnGameDataLoaded);
+        subscribedTo_ = player;
+    }
+    AnswerErrorPopup();
+
     auto* ui = UIManager::Instance();
     if (!ui || ui->CurrentScreenId() != GlobalEnums::UIScreenId::Landing) return;
     auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
     if (!landing || !landing->signInButtonsShown) return;
     ++guestSignIns;
     landing->OnGuestButton();
+}
+
+void HeadlessPlayer::AnswerErrorPopup() {
+    auto* popup = ShowingErrorPopup();
+    // While the popup checks the connection (its spinner shows) a person waits for the outcome.
+    auto* ui = UIManager::Instance();
+    if (!popup || (ui && ui->IsConnectingWidgetShown())) {
+        popupShownFor_ = 0;
+        return;
+    }
+    popupShownFor_ += engine::Time::UnscaledDeltaTime();
+    if (popupShownFor_ < popupWaitSeconds || popupPresses >= maxPopupPresses) return;
+    popupShownFor_ = 0;
+    ++popupPresses;
+    engine::Log::Info("Headless player presses the error popup's button (" + std::to_string(popupPresses) + " of " +
+                      std::to_string(maxPopupPresses) + ")");
+    popup->OnActionButton();
+}
+
+void HeadlessPlayer::OnDestroy() {
+    if (auto* player = subscribedTo_.Get()) player->OnGetGameDataComplete.Remove(this, &HeadlessPlayer::OnGameDataLoaded);
 }

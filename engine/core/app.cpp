@@ -85,7 +85,8 @@ GameObject* App::Find(const std::string& name) const {
 }
 
 void App::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    // An object on its way out must not keep its root, and so a whole scene, alive.
+    if (!object || object->QueuedForDestruction()) return;
     object->root()->persistent_ = true;
 }
 
@@ -105,7 +106,8 @@ void App::Wake(Component* c) {
         c->awoken_ = true;
         c->Awake();
     }
-    if (c->IsDestroyed() || !c->enabled_ || c->enabledCalled_) return;
+    // A component on its way out (a duplicate manager, say) is not enabled or started after its Awake.
+    if (c->QueuedForDestruction() || !c->enabled_ || c->enabledCalled_) return;
     if (!c->gameObject()->activeInHierarchy()) return;
     c->enabledCalled_ = true;
     c->OnEnable();
@@ -114,12 +116,21 @@ void App::Wake(Component* c) {
 
 void App::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    wakeScratch_.swap(pendingWake_);
-    for (auto& ref : wakeScratch_) {
-        Component* c = ref.Get();
-        if (c && c->gameObject()->activeInHierarchy()) Wake(c);
+    // The batch is taken out of pendingWake_ before anything wakes: an Awake or OnEnable that builds
+    // again fills pendingWake_ with its own batch, which its own EndBuild wakes, and never touches
+    // this one. Spent lists are kept for reuse so a build allocates nothing once warmed up.
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingWake_);
+    if (!spareBatches_.empty()) {
+        pendingWake_.swap(spareBatches_.back());
+        spareBatches_.pop_back();
     }
-    wakeScratch_.clear();
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i].Get();
+        if (c && !c->QueuedForDestruction() && c->gameObject()->activeInHierarchy()) Wake(c);
+    }
+    batch.clear();
+    spareBatches_.push_back(std::move(batch));
 }
 
 void App::OnBecameActive(Component* c) {
@@ -141,6 +152,7 @@ void App::RunPendingStarts() {
     for (auto& ref : startScratch_) {
         Component* c = ref.Get();
         if (!c || c->started_) continue;
+        if (c->QueuedForDestruction()) continue;  // it goes at the end of the frame, never started
         if (!c->enabledCalled_) {
             pendingStart_.push_back(ref);  // starts when it is first enabled
             continue;
@@ -154,16 +166,22 @@ void App::RunPendingStarts() {
 // ---------------------------------------------------------------- destruction
 
 void App::Destroy(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroying()) return;
+    object->destroyQueued_ = true;
     destroyQueue_.push_back(object->WeakSelf());
 }
 
 void App::DestroyTree(GameObject* go) {
-    // Disable the whole tree first, then destroy, as the phone engine does.
+    // Disable the whole tree first, then destroy, as the phone engine does. Handles stay live through
+    // every OnDestroy of the tree and read empty once all of them ran.
     std::vector<GameObject*> order;
     order.push_back(go);
     for (size_t i = 0; i < order.size(); ++i)
         for (auto& child : order[i]->children_) order.push_back(child.get());
+    for (auto* node : order) {
+        node->destroying_ = true;
+        for (auto& c : node->components_) c->destroying_ = true;
+    }
     for (auto* node : order)
         for (size_t i = 0; i < node->components_.size(); ++i) {
             Component* c = node->components_[i].get();
@@ -173,13 +191,15 @@ void App::DestroyTree(GameObject* go) {
                 c->OnDisable();
             }
         }
-    for (auto* node : order) {
+    for (auto* node : order)
         for (size_t i = 0; i < node->components_.size(); ++i) {
             Component* c = node->components_[i].get();
             if (c->destroyed_) continue;
-            c->destroyed_ = true;
+            c->destroying_ = true;
             if (c->awoken_) c->OnDestroy();
         }
+    for (auto* node : order) {
+        for (auto& c : node->components_) c->destroyed_ = true;
         node->destroyed_ = true;
         node->activeInHierarchy_ = false;
     }
@@ -197,20 +217,21 @@ void App::Detach(GameObject* go) {
 }
 
 void App::DestroyImmediate(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->destroying_ || object->destroyed_) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyTree(go);
         Detach(go);
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
+        c->destroying_ = true;
         coroutines_.StopAll(c);
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
         }
-        c->destroyed_ = true;
         if (c->awoken_) c->OnDestroy();
+        c->destroyed_ = true;
         auto& list = c->gameObject_->components_;
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == c) {

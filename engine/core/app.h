@@ -124,7 +124,7 @@ private:
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startScratch_;
-    std::vector<Ref<Component>> wakeScratch_;
+    std::vector<std::vector<Ref<Component>>> spareBatches_;
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     std::vector<std::weak_ptr<Object>> destroyScratch_;
     std::vector<std::shared_ptr<Object>> graveyard_;

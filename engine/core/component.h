@@ -23,6 +23,8 @@ public:
     bool isActiveAndEnabled() const;
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
+    // True once Destroy was asked for this component or its object (or one above it).
+    bool QueuedForDestruction() const;
 
     uint64_t StartCoroutine(Coroutine coroutine);
     void StopCoroutine(uint64_t id);

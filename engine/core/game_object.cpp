@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -42,22 +43,31 @@ void GameObject::UpdateActiveState(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Snapshots: a handler may destroy its own component or object (or add ones) while this runs.
     App* app = App::Current();
-    if (app) {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->IsDestroyed()) continue;
+    if (app && !components_.empty()) {
+        std::vector<std::shared_ptr<Component>> components = components_;
+        for (auto& c : components) {
+            if (c->IsDestroyed() || c->destroying_) continue;
             if (now)
-                app->OnBecameActive(c);
+                app->OnBecameActive(c.get());
             else
-                app->OnBecameInactive(c);
+                app->OnBecameInactive(c.get());
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveState(now);
+    if (children_.empty()) return;
+    std::vector<std::shared_ptr<GameObject>> children = children_;
+    for (auto& child : children)
+        if (!child->destroyed_ && child->parent_ == this) child->UpdateActiveState(activeInHierarchy_);
 }
 
 void GameObject::SetParent(GameObject* parent) {
-    if (parent == parent_ || parent == this || destroyed_) return;
+    if (parent == parent_ || destroyed_) return;
+    for (GameObject* above = parent; above; above = above->parent_)
+        if (above == this) {
+            Log::Warning("SetParent refused: " + name + " cannot move under itself or its own descendant");
+            return;
+        }
     App* app = App::Current();
     std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(weakSelf_.lock());
     auto& from = parent_ ? parent_->children_ : app->roots_;
@@ -112,6 +122,16 @@ GameObject* GameObject::root() {
     GameObject* r = this;
     while (r->parent_) r = r->parent_;
     return r;
+}
+
+bool GameObject::QueuedForDestruction() const {
+    for (const GameObject* node = this; node; node = node->parent_)
+        if (node->IsDestroying()) return true;
+    return false;
+}
+
+bool Component::QueuedForDestruction() const {
+    return IsDestroying() || (gameObject_ && gameObject_->QueuedForDestruction());
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {

@@ -38,6 +38,8 @@ public:
     void SetSiblingIndex(int index);
     // Never empty: every object is made with one, and a RectTransform added later replaces it.
     Transform* transform() const { return transform_; }
+    // True once Destroy was asked for this object or one above it, or its destruction began.
+    bool QueuedForDestruction() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -17,8 +17,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     uint64_t GetInstanceID() const { return instanceId_; }
-    // True from the moment the object's destruction ran (its OnDestroy), before its memory goes.
+    // True once the object's destruction has run (after its OnDestroy), before its memory goes.
     bool IsDestroyed() const { return destroyed_; }
+    // True from the moment Destroy was asked for, or its destruction began.
+    bool IsDestroying() const { return destroying_ || destroyQueued_ || destroyed_; }
     const std::weak_ptr<Object>& WeakSelf() const { return weakSelf_; }
 
 protected:
@@ -29,6 +31,8 @@ protected:
 
     std::weak_ptr<Object> weakSelf_;
     uint64_t instanceId_;
+    bool destroyQueued_ = false;  // Destroy asked for; it takes effect at the end of the frame
+    bool destroying_ = false;     // OnDisable and OnDestroy are running
     bool destroyed_ = false;
 };
 

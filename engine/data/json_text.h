@@ -9,7 +9,9 @@
 
 namespace engine {
 
-// None when the text is not one complete JSON value. Numbers with a fraction or exponent keep to
+// None when the text is not one complete JSON value. A number beyond double range (1e400) does not
+// spoil the text: it is read as an infinity of its sign, which every number field rejects as out of
+// range. Numbers with a fraction or exponent keep to
 // their text for float readers: a JSON number becomes a double, and a double that sits exactly
 // on the midpoint between two floats would round to the even one, not to the float nearest the
 // text. Such a double (only possible for text with more digits than a double holds) is moved

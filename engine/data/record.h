@@ -43,9 +43,9 @@
 // Reading never throws and never fails part-way:
 // - a missing key or a null leaves the field as it was (its default for a fresh record);
 //   unknown keys are ignored;
-// - a value of the wrong JSON type, an integer outside the field's range or a fraction for an
-//   integer field leaves the field as it was and logs a warning naming the field (never the
-//   value). A number without a fractional part (5.0, 1e3) is accepted for an integer field;
+// - a value of the wrong JSON type, a number outside the field's range (also one beyond double
+//   range in the text, which spoils only its own field) or a fraction for an integer field leaves
+//   the field as it was and logs a warning naming the field (never the value). A number without a fractional part (5.0, 1e3) is accepted for an integer field;
 // - a list element or map entry that cannot be read is skipped with a warning; the rest of the
 //   list is kept. A null element is kept as an unset value when the element type has one
 //   (optional, NamedEnum), else skipped;
@@ -189,7 +189,7 @@ std::optional<T> ReadInteger(const nlohmann::json& value, ReadContext& context) 
         }
         case json::value_t::number_float: {
             double v = value.get<double>();
-            if (!std::isfinite(v) || std::trunc(v) != v) {
+            if (std::isnan(v) || (std::isfinite(v) && std::trunc(v) != v)) {
                 context.Warn("expected integer, got fraction");
                 return std::nullopt;
             }
@@ -342,7 +342,12 @@ struct FieldCodec<double> {
             context.WarnType("number", value);
             return false;
         }
-        out = value.get<double>();
+        double v = value.get<double>();
+        if (!std::isfinite(v)) {  // a number beyond double range in the text
+            context.Warn("number out of range");
+            return false;
+        }
+        out = v;
         return true;
     }
 };

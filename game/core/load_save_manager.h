@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +12,17 @@
 // lifetime. Every operation finishes before it returns.
 //
 // - Writes replace the whole file atomically (mode 0600); a failed write keeps the old file and
-//   logs an error.
+//   logs an error. Temporary files a crash left behind (".<name>.tmp-*") are removed the next time
+//   that name is saved, loaded or deleted.
+// - Directories the store makes are 0700; a data directory it is given keeps its mode.
 // - The login record "pcd.dat" carries tokens, so it is kept apart in "<dataDir>/protected/"
-//   (directory 0700, file 0600) under the same name with the same JSON.
-// - A file that is not a JSON object is renamed to "<name>.unreadable", logged, and loads as none.
+//   (directory 0700, file 0600) under the same name with the same JSON. Neither that directory nor
+//   the record may be a symbolic link: such a link is refused (logged), never followed.
+// - A file that cannot be read (not a JSON object, over kMaxFileBytes, not a regular file, no
+//   permission) is renamed to "<name>.unreadable-<UTC time>", logged, and loads as none; the five
+//   newest such copies of a name are kept. When it cannot even be renamed, saves to that name are
+//   refused (logged each time) rather than replace what may still be someone's data.
+// - Deleting the login record deletes its set-aside copies too: they may hold tokens.
 // - Names with "/" or ".." (or empty) are refused with a logged error, so nothing escapes the
 //   directory.
 // - With no "dataDir" setting nothing is stored at all (logged): guessing a location could mix
@@ -23,6 +31,8 @@ class LoadSaveManager : public Singleton<LoadSaveManager> {
 public:
     static constexpr std::string_view kUnreadableSuffix = ".unreadable";
     static constexpr std::string_view kProtectedDirectory = "protected";
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kSetAsideCopiesKept = 5;
 
     template <class T>
     void Save(const std::string& fileName, const T& record) {
@@ -31,12 +41,10 @@ public:
 
     template <class T>
     std::optional<T> Load(const std::string& fileName) {
-        auto path = PathOf(fileName);
-        if (!path) return std::nullopt;
-        auto text = ReadText(*path);
+        auto text = ReadText(fileName);
         if (!text) return std::nullopt;
         auto record = engine::ReadRecord<T>(*text);
-        if (!record) SetAsideUnreadable(*path, fileName);
+        if (!record) SetAsideUnreadable(fileName, "cannot be read as its record");
         return record;
     }
 
@@ -51,6 +59,9 @@ protected:
 
 private:
     void WriteText(const std::string& fileName, const std::string& text);
-    static std::optional<std::string> ReadText(const std::filesystem::path& path);
-    static void SetAsideUnreadable(const std::filesystem::path& path, const std::string& fileName);
+    std::optional<std::string> ReadText(const std::string& fileName);
+    // False when the file could not be moved out of the way.
+    bool SetAsideUnreadable(const std::string& fileName, std::string_view why);
+    // The protected directory is usable: none there yet (when not `create`) counts as usable.
+    bool ProtectedDirectoryUsable(const std::filesystem::path& directory, bool create) const;
 };

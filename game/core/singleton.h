@@ -31,10 +31,11 @@ protected:
         DebugLogs::Log("Manager awake: " + ClassName());
     }
 
-    // The waking step of a manager that lives as long as the app.
+    // The waking step of a manager that lives as long as the app. A duplicate is on its way out and
+    // must not make its scene survive loads.
     void AwakePersistent() {
         Singleton<T>::Awake();
-        engine::DontDestroyOnLoad(gameObject());
+        if (IsInstance()) engine::DontDestroyOnLoad(gameObject());
     }
 
     bool IsInstance() const { return _instance.Get() == static_cast<const T*>(this); }

@@ -296,7 +296,7 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         }
         playerCredentials.createdAt = user.createdAt.value_or("");
         SavePlayerCredentialsData();
-        playerLocalData.profilePicturePath = user.profileImageUrl.value_or("");
+        playerLocalData.profilePicturePath = user.profileImageUrl;
         SavePlayerLocalData();
         if (!retryRequestAfterAuth.empty()) {
             // Every call rejected while the token was stale goes out again, in order.

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,9 +29,11 @@ protected:
     static constexpr const char* kPassPhrase = "TESTPASSPHRASE01";
 
     void SetUp() override {
+        // Parameterised test names hold "/", which would nest the directory and leave it behind.
+        std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(testName.begin(), testName.end(), '/', '_');
         dataDir = std::filesystem::temp_directory_path() /
-                  ("varnels-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("varnels-test-" + std::to_string(::getpid()) + "-" + testName);
         std::filesystem::remove_all(dataDir);
         engine::Settings::Reset({{"serverAddress", kServer}, {"passPhrase", kPassPhrase}, {"dataDir", dataDir.string()}});
         engine::Log::SetEnabled(true);

@@ -1,5 +1,7 @@
 #include "backend_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -54,6 +56,13 @@ BackendServer::BackendServer(ServerOptions options)
             std::fflush(stdout);
         });
     }
+    // Only SO_REUSEADDR (for a quick restart): the library's default also sets SO_REUSEPORT, with
+    // which a second server binds a port already listened on and the kernel splits the
+    // connections between the two.
+    http_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         Write(response, ErrorReply(500, 500, "internal error"));
     });

@@ -485,10 +485,16 @@ Reply GameService::Auth(const json& body)
     if (!VerifyClientToken(Str(body, "clientToken"), settings_.passPhrase)) {
         return ErrorReply(403, 403, "client token rejected");
     }
+    const auto uid = Str(body, "uid");
+    if (uid.empty()) {
+        return ErrorReply(400, 400, "uid missing");
+    }
     std::lock_guard lock(mutex_);
-    auto player = store_.LoadPlayer(Str(body, "uid"));
+    auto player = store_.LoadPlayer(uid);
     if (!player) {
-        return ErrorReply(404, 404, "unknown player");
+        // A player this server does not know (its database was wiped) is answered like a deleted
+        // account, so the client forgets it and registers anew.
+        return Reply{200, {{"code", 200}, {"uid", uid}, {"token", ""}, {"user", {{"uid", uid}, {"status", "DELETED"}}}}};
     }
     const auto now = Now();
     json reply = {{"code", 200}, {"uid", player->uid}};

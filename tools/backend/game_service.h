@@ -24,6 +24,12 @@ struct Reply {
 
 Reply ErrorReply(int status, int code, const std::string& message);
 
+// The tutorial steps a player can be at, in the client's spelling.
+inline const std::vector<std::string> kOnboardingSteps = {
+    "WELCOME_BONUS_STEP", "ROLL_1_STEP", "ROLL_2_STEP", "ROLL_3_STEP", "REVENGE_OPPORTUNITY_STEP",
+    "CASHOUT_MINIGAME_STEP", "CROWN_STEP", "TOURNAMENT_CROWN_HIT_STEP", "TOURNAMENT_CROWN_DESTROY_STEP",
+    "TOURNAMENT_CROWN_SPAWN_STEP", "NORMAL_FLOW"};
+
 struct GameSettings {
     std::string passPhrase = "VARNELSLOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";

@@ -4,9 +4,11 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <pthread.h>
 #include <thread>
@@ -38,12 +40,20 @@ int main(int argc, char** argv)
     app.add_flag("--allow-remote", allowRemote, "allow listening on a non-loopback address");
     app.add_option("--db", options.dbPath, "SQLite database file")->capture_default_str();
     app.add_option("--pass-phrase", options.game.passPhrase, "pass phrase that client tokens are bcrypt hashes of");
-    app.add_option("--data-dir", options.dataDir, "folder holding worlds/<id>/world_template.json")->capture_default_str();
+    app.add_option("--data-dir", options.dataDir, "folder holding worlds/<id>/world_template.json")
+        ->capture_default_str()
+        ->check(CLI::ExistingDirectory);
     app.add_option("--onboarding-step", options.game.onboardingStep, "tutorial step of new players")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(CLI::IsMember(backend::kOnboardingSteps));
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
     app.add_flag("--quiet", quiet, "do not print one line per request");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help is a success; every refused command line exits 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     if (!allowRemote && !IsLoopback(options.host)) {
         std::fprintf(stderr, "refusing to listen on %s: not a loopback address (use --allow-remote)\n",
@@ -68,9 +78,19 @@ int main(int argc, char** argv)
         const auto& worlds = server.Worlds();
         std::printf("world templates: %zu (%s)\n", worlds.Count(),
                     worlds.Generated() ? "generated" : options.dataDir.c_str());
+        errno = 0;
         const int port = server.Bind();
         if (port < 0) {
-            std::fprintf(stderr, "cannot listen on %s:%d\n", options.host.c_str(), options.port);
+            const int error = errno;
+            if (error == EADDRINUSE) {
+                std::fprintf(stderr,
+                             "cannot listen on %s:%d: the port is already in use (choose another --port, or 0 "
+                             "for a free one)\n",
+                             options.host.c_str(), options.port);
+            } else {
+                std::fprintf(stderr, "cannot listen on %s:%d: %s\n", options.host.c_str(), options.port,
+                             error != 0 ? std::strerror(error) : "bind failed");
+            }
             return 1;
         }
         std::printf("listening on http://%s:%d\n", options.host.c_str(), port);

@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/time.h"
+#include "tests/engine/data/log_capture.h"
 
 using namespace engine;
 
@@ -138,6 +139,148 @@ TEST_F(LifecycleTest, SceneLoadWakesAllThenRaisesEventThenStartsBeforeUpdate) {
     g_trace.clear();
     app.RunFrame(0.016);
     EXPECT_EQ(g_trace, (std::vector<std::string>{"r.Start", "k.Update", "r.Update", "k.LateUpdate", "r.LateUpdate"}));
+}
+
+// Instantiates a copy with a Tracer from its Awake or its OnEnable, and traces where it is.
+class Spawner : public Component {
+public:
+    Spawner(std::string id, bool inOnEnable) : id_(std::move(id)), inOnEnable_(inOnEnable) {}
+
+protected:
+    void Awake() override { Step("Awake", !inOnEnable_); }
+    void OnEnable() override { Step("OnEnable", inOnEnable_); }
+
+private:
+    void Step(const std::string& what, bool spawn) {
+        g_trace.push_back(id_ + "." + what);
+        if (spawn) {
+            std::string copy = id_ + "copy";
+            Instantiate({copy, [copy](GameObject& root) { root.AddComponent<Tracer>(copy); }});
+        }
+        g_trace.push_back(id_ + "." + what + " returns");
+    }
+    std::string id_;
+    bool inOnEnable_;
+};
+
+TEST_F(LifecycleTest, InstantiateWhileABatchWakesKeepsEachBatchApart) {
+    for (bool inOnEnable : {false, true}) {
+        SCOPED_TRACE(inOnEnable ? "in OnEnable" : "in Awake");
+        g_trace.clear();
+        const std::string where = inOnEnable ? "OnEnable" : "Awake";
+        Instantiate({"six", [inOnEnable](GameObject& root) {
+                         for (int i = 0; i < 6; ++i) {
+                             auto* holder = GameObject::Create("s" + std::to_string(i), &root);
+                             holder->AddComponent<Spawner>("s" + std::to_string(i), inOnEnable);
+                         }
+                         root.AddComponent<Tracer>("last");
+                     }});
+        std::vector<std::string> expected;
+        for (int i = 0; i < 6; ++i) {
+            std::string s = "s" + std::to_string(i);
+            // The copy wakes within the call that made it; nothing else of the outer batch does.
+            std::vector<std::string> spawn = {s + "." + where, s + "copy.Awake", s + "copy.OnEnable",
+                                              s + "." + where + " returns"};
+            std::vector<std::string> other = {s + "." + (inOnEnable ? "Awake" : "OnEnable"),
+                                              s + "." + (inOnEnable ? "Awake" : "OnEnable") + " returns"};
+            auto& first = inOnEnable ? other : spawn;
+            auto& second = inOnEnable ? spawn : other;
+            expected.insert(expected.end(), first.begin(), first.end());
+            expected.insert(expected.end(), second.begin(), second.end());
+        }
+        expected.insert(expected.end(), {"last.Awake", "last.OnEnable"});
+        EXPECT_EQ(g_trace, expected);
+        g_trace.clear();
+        Instantiate({"later", [](GameObject& root) { root.AddComponent<Tracer>("later"); }});
+        EXPECT_EQ(g_trace, (std::vector<std::string>{"later.Awake", "later.OnEnable"}))
+            << "nothing of an earlier batch is left to wake again";
+    }
+}
+
+class DestroyReporter : public Component {
+public:
+    std::vector<std::string>* seen = nullptr;
+
+protected:
+    void OnDestroy() override {
+        Ref<DestroyReporter> self = this;
+        Ref<GameObject> holder = gameObject();
+        seen->push_back(std::string(self ? "self" : "no self") + "," + (holder ? "object" : "no object"));
+    }
+};
+
+TEST_F(LifecycleTest, HandlesReadLiveInsideOnDestroyAndEmptyAfter) {
+    for (bool immediate : {false, true}) {
+        std::vector<std::string> seen;
+        auto* go = GameObject::Create("a");
+        auto* child = GameObject::Create("child", go);
+        Ref<DestroyReporter> onRoot = go->AddComponent<DestroyReporter>();
+        Ref<DestroyReporter> onChild = child->AddComponent<DestroyReporter>();
+        onRoot->seen = onChild->seen = &seen;
+        if (immediate) {
+            DestroyImmediate(go);
+        } else {
+            Destroy(go);
+            app.RunFrame(0.016);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"self,object", "self,object"})) << immediate;
+        EXPECT_FALSE(onRoot);
+        EXPECT_FALSE(onChild);
+    }
+    std::vector<std::string> seen;
+    auto* go = GameObject::Create("b");
+    Ref<DestroyReporter> lone = go->AddComponent<DestroyReporter>();
+    lone->seen = &seen;
+    DestroyImmediate(lone.Get());
+    EXPECT_EQ(seen, std::vector<std::string>{"self,object"});
+    EXPECT_FALSE(lone);
+}
+
+TEST_F(LifecycleTest, SetParentToOwnDescendantIsRefused) {
+    engine::testing::LogCapture log;
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a);
+    auto* c = GameObject::Create("c", b);
+    for (GameObject* target : {c, b, a}) {
+        log.lines.clear();
+        a->SetParent(target);
+        EXPECT_EQ(a->parent(), nullptr) << target->name;
+        EXPECT_EQ(log.lines.size(), 1u) << target->name << log.Joined();
+    }
+    EXPECT_EQ(c->root(), a);
+    ASSERT_EQ(a->children().size(), 1u);
+    EXPECT_EQ(a->children()[0].get(), b);
+    EXPECT_EQ(app.Roots().size(), 1u);
+    b->SetParent(nullptr);  // moving the other way is fine
+    c->SetParent(a);
+    EXPECT_EQ(c->parent(), a);
+    EXPECT_EQ(b->children().size(), 0u);
+}
+
+class SelfDestroyOnDisable : public Tracer {
+public:
+    using Tracer::Tracer;
+
+protected:
+    void OnDisable() override {
+        Tracer::OnDisable();
+        DestroyImmediate(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, DeactivationReachesEverySiblingWhenOneDestroysItself) {
+    auto* root = GameObject::Create("r");
+    GameObject::Create("x", root)->AddComponent<SelfDestroyOnDisable>("x");
+    GameObject::Create("y", root)->AddComponent<Tracer>("y");
+    GameObject::Create("z", root)->AddComponent<Tracer>("z");
+    app.RunFrame(0.016);
+    g_trace.clear();
+    root->SetActive(false);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "z.OnDisable"}));
+    g_trace.clear();
+    app.RunFrame(0.016);
+    EXPECT_TRUE(g_trace.empty()) << g_trace.front();
+    EXPECT_EQ(root->children().size(), 2u);
 }
 
 TEST(FixedStep, CountPerFrameOnVirtualClock) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,17 +107,69 @@ TEST_F(FileIo, UnwritableDirectoryKeepsTheOldFile) {
     EXPECT_EQ(Entries(dir / "locked"), std::vector<std::string>{"pcd.dat"});
 }
 
-TEST_F(FileIo, EnsureDirectoryCreatesParentsAndAppliesTheMode) {
-    auto nested = dir / "a" / "b" / "c";
-    ASSERT_TRUE(engine::EnsureDirectory(nested, 0700));
-    EXPECT_EQ(ModeOf(nested), 0700u);
+TEST_F(FileIo, EnsureDirectorySetsTheModeOnlyOnWhatItCreates) {
+    fs::create_directory(dir / "given");
+    fs::permissions(dir / "given", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    auto nested = dir / "given" / "a" / "b";
+    mode_t oldMask = ::umask(077);
+    bool made = engine::EnsureDirectory(nested, 0750);
+    ::umask(oldMask);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ModeOf(dir / "given"), 0755u) << "an existing directory is left as it is";
+    EXPECT_EQ(ModeOf(dir / "given" / "a"), 0750u);
+    EXPECT_EQ(ModeOf(nested), 0750u);
     fs::permissions(nested, fs::perms::all);
-    ASSERT_TRUE(engine::EnsureDirectory(nested, 0700));  // existing: mode applied again
-    EXPECT_EQ(ModeOf(nested), 0700u);
+    ASSERT_TRUE(engine::EnsureDirectory(nested, 0700));
+    EXPECT_EQ(ModeOf(nested), 0777u);
 
     Put(dir / "plain", "x");
     EXPECT_FALSE(engine::EnsureDirectory(dir / "plain", 0700));
     EXPECT_FALSE(engine::EnsureDirectory(dir / "plain" / "sub", 0700));
+}
+
+TEST_F(FileIo, PrivateDirectoryIsMadePrivateAndNeverALink) {
+    auto own = dir / "own";
+    ASSERT_TRUE(engine::EnsurePrivateDirectory(own, 0700));
+    EXPECT_EQ(ModeOf(own), 0700u);
+    fs::permissions(own, fs::perms::all);
+    ASSERT_TRUE(engine::EnsurePrivateDirectory(own, 0700));
+    EXPECT_EQ(ModeOf(own), 0700u) << "its own directory is kept private";
+
+    fs::create_directory_symlink(own, dir / "link");
+    log.lines.clear();
+    EXPECT_FALSE(engine::EnsurePrivateDirectory(dir / "link", 0700));
+    EXPECT_NE(log.Joined().find("symbolic link"), std::string::npos) << log.Joined();
+    Put(dir / "plain", "x");
+    EXPECT_FALSE(engine::EnsurePrivateDirectory(dir / "plain", 0700));
+}
+
+TEST_F(FileIo, ReadLocalFileTellsMissingFromUnreadable) {
+    using Status = engine::LocalFileText::Status;
+    Put(dir / "ok", "text");
+    Put(dir / "big", std::string(11, 'b'));
+    fs::create_directory(dir / "dir");
+    fs::create_symlink(dir / "ok", dir / "link");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        bool followLinks;
+        Status status;
+        const char* text;
+    } cases[] = {
+        {"ok", true, Status::Text, "text"},     {"missing", true, Status::Missing, ""},
+        {"big", true, Status::Unreadable, ""},  {"dir", true, Status::Unreadable, ""},
+        {"link", true, Status::Text, "text"},   {"link", false, Status::Unreadable, ""},
+        {"dangling", true, Status::Missing, ""}, {"fifo", true, Status::Unreadable, ""},
+    };
+    for (const auto& c : cases) {
+        log.lines.clear();
+        auto read = engine::ReadLocalFile(dir / c.name, 10, c.followLinks);
+        EXPECT_EQ(read.status, c.status) << c.name << " " << c.followLinks;
+        EXPECT_EQ(read.text, c.text) << c.name;
+        EXPECT_EQ(log.lines.empty(), c.status != Status::Unreadable) << c.name << ": " << log.Joined();
+    }
 }
 
 TEST_F(FileIo, SetAsideReplacesAnOlderSetAsideFile) {
@@ -127,6 +180,38 @@ TEST_F(FileIo, SetAsideReplacesAnOlderSetAsideFile) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable"), "second");
     EXPECT_FALSE(engine::SetAside(path, ".unreadable"));  // nothing left to move
+}
+
+TEST_F(FileIo, SetAsideKeepsStampedCopiesAndPrunesTheOldest) {
+    auto path = dir / "pcd.dat";
+    Put(dir / "pcd.dat.unreadable", "legacy");
+    const int64_t t0 = 1767323045678;  // 2026-01-02 03:04:05.678 UTC
+    for (int i = 0; i < 4; ++i) {
+        Put(path, "copy " + std::to_string(i));
+        ASSERT_TRUE(engine::SetAsideStamped(path, ".unreadable", t0 + (i / 2) * 1000, 3));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"pcd.dat.unreadable-20260102-030405.678-2",
+                                                              "pcd.dat.unreadable-20260102-030406.678",
+                                                              "pcd.dat.unreadable-20260102-030406.678-2"}));
+    EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable-20260102-030406.678-2"), "copy 3");
+    EXPECT_FALSE(engine::SetAsideStamped(path, ".unreadable", t0, 3));  // nothing left to move
+    // Many copies in one millisecond still come out in order, the newest kept.
+    for (int i = 4; i < 15; ++i) {
+        Put(path, "copy " + std::to_string(i));
+        ASSERT_TRUE(engine::SetAsideStamped(path, ".unreadable", t0 + 2000, 3));
+    }
+    EXPECT_EQ(ReadTextFile(dir / "pcd.dat.unreadable-20260102-030407.678-11"), "copy 14");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"pcd.dat.unreadable-20260102-030407.678-10",
+                                                              "pcd.dat.unreadable-20260102-030407.678-11",
+                                                              "pcd.dat.unreadable-20260102-030407.678-9"}));
+
+    Put(dir / ".pcd.dat.tmp-abc123", "left by a crash");
+    Put(dir / ".pcd.dat.tmp-", "also");
+    Put(dir / ".pld.dat.tmp-abc123", "another name's");
+    engine::RemoveStaleTemporaries(path);
+    engine::RemoveSetAside(path, ".unreadable");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{".pld.dat.tmp-abc123"});
 }
 
 TEST_F(FileIo, RemoveFileAndReadTextFileEdges) {

@@ -148,6 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ""},
         ReadCase{"float beyond float range", R"({"ratio":1e300})", Same, "Sample.ratio: number out of float range"},
+        // Beyond double range: only that field is out of range, the rest of the text still reads.
+        ReadCase{"beyond double range into int", R"({"refillTime":1e400,"tokens":3})",
+                 [](Sample& s) { s.tokens = 3; }, "Sample.refillTime: integer out of range"},
+        ReadCase{"beyond double range into float", R"({"ratio":-1e400,"name":"n"})",
+                 [](Sample& s) { s.name = "n"; }, "Sample.ratio: number out of float range"},
+        ReadCase{"beyond double range into double", R"({"weight":1.5e99999,"active":true})",
+                 [](Sample& s) { s.active = true; }, "Sample.weight: number out of range"},
+        ReadCase{"beyond double range into text", R"({"name":-2E+400})", Same,
+                 "Sample.name: expected string, got number"},
+        ReadCase{"beyond double range in a list", R"({"counts":[1,1e400,3],"notes":["1e400"]})",
+                 [](Sample& s) {
+                     s.counts = {1, 3};
+                     s.notes = {"1e400"};
+                 },
+                 "Sample.counts[1]: integer out of range"},
+        ReadCase{"tiny numbers read as zero", R"({"weight":1e-400,"ratio":1e-400})", Same, ""},
         ReadCase{"nested record null stays unset", R"({"prize":null})", Same, ""},
         ReadCase{"nested record of wrong type", R"({"prize":5,"fixedPrize":"x"})", Same,
                  "Sample.prize: expected object, got number"},
@@ -218,6 +234,41 @@ TEST(RecordReadText, FloatReadsAsTheFloatNearestTheText) {
     Sample s;
     s.ratio = 0.1f;
     EXPECT_NE(WriteBody(s).find(R"("ratio":0.1,)"), std::string::npos) << WriteBody(s);
+}
+
+TEST(RecordReadText, OnlyNumbersBeyondDoubleRangeReadAsInfinite) {
+    const std::string huge = "1" + std::string(400, '0');
+    struct Case {
+        std::string text;
+        std::optional<double> value;  // none: the text does not parse
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"[1e400]", inf},
+        {"[-1E+400]", -inf},
+        {"[" + huge + "]", inf},
+        {"[" + huge + ".5e-50]", inf},
+        {"[0.001e400]", inf},
+        {"[0.000" + huge + "e-380]", 0.0},
+        {"[1.7976931348623157e308]", 1.7976931348623157e308},
+        {"[1.8e308]", inf},
+        {"[1e-400]", 0.0},
+        {"[0.0000000000e400]", 0.0},
+        {"[01e400]", std::nullopt},  // not JSON, with or without the overflow
+        {"[1e400 1]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto parsed = engine::ParseJson(c.text);
+        ASSERT_EQ(parsed.has_value(), c.value.has_value()) << c.text.substr(0, 40);
+        if (c.value) {
+            EXPECT_EQ((*parsed)[0].get<double>(), *c.value) << c.text.substr(0, 40);
+        }
+    }
+    // Each overflow is found among the numbers, past strings that look like numbers or hold quotes.
+    auto mixed = engine::ParseJson(R"({"a\"1e400":[2,"1e400\\",-3e999,{"b":4.5}],"c":1e400,"d":7})");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->dump(), R"({"a\"1e400":[2,"1e400\\",null,{"b":4.5}],"c":null,"d":7})");
+    EXPECT_EQ((*mixed)["a\"1e400"][2].get<double>(), -inf);
 }
 
 TEST(RecordReadText, ReadIntoKeepsWhatTheReplyLeavesOut) {

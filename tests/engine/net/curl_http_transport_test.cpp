@@ -183,7 +183,7 @@ protected:
             if (res.status == 302) res.set_header("Location", "/elsewhere");
             res.set_content("code " + std::string(req.matches[1]), "text/plain");
         });
-        routes.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.status = 201;
             res.set_content(BigText(), "text/plain");
         });

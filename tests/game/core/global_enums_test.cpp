@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,73 +99,122 @@ TEST(GlobalEnums, NumbersAndWireNames) {
     }
 }
 
-struct DenseRow {
+// The names as the shared vocabulary lists them, in number order from `first`.
+struct NamesRow {
     std::string label;
-    size_t names;
-    size_t expectedCount;
-    bool denseFromFirst;
+    std::vector<std::string> names;     // the generated table's names, in table order
+    std::vector<std::string> expected;  // written out here
+    bool numbersDense;                  // the table's values are first, first + 1, ... in order
+    bool namesRoundTrip;
 };
 
-// Every value has a name, the names follow the numbers, and the list is as long as declared.
 template <class E>
-DenseRow Dense(std::string label, size_t expectedCount, int first = 0) {
+NamesRow Names(std::string label, const std::string& expected, int first = 0) {
+    NamesRow row{std::move(label), {}, {}, true, true};
     auto table = engine::EnumNames<E>::Table();
-    bool dense = true;
     for (size_t i = 0; i < table.size(); ++i) {
         auto& [value, name] = table[i];
-        dense = dense && static_cast<int>(value) == first + static_cast<int>(i) &&
-                engine::EnumFromName<E>(name) == value;
+        row.names.emplace_back(name);
+        row.numbersDense = row.numbersDense && static_cast<int>(value) == first + static_cast<int>(i);
+        row.namesRoundTrip = row.namesRoundTrip && engine::EnumFromName<E>(name) == value;
     }
-    return {std::move(label), table.size(), expectedCount, dense};
+    std::istringstream words(expected);
+    for (std::string word; words >> word;) row.expected.push_back(word);
+    return row;
 }
 
-TEST(GlobalEnums, EveryEnumerationIsNamedDenselyInDeclarationOrder) {
-    const std::vector<DenseRow> rows = {
-        Dense<GE::Scenes>("Scenes", 7),
-        Dense<GE::UIScreenId>("UIScreenId", 24),
-        Dense<GE::UIPopupId>("UIPopupId", 65),
-        Dense<GE::TooltipId>("TooltipId", 4),
-        Dense<GE::TabItemId>("TabItemId", 2),
-        Dense<GE::RedDotSource>("RedDotSource", 2),
-        Dense<GE::CollectAnimRewardType>("CollectAnimRewardType", 8),
-        Dense<GE::LayoutType>("LayoutType", 2),
-        Dense<GE::GameplayType>("GameplayType", 2),
-        Dense<GE::DiceThrowControllerType>("DiceThrowControllerType", 8),
-        Dense<GE::CurrencyType>("CurrencyType", 9),
-        Dense<GE::EndGameRewardType>("EndGameRewardType", 13),
-        Dense<GE::CashoutRewardType>("CashoutRewardType", 6),
-        Dense<GE::MoreRollsButtonId>("MoreRollsButtonId", 6),
-        Dense<GE::MoreRollsBadgeType>("MoreRollsBadgeType", 5),
-        Dense<GE::StoreOfferType>("StoreOfferType", 2),
-        Dense<GE::FreeDailyRollsState>("FreeDailyRollsState", 5, 1),
-        Dense<GE::JackpotStatus>("JackpotStatus", 3),
-        Dense<GE::MembershipCardHolderStatus>("MembershipCardHolderStatus", 3),
-        Dense<GE::IapGameViewType>("IapGameViewType", 5),
-        Dense<GE::IapProductStatusType>("IapProductStatusType", 2),
-        Dense<GE::IapPromotionType>("IapPromotionType", 4),
-        Dense<GE::IapProductValidateCode>("IapProductValidateCode", 5),
-        Dense<GE::RewardStatus>("RewardStatus", 7),
-        Dense<GE::CashOrderStatus>("CashOrderStatus", 5),
-        Dense<GE::OrderType>("OrderType", 2),
-        Dense<GE::BoardObjectType>("BoardObjectType", 5),
-        Dense<GE::BoardObjectStaticType>("BoardObjectStaticType", 2),
-        Dense<GE::BoardObjectBreakableType>("BoardObjectBreakableType", 5),
-        Dense<GE::BoardObjectUnbreakableType>("BoardObjectUnbreakableType", 5),
-        Dense<GE::BoardObjectCrownType>("BoardObjectCrownType", 2),
-        Dense<GE::WorldStatus>("WorldStatus", 4),
-        Dense<GE::OnboardingStepId>("OnboardingStepId", 11),
-        Dense<GE::OnboardingEventType>("OnboardingEventType", 13),
-        Dense<GE::AttackMinigamePhase>("AttackMinigamePhase", 2),
-        Dense<GE::AttackMinigameStatus>("AttackMinigameStatus", 2),
-        Dense<GE::UserStatus>("UserStatus", 3),
-        Dense<GE::TournamentType>("TournamentType", 3),
-        Dense<GE::TourneyInstanceState>("TourneyInstanceState", 2),
-        Dense<GE::TourneyPlayerSessionState>("TourneyPlayerSessionState", 5),
+TEST(GlobalEnums, EveryEnumerationHasExactlyItsListedNamesInNumberOrder) {
+    const std::vector<NamesRow> rows = {
+        Names<GE::Scenes>("Scenes", "None GameMenu HapticsDemo DailyReward ATM ATMAttack BoardTester"),
+        Names<GE::UIScreenId>("UIScreenId",
+                              "None Landing WelcomeBonus DailyBonus MainMenu Pause Gameplay MoreRolls Rewards "
+                              "MainMenuTabs Profile Settings DailyReward InstantRolls OrderHistory OrderDetail "
+                              "RewardRedeem ATM CashoutWin ATMAttackMinigame ATMAttackWin GameplayRollWin "
+                              "VarnelsCashTournament GameplayTourney"),
+        Names<GE::UIPopupId>(
+            "UIPopupId",
+            "None GenericPopup GenericOneButtonPopup GenericTwoButtonPopup GenericOneButtonInputTextPopup "
+            "CollectibleObjects WorldUnlockedPopup LogInPopup AccountFoundPopup ConnectPopup DeleteAccountPopup "
+            "GetMoreRollsPopup RewardRedeemEmailPopup FeedbackPopup RateUsPopup OrderDetailStatusPopup "
+            "RewardRedeemConfirmPopup OfferWallRewardClaimPopup DailyRewardWatchAdPopup "
+            "DailyRewardWatchAnotherAdPopup WatchAd2xNextRollPopup RollSnakeEyesPopup WatchAd2xAfterDoublePopup "
+            "MembershipCardMysteryBoxPopup MembershipCardRevealedPopup MembershipCardCompleteRevealPopup "
+            "MembershipCardCompletePopup JackpotTimeUpPopup PushNotificationsOptInPopup EndGamePopup "
+            "JackpotCollectPopup ErrorPopup NeedMoreRollsGameplayPopup OrderRefundedPopup LastWorldCompletedPopup "
+            "FreeDailyRollsNotAvailablePopup RewardsComingSoon PurchaseSuccessfulPopup PurchaseFailedPopup "
+            "KeepPlayingIapPopup OutOfRollsIapPopup IapNotInitializedPopup ATMPopup ATMSecurityPopup JackpotPopup "
+            "ATMCashoutRedeemPopup InAppUpdatesForcedPopup InAppUpdatesFlexiblePopup WatchAd2xCashAfterDoublePopup "
+            "WatchAd2xRolls AdDiceRollDeliveryPopup AdBreakablesDeliveryPopup ATMWinnersPopup BreakablesResetPopup "
+            "TournamentEntryPopup TournamentWinnersPopup TournamentResultsPopup TournamentRewardsPopup "
+            "TournamentLeaderboardPopup OrderDetailPaypalPopup TournamentConsolationPopup StarterPackIapPopup "
+            "TourneyGenericPopup TourneyLeaderboardPopup TourneyPrizePoolPopup"),
+        Names<GE::TooltipId>("TooltipId",
+                             "None HomepageWorldNavigationLockedTooltip HomepageWorldNavigationNotAvailableTooltip "
+                             "HomepageWorldProgressTooltip"),
+        Names<GE::TabItemId>("TabItemId", "VarnelsCashScreenTourneysTab VarnelsCashScreenResultsTab"),
+        Names<GE::RedDotSource>("RedDotSource", "TourneyButton TourneyResults"),
+        Names<GE::CollectAnimRewardType>(
+            "CollectAnimRewardType",
+            "None Rolls Tokens TokensSimple Collectible EndGamePuzzle MultiplierRolls MultiplierTokens"),
+        Names<GE::LayoutType>("LayoutType", "Horizontal Vertical"),
+        Names<GE::GameplayType>("GameplayType", "Normal Tourney"),
+        Names<GE::DiceThrowControllerType>("DiceThrowControllerType",
+                                           "None Tap HoldAutomaticContinuos HoldAutomaticLevels HoldDrag "
+                                           "TapAndHoldAutomaticContinuos TapAndHoldAutomaticLevels TapAndHoldDrag"),
+        Names<GE::CurrencyType>("CurrencyType",
+                                "NONE TOKENS ROLLS ATM_CASH ATM_ENERGY ATM_ALARMS ATM_ATTACK PUZZLE_PIECE CROWNS"),
+        Names<GE::EndGameRewardType>("EndGameRewardType",
+                                     "TOKENS ROLLS ATM_CASH_COIN ATM_CASH_BILL ATM_ENERGY_SINGLE ATM_ENERGY_SMALL "
+                                     "ATM_ENERGY_MEDIUM ATM_ENERGY_LARGE ATM_ENERGY_FROM_ALARM ATM_ALARMS "
+                                     "ATM_ATTACK PUZZLE_PIECE NO_WIN"),
+        Names<GE::CashoutRewardType>("CashoutRewardType", "None TOKENS ROLLS GIFT_CARD ATM_CASH_PCT ATM_JACKPOT"),
+        Names<GE::MoreRollsButtonId>("MoreRollsButtonId",
+                                     "None BuyRolls SpecialOffers TakeASurvey WatchAVideo ConnectYourAccount"),
+        Names<GE::MoreRollsBadgeType>("MoreRollsBadgeType", "None Sale Multiplier Ribbon Price"),
+        Names<GE::StoreOfferType>("StoreOfferType", "Price SpecialDeal"),
+        Names<GE::FreeDailyRollsState>("FreeDailyRollsState",
+                                       "NOT_AVAILABLE WATCH_FIRST_ADD WATCH_SECOND_ADD WATCH_THIRD_ADD ON_COOLDOWN", 1),
+        Names<GE::JackpotStatus>("JackpotStatus", "IN_PROGRESS COMPLETED CLAIMED"),
+        Names<GE::MembershipCardHolderStatus>("MembershipCardHolderStatus", "LOCKED MYSTERY_BOX REVEALED"),
+        Names<GE::IapGameViewType>("IapGameViewType", "NONE MAIN_STORE OUT_OF_ROLLS KEEP_PLAYING STARTER_PACK"),
+        Names<GE::IapProductStatusType>("IapProductStatusType", "NONE ACTIVE"),
+        Names<GE::IapPromotionType>("IapPromotionType", "NONE POPULAR BEST_OFFER MEGA_OFFER"),
+        Names<GE::IapProductValidateCode>("IapProductValidateCode",
+                                          "PROCESSED ALL_READY_PROCESSED IAP_PRODUCT_NOT_FOUND "
+                                          "IAP_PRODUCT_INVALID_CURRENCY IAP_PRODUCT_BALANCE_ERROR"),
+        Names<GE::RewardStatus>("RewardStatus", "Sending Unclaimed Claimed Undefined Flagged Refunded Failed"),
+        Names<GE::CashOrderStatus>("CashOrderStatus", "REQUESTED REDEEMED CLAIMED FLAGGED FAILED"),
+        Names<GE::OrderType>("OrderType", "GiftCard PayPal"),
+        Names<GE::BoardObjectType>("BoardObjectType", "EMPTY STATIC BREAKABLE UNBREAKABLE CROWN"),
+        Names<GE::BoardObjectStaticType>("BoardObjectStaticType", "DUMPSTER MANHOLE"),
+        Names<GE::BoardObjectBreakableType>("BoardObjectBreakableType",
+                                            "CRATE CRATE_CENTER_GLOW PAINTCANGREEN1 PAINTCANGREEN2 PAINTCANGREEN3"),
+        Names<GE::BoardObjectUnbreakableType>("BoardObjectUnbreakableType", "CRATE_U PAINTCAN GROUP1 GROUP2 GROUP3"),
+        Names<GE::BoardObjectCrownType>("BoardObjectCrownType", "SUPER_CROWN SUPER_CROWN_GOLD"),
+        Names<GE::WorldStatus>("WorldStatus", "Unlocked Locked ComingSoon Completed"),
+        Names<GE::OnboardingStepId>("OnboardingStepId",
+                                    "WELCOME_BONUS_STEP ROLL_1_STEP ROLL_2_STEP ROLL_3_STEP REVENGE_OPPORTUNITY_STEP "
+                                    "CASHOUT_MINIGAME_STEP CROWN_STEP TOURNAMENT_CROWN_HIT_STEP "
+                                    "TOURNAMENT_CROWN_DESTROY_STEP TOURNAMENT_CROWN_SPAWN_STEP NORMAL_FLOW"),
+        Names<GE::OnboardingEventType>(
+            "OnboardingEventType",
+            "None GameplayManagerSetState GameplayManagerOnStartRolling BoardRewardsEffectOnMoveToCenterComplete "
+            "AttackManagerSetState AttackWinScreenOnShowCollectAnimsEnd CashoutManagerSetState CashoutManagerOnRoll "
+            "MainMenuPopups GameplayRollWinScreenAfterShowRewards TournamentResetComplete "
+            "TourneyMinigameManagerSetState TourneyScreen"),
+        Names<GE::AttackMinigamePhase>("AttackMinigamePhase", "PHASE_1 PHASE_2"),
+        Names<GE::AttackMinigameStatus>("AttackMinigameStatus", "IN_PROGRESS ENDED"),
+        Names<GE::UserStatus>("UserStatus", "ACTIVE BLOCKED DELETED"),
+        Names<GE::TournamentType>("TournamentType", "NONE CROWN ROYALE"),
+        Names<GE::TourneyInstanceState>("TourneyInstanceState", "IN_PROGRESS COMPLETE"),
+        Names<GE::TourneyPlayerSessionState>("TourneyPlayerSessionState",
+                                             "STARTED IN_PROGRESS COMPLETE REFUNDED REFUNDABLE"),
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.names, row.expectedCount);
-        EXPECT_TRUE(row.denseFromFirst);
+        EXPECT_EQ(row.names, row.expected);
+        EXPECT_TRUE(row.numbersDense);
+        EXPECT_TRUE(row.namesRoundTrip);
     }
 }
 

@@ -100,7 +100,6 @@ TEST_F(PlatformUtilsTest, DesktopDefaults) {
     EXPECT_FALSE(PlatformUtils::GetNetworkConnectivity(0));
     EXPECT_FALSE(PlatformUtils::GetNetworkConnectivity(7));
     EXPECT_FALSE(PlatformUtils::IsFacebookAppInstalled());
-    PlatformUtils::Shutdown();
 }
 
 TEST_F(PlatformUtilsTest, VersionCodeAsNumberSetting) {

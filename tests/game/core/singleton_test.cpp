@@ -31,6 +31,65 @@ protected:
     }
 };
 
+// A manager that lives as long as the app, tracing what reaches it.
+class Lasting : public Singleton<Lasting> {
+public:
+    static inline std::vector<std::string> trace;
+
+protected:
+    void Awake() override {
+        AwakePersistent();
+        trace.push_back(IsInstance() ? "awake" : "duplicate awake");
+    }
+    void Start() override { trace.push_back(IsInstance() ? "start" : "duplicate start"); }
+    void OnDestroy() override {
+        trace.push_back(std::string("destroy ") + (IsInstance() ? "instance" : "not instance") +
+                        (Instance() == this ? ", reachable" : ", unreachable"));
+    }
+};
+
+// Makes a Lasting duplicate from its Start, as the start scene makes its managers.
+class MakesLastingInStart : public engine::Component {
+protected:
+    void Start() override {
+        Instantiate({"late", [](GameObject& r) { r.AddComponent<Lasting>(); }});
+    }
+};
+
+TEST(Singleton, DuplicatePersistentManagerNeitherKeepsItsSceneNorStarts) {
+    App app;
+    Lasting::trace.clear();
+    app.RegisterScene("level", [] {
+        auto* root = GameObject::Create("level root");
+        GameObject::Create("holder", root)->AddComponent<Lasting>();
+        root->AddComponent<MakesLastingInStart>();
+    });
+    app.RegisterScene("next", [] {});
+    auto* first = GameObject::Create("first")->AddComponent<Lasting>();
+    app.LoadSceneNow("level");
+    app.RunFrames(3);
+    EXPECT_EQ(Lasting::Instance(), first);
+    EXPECT_EQ(app.Find("late"), nullptr);
+    app.LoadScene("next");
+    app.RunFrame(0.016);
+    EXPECT_EQ(app.Find("level root"), nullptr) << "a duplicate does not make its scene persistent";
+    EXPECT_NE(app.Find("first"), nullptr);
+    EXPECT_EQ(Lasting::trace, (std::vector<std::string>{"awake", "duplicate awake", "start", "duplicate awake",
+                                                        "destroy not instance, unreachable",
+                                                        "destroy not instance, unreachable"}));
+}
+
+TEST(Singleton, InstanceIsReachableInsideItsOwnOnDestroy) {
+    App app;
+    Lasting::trace.clear();
+    auto* manager = GameObject::Create("m")->AddComponent<Lasting>();
+    app.RunFrame(0.016);
+    Destroy(manager->gameObject());
+    app.RunFrame(0.016);
+    EXPECT_EQ(Lasting::trace, (std::vector<std::string>{"awake", "start", "destroy instance, reachable"}));
+    EXPECT_EQ(Lasting::Instance(), nullptr) << "and absent once it is gone";
+}
+
 TEST(Singleton, SecondCarrierDestroysItselfAndFirstKeepsItsState) {
     App app;
     app.RegisterScene("menu", [] { GameObject::Create("ui2")->AddComponent<UIManager>(); });

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_registry.h"
@@ -256,8 +257,16 @@ TEST_F(ShippedDataTest, WorldsComeInOrderWithTheirTemplates) {
     for (const auto& id : ids) {
         auto world = statics->GetWorldData(id);
         EXPECT_FALSE(world->worldAssets.thumbnail.empty()) << id;
-        EXPECT_GT(world->worldPhysicsSettings.maxRandomForceValue.z, world->worldPhysicsSettings.startPosition.z) << id;
-        EXPECT_GT(world->worldPhysicsSettings.startPosition.y, 0.0f) << id;
+        const auto& physics = world->worldPhysicsSettings;
+        // Each random range runs from its minimum to its maximum, and every throw heads into the board.
+        for (auto [low, high] : {std::pair{physics.minRandomForceValue, physics.maxRandomForceValue},
+                                 std::pair{physics.minRandomTorqueValue, physics.maxRandomTorqueValue}}) {
+            EXPECT_LE(low.x, high.x) << id;
+            EXPECT_LE(low.y, high.y) << id;
+            EXPECT_LE(low.z, high.z) << id;
+        }
+        EXPECT_GT(physics.minRandomForceValue.z, 0.0f) << id;
+        EXPECT_GT(physics.startPosition.y, 0.0f) << id;
         auto worldTemplate = statics->GetWorldTemplateData(id);
         ASSERT_TRUE(worldTemplate) << id;
         const auto& m = *worldTemplate->metadata;

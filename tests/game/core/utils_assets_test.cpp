@@ -70,7 +70,12 @@ TEST(Utils, ChangeLayerRecursiveReachesEveryDescendant) {
     EXPECT_EQ(root->layer, 5);
     EXPECT_EQ(a->layer, 5);
     EXPECT_EQ(b->layer, 5);
-    Utils::ChangeLayerRecursive(nullptr, 3);  // nothing to do
+    Utils::ChangeLayerRecursive(a, 3);
+    EXPECT_EQ(root->layer, 5) << "only the object and what is below it";
+    EXPECT_EQ(a->layer, 3);
+    EXPECT_EQ(b->layer, 3);
+    Utils::ChangeLayerRecursive(nullptr, 7);
+    EXPECT_EQ(root->layer + a->layer + b->layer, 11) << "no object, no change";
 }
 
 }  // namespace

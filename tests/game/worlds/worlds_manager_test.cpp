@@ -93,6 +93,11 @@ protected:
 
     std::string PathOf(const std::string& name) const { return LoadSaveManager::Instance()->PathOf(name)->string(); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(PathOf(name)); }
+    bool ExistsWithPrefix(const std::string& prefix) const {
+        for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PathOf("wsd.dat")).parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+        return false;
+    }
 
     // A fresh manager, as after a relaunch: it reads the three files when it starts.
     void Relaunch() {
@@ -318,7 +323,7 @@ TEST_F(WorldsManagerTest, ALostOrUnreadableStatesFileHealsAtTheNextStart) {
     Relaunch();
     FetchAll();
     EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_1", "BREAKABLE"), 4);
-    EXPECT_TRUE(Exists("wsd.dat.unreadable")) << "the unreadable file is set aside";
+    EXPECT_TRUE(ExistsWithPrefix("wsd.dat.unreadable")) << "the unreadable file is set aside";
 }
 
 TEST_F(WorldsManagerTest, ASavedLayoutWithAnImpossibleGridIsDropped) {

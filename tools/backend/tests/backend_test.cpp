@@ -120,6 +120,24 @@ TEST_F(BackendTest, RejectsAClientTokenOfAnotherPassPhrase)
     EXPECT_EQ(lastStatus_, 403);
 }
 
+TEST_F(BackendTest, AuthOfAnUnknownPlayerAnswersAsForADeletedAccount)
+{
+    // As after the database was wiped: the client holds a player id this server never made.
+    const auto auth = Post("/v1/auth", {{"uid", "a-player-from-before"},
+                                        {"clientToken", backend::MakeClientToken(kPassPhrase)},
+                                        {"countryCode", "DE"}});
+    ASSERT_EQ(lastStatus_, 200);
+    EXPECT_EQ(auth["code"], 200);
+    EXPECT_EQ(auth["uid"], "a-player-from-before");
+    EXPECT_EQ(auth["token"], "");
+    EXPECT_EQ(auth["user"]["status"], "DELETED");
+
+    Post("/v1/auth", {{"clientToken", backend::MakeClientToken(kPassPhrase)}});
+    EXPECT_EQ(lastStatus_, 400) << "no player id at all is a malformed call";
+    Post("/v1/auth", {{"uid", "a-player-from-before"}, {"clientToken", backend::MakeClientToken("OTHERPASSPHRASE1")}});
+    EXPECT_EQ(lastStatus_, 403) << "the client token is checked first";
+}
+
 TEST_F(BackendTest, CallsWithoutAValidBearerTokenAreUnauthorized)
 {
     const auto [uid, token] = SignIn();

@@ -1,0 +1,123 @@
+#include "app/client_settings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/settings.h"
+
+namespace client {
+
+namespace {
+
+const char* Describe(SettingType type, bool nonNegative) {
+    switch (type) {
+        case SettingType::String: return "a string";
+        case SettingType::Integer: return nonNegative ? "a whole number from 0 up" : "a whole number";
+        case SettingType::Number: return nonNegative ? "a number from 0 up" : "a number";
+        case SettingType::Boolean: return "true or false";
+        case SettingType::StringOrInteger: return "a string or a whole number";
+    }
+    return "";
+}
+
+bool Fits(const KnownSetting& known, const nlohmann::json& value) {
+    switch (known.type) {
+        case SettingType::String: return value.is_string();
+        case SettingType::Integer:
+            return value.is_number_integer() && (!known.nonNegative || value.get<int64_t>() >= 0);
+        case SettingType::Number: return value.is_number() && (!known.nonNegative || value.get<double>() >= 0);
+        case SettingType::Boolean: return value.is_boolean();
+        case SettingType::StringOrInteger: return value.is_string() || value.is_number_integer();
+    }
+    return false;
+}
+
+const char* Kind(const nlohmann::json& value, SettingType wanted) {
+    if (value.is_string()) return "a string";
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number_float() && value.get<double>() >= 0)
+        return wanted == SettingType::Integer ? "a fraction" : "a number";
+    if (value.is_number()) return value.get<double>() < 0 ? "a negative number" : "a number";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return "null";
+}
+
+}  // namespace
+
+const std::vector<KnownSetting>& KnownSettings() {
+    static const std::vector<KnownSetting> settings = {
+        {"serverAddress", SettingType::String},
+        {"passPhrase", SettingType::String},
+        {"versionCode", SettingType::StringOrInteger},
+        {"dataRoot", SettingType::String},
+        {"termsOfServiceUrl", SettingType::String},
+        {"privacyPolicyUrl", SettingType::String},
+        {"helpCentreUrl", SettingType::String},
+        {"advertisingId", SettingType::String},
+        {"deviceLocale", SettingType::String},
+        {"networkOperator", SettingType::String},
+        {"activeNetworkType", SettingType::Integer},
+        {"installedPackages", SettingType::String},
+        {"remoteConfig.display_onboarding", SettingType::Boolean},
+        {"headlessPopupWaitSeconds", SettingType::Number, true},
+        {"headlessPopupPresses", SettingType::Integer, true},
+    };
+    return settings;
+}
+
+nlohmann::json DefaultSettings() {
+    return {
+        {"serverAddress", "http://127.0.0.1:8080"},
+        // Shared with the server that verifies client tokens; overridden by a settings file.
+        {"passPhrase", "VARNELSLOCAL2026"},
+        {"versionCode", "1"},
+        {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
+        {"termsOfServiceUrl", "http://127.0.0.1:8080/legal/terms"},
+        {"privacyPolicyUrl", "http://127.0.0.1:8080/legal/privacy"},
+        {"helpCentreUrl", "http://127.0.0.1:8080/help"},
+        // How the scripted headless player answers an error popup: after this many seconds, at
+        // most this many times in a run.
+        {"headlessPopupWaitSeconds", 2.0},
+        {"headlessPopupPresses", 10},
+    };
+}
+
+std::optional<std::string> CheckSetting(std::string_view key, const nlohmann::json& value) {
+    for (auto& known : KnownSettings()) {
+        if (known.key != key) continue;
+        if (Fits(known, value)) return std::nullopt;
+        // The value itself is not shown: it may be a secret.
+        return "setting \"" + std::string(key) + "\" must be " + Describe(known.type, known.nonNegative) + ", not " +
+               Kind(value, known.type);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadSettingsFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return "the settings file " + path + " is a directory";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the settings file " + path + ": " + std::strerror(errno);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return "cannot read the settings file " + path + ": " + std::strerror(errno);
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return "the settings file " + path + " is not valid JSON (at byte " + std::to_string(e.byte) + ")";
+    }
+    if (!parsed.is_object())
+        return "the settings file " + path + " must hold a JSON object, not " +
+               Kind(parsed, SettingType::String);
+    for (auto& [key, value] : parsed.items())
+        if (auto wrong = CheckSetting(key, value)) return *wrong + " (in " + path + ")";
+    for (auto& [key, value] : parsed.items()) engine::Settings::Set(key, value);
+    return std::nullopt;
+}
+
+}  // namespace client
