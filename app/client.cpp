@@ -19,6 +19,7 @@
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
 #include "game/scenes/game_scenes.h"
+#include "game/services/application_events.h"
 
 namespace client {
 
@@ -118,6 +119,7 @@ int Run(const Options& options) {
     }
     // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
     app.RunRealTime(options.runSeconds);
+    ApplicationEvents::OnApplicationQuit().Raise();
     HeadlessPlayer::Outcome outcome;
     if (auto* player = headless.Get()) outcome = player->RunOutcome();
     engine::Log::Info("Client stopped");

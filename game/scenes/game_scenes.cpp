@@ -8,7 +8,12 @@
 #include "game/net/game_network_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/services/haptic_manager.h"
+#include "game/services/in_app_updates_manager.h"
+#include "game/services/local_notification_service.h"
+#include "game/services/notifications_console.h"
 #include "game/services/plugins_manager.h"
+#include "game/store/ads_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -46,6 +51,23 @@ void ConfigureUIManager(UIManager& ui) {
     ui.connectingSpinnerTemplate = {"ConnectingSpinner", [](engine::GameObject&) {}};
 }
 
+// Short patterns standing in for the designed ones: a sharp tick, a rising buzz, three chimes.
+std::vector<PresetItem> HapticPresets() {
+    auto item = [](AdvancedHapticTypes type, std::vector<int64_t> durations, std::vector<int32_t> amplitudes) {
+        PresetItem preset;
+        preset.type = type;
+        preset.AHAPFile = R"({"Version":1.0,"Pattern":[{"Event":{"Time":0.0,"EventType":"HapticTransient"}}]})";
+        preset.WaveFormAsset = {durations, amplitudes};
+        preset.RumbleWaveFormAsset.durations = durations;
+        preset.RumbleWaveFormAsset.lowFrequencyAmplitudes.assign(durations.size(), 0.5f);
+        preset.RumbleWaveFormAsset.highFrequencyAmplitudes.assign(durations.size(), 0.5f);
+        return preset;
+    };
+    return {item(AdvancedHapticTypes::Laser, {0, 40}, {0, 255}),
+            item(AdvancedHapticTypes::Teleport, {0, 60, 40, 80}, {0, 120, 0, 220}),
+            item(AdvancedHapticTypes::Carillon, {0, 50, 60, 50, 60, 50}, {0, 200, 0, 200, 0, 255})};
+}
+
 }  // namespace
 
 std::vector<engine::ObjectTemplate> ManagerTemplates() {
@@ -64,10 +86,20 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              root.AddComponent<OnboardingManager>();
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
+        // The in-app updates manager rides on the network manager's object: it listens to its
+        // connection events and lives as long as it.
         {"GameNetworkManager",
          [](engine::GameObject& root) {
              root.AddComponent<GameNetworkManager>();
              root.AddComponent<TextureCacheManager>();
+             root.AddComponent<InAppUpdatesManager>();
+         }},
+        ManagerTemplate<AdsManager>("AdsManager"),
+        {"HapticManager", [](engine::GameObject& root) { root.AddComponent<HapticManager>()->presetItems = HapticPresets(); }},
+        {"NotificationsConsole",
+         [](engine::GameObject& root) {
+             auto* service = root.AddComponent<LocalNotificationService>();
+             root.AddComponent<NotificationsConsole>()->manager = service;
          }},
         // The full templates are fetched in the game menu and read by every world scene.
         {"WorldsManager",
