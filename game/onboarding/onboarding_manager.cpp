@@ -6,7 +6,8 @@
 bool OnboardingManager::IsOnboardingDone() const {
     auto* player = PlayerManager::Instance();
     if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return false;
-    return *player->userAppStatus->onBoardingStep == engine::EnumToName(GlobalEnums::OnboardingStepId::NORMAL_FLOW);
+    return *player->userAppStatus->onBoardingStep ==
+           engine::EnumToName(GlobalEnums::OnboardingStepId::NORMAL_FLOW);
 }
 
 bool OnboardingManager::CheckShowHint(EventType eventType) {

@@ -144,7 +144,8 @@ public:
     // ATM energy (-1: the balance's) over its maximum, at most 1; 0 without a maximum.
     float GetPlayerCurrencyCashAmountPercent(int32_t forcedAmount = -1) const;
     // The record's amount when it is of that currency, else 0.
-    static int32_t GetRewardAmount(const std::optional<RewardResultData>& reward, GlobalEnums::CurrencyType currency);
+    static int32_t GetRewardAmount(const std::optional<RewardResultData>& reward,
+                                   GlobalEnums::CurrencyType currency);
     static int32_t GetCostAmount(const std::optional<CostData>& cost, GlobalEnums::CurrencyType currency);
     static std::optional<std::string> GetCurrencyFriendlyName(GlobalEnums::CurrencyType currency);
     void GetBalance();
@@ -197,7 +198,9 @@ public:
     void ClaimWelcomeBonus();
     void OfferWallGetUnclaimed();
     bool ShouldShowOfferWallClaim() const { return offerWallRewards && !offerWallRewards->empty(); }
-    const std::optional<std::vector<OfferWallResultData>>& GetOfferWallRewards() const { return offerWallRewards; }
+    const std::optional<std::vector<OfferWallResultData>>& GetOfferWallRewards() const {
+        return offerWallRewards;
+    }
     void ClaimOfferWallRewards();
     bool CanShowRateUs() const { return !playerLocalData.ratedGame && !didShowRateUsThisSession; }
     void ShowRateUsPopup(std::function<void()> onClose);

@@ -40,7 +40,8 @@ void SendDeliveryClaim(PlayerManager& player, Send send, int32_t AdDeliveryData:
 }  // namespace
 
 void PlayerManager::ClaimAdWatchRollsDelivery() {
-    SendDeliveryClaim(*this, &GameNetworkManager::ClaimAdWatchRollsDelivery, &AdDeliveryData::rollsDeliveryAdCounter,
+    SendDeliveryClaim(*this, &GameNetworkManager::ClaimAdWatchRollsDelivery,
+                      &AdDeliveryData::rollsDeliveryAdCounter,
                       &PlayerManager::OnClaimAdWatchRollDeliveryComplete);
 }
 
@@ -50,7 +51,8 @@ void PlayerManager::ClaimAdWatchCash() {
 }
 
 void PlayerManager::ClaimWatchAdDoubleRolls() {
-    SendDeliveryClaim(*this, &GameNetworkManager::ClaimWatchAdDoubleRolls, &AdDeliveryData::doubleBoardRollsAdCounter,
+    SendDeliveryClaim(*this, &GameNetworkManager::ClaimWatchAdDoubleRolls,
+                      &AdDeliveryData::doubleBoardRollsAdCounter,
                       &PlayerManager::OnClaimWatchAdDoubleRollsComplete);
 }
 
@@ -66,18 +68,21 @@ void PlayerManager::ClaimWatchAdSnakeEyes() {
 }
 
 void PlayerManager::ClaimWatchAdZindleStrike() {
-    SendAdClaim(*this, &GameNetworkManager::ClaimWatchAdZindleStrike, &PlayerManager::OnClaimWatchAdZindleStrikeComplete,
-                [this](const std::string& text) {
+    SendAdClaim(*this, &GameNetworkManager::ClaimWatchAdZindleStrike,
+                &PlayerManager::OnClaimWatchAdZindleStrikeComplete, [this](const std::string& text) {
                     using Reply = WatchAdZindleStrikeRequest::ResponseHelper;
                     auto reply = engine::ReadRecord<Reply>(text).value_or(Reply{});
                     UpdatePlayerInventoryData(reply.balance);
                     if (!adDeliveryData) adDeliveryData = AdDeliveryData{};
                     adDeliveryData->doubleTokensAfterRollHigh8AdCounter = reply.adCount;
-                    adRewardsZindleStrike = reply.rewards.value_or(std::vector<ZindleStrikeRewardResultData>{});
+                    adRewardsZindleStrike =
+                        reply.rewards.value_or(std::vector<ZindleStrikeRewardResultData>{});
                     if (reply.tournament) {
                         // A status the answer leaves out keeps the cached one.
-                        if (reply.tournament->basicStatus) crownTournamentStatusData = reply.tournament->basicStatus;
-                        if (reply.tournament->royaleStatus) crownRoyaleStatusData = reply.tournament->royaleStatus;
+                        if (reply.tournament->basicStatus)
+                            crownTournamentStatusData = reply.tournament->basicStatus;
+                        if (reply.tournament->royaleStatus)
+                            crownRoyaleStatusData = reply.tournament->royaleStatus;
                     }
                 });
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-int32_t SumOfTypes(const PlayerManager::EndGameRewards& rewards, std::initializer_list<std::string_view> types) {
+int32_t SumOfTypes(const PlayerManager::EndGameRewards& rewards,
+                   std::initializer_list<std::string_view> types) {
     if (!rewards) return 0;
     int32_t sum = 0;
     for (const auto& reward : *rewards) {
@@ -21,21 +22,30 @@ int32_t SumOfTypes(const PlayerManager::EndGameRewards& rewards, std::initialize
 int32_t SumForCurrency(const PlayerManager::EndGameRewards& rewards, GlobalEnums::CurrencyType currency) {
     using C = GlobalEnums::CurrencyType;
     switch (currency) {
-        case C::TOKENS: return PlayerManager::GetTokensAwardedRewardsAmount(rewards);
-        case C::ROLLS: return PlayerManager::GetRollsAwardedRewardsAmount(rewards);
-        case C::ATM_CASH: return PlayerManager::GetCashAwardedRewardsAmount(rewards);
-        case C::ATM_ENERGY: return PlayerManager::GetEnergyAwardedRewardsAmount(rewards);
-        case C::ATM_ALARMS: return PlayerManager::GetAlarmsAwardedRewardsAmount(rewards);
-        case C::ATM_ATTACK: return PlayerManager::GetAttacksAwardedRewardsAmount(rewards);
-        case C::PUZZLE_PIECE: return PlayerManager::GetPuzzlePiecesAwardedRewardsAmount(rewards);
-        default: return 0;
+        case C::TOKENS:
+            return PlayerManager::GetTokensAwardedRewardsAmount(rewards);
+        case C::ROLLS:
+            return PlayerManager::GetRollsAwardedRewardsAmount(rewards);
+        case C::ATM_CASH:
+            return PlayerManager::GetCashAwardedRewardsAmount(rewards);
+        case C::ATM_ENERGY:
+            return PlayerManager::GetEnergyAwardedRewardsAmount(rewards);
+        case C::ATM_ALARMS:
+            return PlayerManager::GetAlarmsAwardedRewardsAmount(rewards);
+        case C::ATM_ATTACK:
+            return PlayerManager::GetAttacksAwardedRewardsAmount(rewards);
+        case C::PUZZLE_PIECE:
+            return PlayerManager::GetPuzzlePiecesAwardedRewardsAmount(rewards);
+        default:
+            return 0;
     }
 }
 
 bool HoldsScreenReward(const PlayerManager::EndGameRewards& rewards) {
     if (!rewards) return false;
     for (const auto& reward : *rewards)
-        if (reward.type && !reward.type->empty() && *reward.type != "NO_WIN" && *reward.type != "TOKENS") return true;
+        if (reward.type && !reward.type->empty() && *reward.type != "NO_WIN" && *reward.type != "TOKENS")
+            return true;
     return false;
 }
 
@@ -51,8 +61,8 @@ int32_t PlayerManager::GetCashAwardedRewardsAmount(const EndGameRewards& rewards
     return SumOfTypes(rewards, {"ATM_CASH_COIN", "ATM_CASH_BILL"});
 }
 int32_t PlayerManager::GetEnergyAwardedRewardsAmount(const EndGameRewards& rewards) {
-    return SumOfTypes(rewards, {"ATM_ENERGY_SINGLE", "ATM_ENERGY_SMALL", "ATM_ENERGY_MEDIUM", "ATM_ENERGY_LARGE",
-                                "ATM_ENERGY_FROM_ALARM"});
+    return SumOfTypes(rewards, {"ATM_ENERGY_SINGLE", "ATM_ENERGY_SMALL", "ATM_ENERGY_MEDIUM",
+                                "ATM_ENERGY_LARGE", "ATM_ENERGY_FROM_ALARM"});
 }
 int32_t PlayerManager::GetAlarmsAwardedRewardsAmount(const EndGameRewards& rewards) {
     return SumOfTypes(rewards, {"ATM_ALARMS"});

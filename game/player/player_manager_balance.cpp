@@ -21,7 +21,8 @@ bool PlayerManager::CheckFreeRollsReady() const {
 }
 
 int32_t PlayerManager::GetFreeRefillsCount() const {
-    const int32_t amount = freeRollsAmount, threshold = freeRollsMaximumThreshold, rolls = playerData.balance.rolls;
+    const int32_t amount = freeRollsAmount, threshold = freeRollsMaximumThreshold,
+                  rolls = playerData.balance.rolls;
     if (amount == 0 || rolls > threshold) return 0;
     return threshold / amount - rolls / amount;
 }
@@ -56,19 +57,26 @@ int32_t PlayerManager::GetRewardAmount(const std::optional<RewardResultData>& re
     return AmountOfCurrency(reward, currency);
 }
 
-int32_t PlayerManager::GetCostAmount(const std::optional<CostData>& cost, GlobalEnums::CurrencyType currency) {
+int32_t PlayerManager::GetCostAmount(const std::optional<CostData>& cost,
+                                     GlobalEnums::CurrencyType currency) {
     return AmountOfCurrency(cost, currency);
 }
 
 std::optional<std::string> PlayerManager::GetCurrencyFriendlyName(GlobalEnums::CurrencyType currency) {
     using C = GlobalEnums::CurrencyType;
     switch (currency) {
-        case C::TOKENS: return "TOKENS";
-        case C::ROLLS: return "ROLLS";
-        case C::ATM_CASH: return "CASH";
-        case C::ATM_ENERGY: return "ENERGY";
-        case C::ATM_ALARMS: return "ALARMS";
-        default: return std::nullopt;
+        case C::TOKENS:
+            return "TOKENS";
+        case C::ROLLS:
+            return "ROLLS";
+        case C::ATM_CASH:
+            return "CASH";
+        case C::ATM_ENERGY:
+            return "ENERGY";
+        case C::ATM_ALARMS:
+            return "ALARMS";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -89,12 +97,14 @@ void PlayerManager::GetBalance() {
 
 void PlayerManager::UpdateFreeDailyRolls() {
     if (auto* network = GameNetworkManager::Instance())
-        network->UpdateFreeDailyRolls([this](const RequestPtr& r) { OnFreeDailyRollsRetrieved(r, true); }, nullptr);
+        network->UpdateFreeDailyRolls([this](const RequestPtr& r) { OnFreeDailyRollsRetrieved(r, true); },
+                                      nullptr);
 }
 
 void PlayerManager::DismissFreeDailyRolls() {
     if (auto* network = GameNetworkManager::Instance())
-        network->DismissFreeDailyRolls([this](const RequestPtr& r) { OnFreeDailyRollsRetrieved(r, false); }, nullptr);
+        network->DismissFreeDailyRolls([this](const RequestPtr& r) { OnFreeDailyRollsRetrieved(r, false); },
+                                       nullptr);
 }
 
 void PlayerManager::OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed) {
@@ -140,7 +150,8 @@ void PlayerManager::UnlockDiceRollMultiplier(std::function<void()> callback) {
     network->UnlockDiceRollMultiplier(
         [this, runOnce](const RequestPtr& request) {
             auto* call = dynamic_cast<UnlockDiceRollMultiplierRequest*>(request.get());
-            if (auto reply = call ? call->ReadResponse<UnlockDiceRollMultiplierRequest::ResponseHelper>() : std::nullopt)
+            if (auto reply = call ? call->ReadResponse<UnlockDiceRollMultiplierRequest::ResponseHelper>()
+                                  : std::nullopt)
                 userAppStatus = reply->userAppStatus;
             runOnce();
         },
@@ -273,7 +284,8 @@ std::optional<std::pair<int64_t, int64_t>> ParseDateTime(std::string_view text) 
     };
     auto expect = [&](char c) { return pos < text.size() && text[pos] == c ? (++pos, true) : false; };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!number(4, year) || !expect('-') || !number(2, month) || !expect('-') || !number(2, day)) return std::nullopt;
+    if (!number(4, year) || !expect('-') || !number(2, month) || !expect('-') || !number(2, day))
+        return std::nullopt;
     int64_t fractionTicks = 0;
     if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
         ++pos;
@@ -292,7 +304,8 @@ std::optional<std::pair<int64_t, int64_t>> ParseDateTime(std::string_view text) 
             }
         }
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
     tm.tm_mday = day;

@@ -43,7 +43,8 @@ void TrackAwardedRewards(PlayerManager& player, const std::optional<std::vector<
 void PlayerManager::FailEmptyAnswer(const RequestPtr& request) {
     if (!request) return;
     DebugLogs::LogWarning("Empty answer: " + request->GetUrl());
-    ErrorPopup::ShowError(ErrorType::ServerError, request);
+    if (auto* player = Instance()) player->HoldForPlayer(request);
+    ErrorPopup::ShowError(ErrorType::ServerError);
 }
 
 PlayerWorldProgressData* PlayerManager::FindWorldProgressRecord(const std::string& worldId) {
@@ -100,18 +101,20 @@ void PlayerManager::DiceGameProgressStart() {
 
 // ------------------------------------------------------------------ dice game end
 
-void PlayerManager::DiceGameEnd(const std::string& worldId, int32_t breakablesCount, int32_t unBreakablesCount) {
+void PlayerManager::DiceGameEnd(const std::string& worldId, int32_t breakablesCount,
+                                int32_t unBreakablesCount) {
     if (NormalBehaviour() && diceGameStartData) {
         const auto& dice = diceGameStartData->diceRolls;
         if (dice.size() < 2)
             DebugLogs::LogWarning("Dice game without two dice: no double to track");
         else if (dice[0] == dice[1])
-            TrackEvent("Rolled Double",
-                       PropertyTable{{"Source", GetWorldFriendlyName(worldId)}, {"Type", GetDieFriendlyName(dice[0])}});
+            TrackEvent("Rolled Double", PropertyTable{{"Source", GetWorldFriendlyName(worldId)},
+                                                      {"Type", GetDieFriendlyName(dice[0])}});
     }
     if (auto* network = GameNetworkManager::Instance())
-        network->DiceGameEnd(worldId, breakablesCount, unBreakablesCount,
-                             [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); }, nullptr);
+        network->DiceGameEnd(
+            worldId, breakablesCount, unBreakablesCount,
+            [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); }, nullptr);
 }
 
 void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
@@ -148,7 +151,8 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
         const auto& progress = *reply->userProgress;
         world->collectedTokens = progress.collectedTokens;
         auto* gameplay = GameplayManager::Instance();
-        breakablesLeftBeforeThrow = world->breakablesCount - (gameplay ? gameplay->GetDestroyedBreakablesCount() : 0);
+        breakablesLeftBeforeThrow =
+            world->breakablesCount - (gameplay ? gameplay->GetDestroyedBreakablesCount() : 0);
         world->breakablesCount = progress.breakablesCount;
         if (!reply->jackpot || reply->jackpot->endTime <= 0) {
             DebugLogs::LogWarning("Dice game end without a jackpot end time: jackpot left as it was");
@@ -165,11 +169,13 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
     // 5.
     if (reply->awardedBoardReward) {
         auto* gameplay = GameplayManager::Instance();
-        const std::string source =
-            gameplay && gameplay->worldData() ? GetWorldFriendlyName(gameplay->worldData()->worldId) : std::string();
-        TrackAwardedRewards(*this, reply->awardedBoardReward->breakableRewards, "Received Board Reward", source);
-        TrackAwardedRewards(*this, reply->awardedBoardReward->unBreakableRewards, "Received Unbreakable Reward",
+        const std::string source = gameplay && gameplay->worldData()
+                                       ? GetWorldFriendlyName(gameplay->worldData()->worldId)
+                                       : std::string();
+        TrackAwardedRewards(*this, reply->awardedBoardReward->breakableRewards, "Received Board Reward",
                             source);
+        TrackAwardedRewards(*this, reply->awardedBoardReward->unBreakableRewards,
+                            "Received Unbreakable Reward", source);
     }
 
     // 6. and 7.
@@ -240,7 +246,8 @@ void PlayerManager::OnJackpotResetRetrieved(const RequestPtr& request) {
     if (!call) return;
     if (call->GetResponsePayload().empty()) return FailEmptyAnswer(request);
     // An answer that does not read is an answer without a jackpot.
-    auto reply = call->ReadResponse<JackpotResetRequest::ResponseHelper>().value_or(JackpotResetRequest::ResponseHelper{});
+    auto reply = call->ReadResponse<JackpotResetRequest::ResponseHelper>().value_or(
+        JackpotResetRequest::ResponseHelper{});
     if (reply.jackpot)
         if (auto* world = FindWorldProgressRecord(reply.jackpot->worldId.value_or(""))) {
             world->jackpot = reply.jackpot;
@@ -270,7 +277,8 @@ void PlayerManager::OnCollectJackpotRetrieved(const RequestPtr& request) {
         if (reply->userProgress)
             world->collectedTokens = reply->userProgress->collectedTokens;
         else
-            DebugLogs::LogWarning("Jackpot collection without userProgress: collected tokens left as they were");
+            DebugLogs::LogWarning(
+                "Jackpot collection without userProgress: collected tokens left as they were");
     }
     OnCollectJackpotComplete.Raise();
 }
@@ -279,7 +287,8 @@ bool PlayerManager::GetJackpotWon(const std::string& worldId) const {
     const auto* world = FindWorldProgressRecord(worldId);
     if (!world || !world->jackpot) return false;
     const auto& jackpot = *world->jackpot;
-    return jackpot.values.size() > 5 && ServerTime::Current() < jackpot.endTime && jackpot.status != "CLAIMED";
+    return jackpot.values.size() > 5 && ServerTime::Current() < jackpot.endTime &&
+           jackpot.status != "CLAIMED";
 }
 
 bool PlayerManager::IsJackpotTrackedForWorld(std::string_view worldId) {
@@ -327,7 +336,8 @@ std::string PlayerManager::GetLastUnlockedWorldId() const {
     // A world already walked through ends the walk: the chain may loop back on itself.
     while (seen.insert(current).second) {
         auto status = GetWorldProgressStatus(current);
-        if (status != GlobalEnums::WorldStatus::Unlocked && status != GlobalEnums::WorldStatus::Completed) break;
+        if (status != GlobalEnums::WorldStatus::Unlocked && status != GlobalEnums::WorldStatus::Completed)
+            break;
         answer = current;
         current = GetWorldNextWorldId(answer);
     }
@@ -357,7 +367,8 @@ int32_t PlayerManager::GetWorldJackpotBonusToken(const std::string& worldId) con
 float PlayerManager::GetWorldProgressPercent(const std::string& worldId) const {
     const auto* world = FindWorldProgressRecord(worldId);
     if (!world || world->tokensToUnlockNext <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(world->collectedTokens) / static_cast<float>(world->tokensToUnlockNext));
+    return std::min(
+        1.0f, static_cast<float>(world->collectedTokens) / static_cast<float>(world->tokensToUnlockNext));
 }
 
 std::string PlayerManager::GetDieFriendlyName(int32_t value) const {

@@ -7,6 +7,8 @@
 #include "game/net/requests/store_requests.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/services/braze_plugin.h"
+#include "game/services/plugins_manager.h"
 #include "game/ui/ui_manager.h"
 
 // ------------------------------------------------------------------ welcome bonus and offer wall
@@ -20,7 +22,8 @@ void PlayerManager::ClaimWelcomeBonus() {
             if (!call) return;
             auto reply = call->ReadResponse<ClaimWelcomeBonusRequest::ResponseHelper>();
             if (!reply) return FailEmptyAnswer(request);
-            if (reply->reward) welcomeBonusRewardRolls = GetRewardAmount(reply->reward, GlobalEnums::CurrencyType::ROLLS);
+            if (reply->reward)
+                welcomeBonusRewardRolls = GetRewardAmount(reply->reward, GlobalEnums::CurrencyType::ROLLS);
             UpdatePlayerInventoryData(reply->balance);
             OnClaimWelcomeBonusComplete.Raise();
         },
@@ -49,7 +52,8 @@ void PlayerManager::ClaimOfferWallRewards() {
     network->ClaimOfferWallRewards(
         [this](const RequestPtr& request) {
             auto* call = dynamic_cast<ClaimOfferWallRewardsRequest*>(request.get());
-            auto reply = call ? call->ReadResponse<ClaimOfferWallRewardsRequest::ResponseHelper>() : std::nullopt;
+            auto reply =
+                call ? call->ReadResponse<ClaimOfferWallRewardsRequest::ResponseHelper>() : std::nullopt;
             if (reply) {
                 UpdatePlayerInventoryData(reply->balance);
                 offerWallClaimedReward = reply->rollsReward;
@@ -117,7 +121,9 @@ void PlayerManager::ShowMainMenuHint() {
         breakablesHintPerSessionShown = true;
 }
 
-void PlayerManager::SetUserBreakablesRemaining(int32_t) {
-    // Goes to the customer-engagement wrapper's breakables attribute; this build registers no
-    // wrapper of that type yet, so there is nobody to hand it to.
+void PlayerManager::SetUserBreakablesRemaining(int32_t breakablesRemaining) {
+    auto* plugins = PluginsManager::Instance();
+    if (auto* braze =
+            plugins ? plugins->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze) : nullptr)
+        braze->SetUserWorldBreakablesProperties(breakablesRemaining);
 }

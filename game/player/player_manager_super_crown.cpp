@@ -38,13 +38,20 @@ float PlayerManager::GetWorldSuperCrownHealth() const {
 float PlayerManager::GetWorldSuperCrownHealthSimulated() const {
     return Health(superCrown, &SuperCrownData::simulatedRemainingLifePoints);
 }
-void PlayerManager::SuperCrownSimulationReset() { SimulationReset(superCrown); }
-void PlayerManager::SuperCrownTakeDamage() { TakeDamage(superCrown, crownHits); }
-void PlayerManager::SuperCrownTakeDamageSimulated() { TakeDamageSimulated(superCrown); }
+void PlayerManager::SuperCrownSimulationReset() {
+    SimulationReset(superCrown);
+}
+void PlayerManager::SuperCrownTakeDamage() {
+    TakeDamage(superCrown, crownHits);
+}
+void PlayerManager::SuperCrownTakeDamageSimulated() {
+    TakeDamageSimulated(superCrown);
+}
 
 float PlayerManager::GetTourneySuperCrownHealth() const {
-    return playerTourneySessionData ? Health(playerTourneySessionData->superCrown, &SuperCrownData::remainingLifePoints)
-                                    : 0.0f;
+    return playerTourneySessionData
+               ? Health(playerTourneySessionData->superCrown, &SuperCrownData::remainingLifePoints)
+               : 0.0f;
 }
 float PlayerManager::GetTourneySuperCrownHealthSimulated() const {
     return playerTourneySessionData

@@ -77,7 +77,8 @@ protected:
 
     json Admin(const std::string& method, const std::string& path, const json& body = json::object()) {
         httplib::Client client("127.0.0.1", backend.Port());
-        auto result = method == "GET" ? client.Get(path.c_str()) : client.Post(path.c_str(), body.dump(), "application/json");
+        auto result = method == "GET" ? client.Get(path.c_str())
+                                      : client.Post(path.c_str(), body.dump(), "application/json");
         return result ? json::parse(result->body, nullptr, false) : json();
     }
 
@@ -114,7 +115,8 @@ protected:
 };
 
 TEST_F(PlayerSessionTest, DiceGamesJackpotAdAndOfferKeepTheBalanceInStepWithTheBackend) {
-    ASSERT_TRUE(RunAndWait(player->OnGetGameDataComplete, [&] { player->Login(PlayerManager::SocialType::None); }));
+    ASSERT_TRUE(
+        RunAndWait(player->OnGetGameDataComplete, [&] { player->Login(PlayerManager::SocialType::None); }));
     ASSERT_FALSE(player->GetPlayerId().empty());
     ExpectBalanceMatchesTheBackend("signed in");
 
@@ -141,18 +143,22 @@ TEST_F(PlayerSessionTest, DiceGamesJackpotAdAndOfferKeepTheBalanceInStepWithTheB
 
     bool claimed = false;
     auto token = player->OnClaimWatchAdDoubleTokensComplete.Add([&](bool success) { claimed = success; });
-    ASSERT_TRUE(RunAndWait(player->OnClaimWatchAdDoubleTokensComplete, [&] { player->ClaimWatchAdDoubleTokens(); }));
+    ASSERT_TRUE(
+        RunAndWait(player->OnClaimWatchAdDoubleTokensComplete, [&] { player->ClaimWatchAdDoubleTokens(); }));
     player->OnClaimWatchAdDoubleTokensComplete.Remove(token);
     EXPECT_TRUE(claimed);
     EXPECT_EQ(player->adRewards.size(), 1u);
     ExpectBalanceMatchesTheBackend("ad reward claimed");
 
     Admin("POST", "/__offers/" + player->GetPlayerId(), {{"currencyId", "ROLLS"}, {"amount", 15}});
-    ASSERT_TRUE(RunAndWait(player->OnUnclaimedOffersRetrievedComplete, [&] { player->OfferWallGetUnclaimed(); }));
+    ASSERT_TRUE(
+        RunAndWait(player->OnUnclaimedOffersRetrievedComplete, [&] { player->OfferWallGetUnclaimed(); }));
     ASSERT_TRUE(player->ShouldShowOfferWallClaim());
     const int rollsBefore = player->GetRollsBalance();
-    ASSERT_TRUE(RunAndWait(player->OnClaimOfferWallRewardsComplete, [&] { player->ClaimOfferWallRewards(); }));
-    EXPECT_EQ(PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 15);
+    ASSERT_TRUE(
+        RunAndWait(player->OnClaimOfferWallRewardsComplete, [&] { player->ClaimOfferWallRewards(); }));
+    EXPECT_EQ(
+        PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 15);
     EXPECT_GE(player->GetRollsBalance(), rollsBefore + 15) << "a free refill may come on top";
     EXPECT_FALSE(player->ShouldShowOfferWallClaim());
     ExpectBalanceMatchesTheBackend("offer claimed");

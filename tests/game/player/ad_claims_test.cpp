@@ -18,14 +18,17 @@ const std::vector<AdClaimRow> kFamily = {
      &AdDeliveryData::rollsDeliveryAdCounter, &PlayerManager::OnClaimAdWatchRollDeliveryComplete},
     {"double cash", [](PlayerManager& p) { p.ClaimAdWatchCash(); }, "/adDelivery/doubleCash",
      &AdDeliveryData::doubleBoardCashAdCounter, &PlayerManager::OnClaimAdWatchCashComplete},
-    {"double rolls", [](PlayerManager& p) { p.ClaimWatchAdDoubleRolls(); }, "/adDelivery/doubleRollsBoardReward",
-     &AdDeliveryData::doubleBoardRollsAdCounter, &PlayerManager::OnClaimWatchAdDoubleRollsComplete},
-    {"double tokens", [](PlayerManager& p) { p.ClaimWatchAdDoubleTokens(); }, "/adDelivery/afterRollingDouble",
-     &AdDeliveryData::doubleTokensAfterRollingDoubleAdCounter, &PlayerManager::OnClaimWatchAdDoubleTokensComplete},
-    {"snake eyes", [](PlayerManager& p) { p.ClaimWatchAdSnakeEyes(); }, "/adDelivery/snakeEyes", &AdDeliveryData::snakeEyesAdCounter,
-     &PlayerManager::OnClaimWatchAdSnakeEyesComplete},
-    {"zindle strike", [](PlayerManager& p) { p.ClaimWatchAdZindleStrike(); }, "/adDelivery/afterRollingHigher8",
-     &AdDeliveryData::doubleTokensAfterRollHigh8AdCounter, &PlayerManager::OnClaimWatchAdZindleStrikeComplete},
+    {"double rolls", [](PlayerManager& p) { p.ClaimWatchAdDoubleRolls(); },
+     "/adDelivery/doubleRollsBoardReward", &AdDeliveryData::doubleBoardRollsAdCounter,
+     &PlayerManager::OnClaimWatchAdDoubleRollsComplete},
+    {"double tokens", [](PlayerManager& p) { p.ClaimWatchAdDoubleTokens(); },
+     "/adDelivery/afterRollingDouble", &AdDeliveryData::doubleTokensAfterRollingDoubleAdCounter,
+     &PlayerManager::OnClaimWatchAdDoubleTokensComplete},
+    {"snake eyes", [](PlayerManager& p) { p.ClaimWatchAdSnakeEyes(); }, "/adDelivery/snakeEyes",
+     &AdDeliveryData::snakeEyesAdCounter, &PlayerManager::OnClaimWatchAdSnakeEyesComplete},
+    {"zindle strike", [](PlayerManager& p) { p.ClaimWatchAdZindleStrike(); },
+     "/adDelivery/afterRollingHigher8", &AdDeliveryData::doubleTokensAfterRollHigh8AdCounter,
+     &PlayerManager::OnClaimWatchAdZindleStrikeComplete},
 };
 
 class AdClaimsTest : public testsupport::PlayerOpsFixture {
@@ -34,9 +37,9 @@ protected:
         PlayerOpsFixture::SetUp();
         Record(player->OnUpdatePlayerInventory, "inventory");
         AdDeliveryData counters;
-        counters.doubleBoardCashAdCounter = counters.doubleBoardRollsAdCounter = counters.rollsDeliveryAdCounter =
-            counters.doubleTokensAfterRollingDoubleAdCounter = counters.doubleTokensAfterRollHigh8AdCounter =
-                counters.snakeEyesAdCounter = 3;
+        counters.doubleBoardCashAdCounter = counters.doubleBoardRollsAdCounter =
+            counters.rollsDeliveryAdCounter = counters.doubleTokensAfterRollingDoubleAdCounter =
+                counters.doubleTokensAfterRollHigh8AdCounter = counters.snakeEyesAdCounter = 3;
         player->adDeliveryData = counters;
         RewardResultData earlier;
         earlier.currencyCode = "ROLLS";
@@ -54,8 +57,9 @@ TEST_F(AdClaimsTest, GoodEmptyAndFailedAnswersOfEveryClaim) {
         // A good answer: balance, the kind's counter and the reward, then true.
         events.clear();
         const std::string reward = R"({"currencyCode":"TOKENS","amount":20})";
-        Answer(row.url, IsZindle(row) ? R"({"code":200,"adCount":2,"balance":{"tokens":20},"rewards":[)" + reward + "]}"
-                                      : R"({"code":200,"adCount":2,"balance":{"tokens":20},"reward":)" + reward + "}");
+        Answer(row.url, IsZindle(row)
+                            ? R"({"code":200,"adCount":2,"balance":{"tokens":20},"rewards":[)" + reward + "]}"
+                            : R"({"code":200,"adCount":2,"balance":{"tokens":20},"reward":)" + reward + "}");
         row.claim(*player);
         Settle();
         EXPECT_EQ(events, (std::vector<std::string>{"inventory", "claim(true)"}));
@@ -104,7 +108,8 @@ TEST_F(AdClaimsTest, ZindleStrikeReplacesOnlyTheStatusesItCarries) {
     player->ClaimWatchAdZindleStrike();
     Settle();
     EXPECT_EQ(player->crownTournamentStatusData->crownsTotal, 4);
-    Answer("/afterRollingHigher8", R"({"code":200,"adCount":0,"tournament":{"royaleStatus":{"crownsTotal":12}}})");
+    Answer("/afterRollingHigher8",
+           R"({"code":200,"adCount":0,"tournament":{"royaleStatus":{"crownsTotal":12}}})");
     player->ClaimWatchAdZindleStrike();
     Settle();
     EXPECT_EQ(player->crownTournamentStatusData->crownsTotal, 4);
@@ -117,7 +122,9 @@ TEST_F(AdClaimsTest, WatchForRollsShowsNoRewardAfterAnEmptyAnswer) {
         "balance":{"rolls":60}})");
     player->ClaimAdWatchRolls();
     Settle();
-    EXPECT_EQ(PlayerManager::GetRewardAmount(player->claimAdWatchRollsReward, GlobalEnums::CurrencyType::ROLLS), 10);
+    EXPECT_EQ(
+        PlayerManager::GetRewardAmount(player->claimAdWatchRollsReward, GlobalEnums::CurrencyType::ROLLS),
+        10);
     Answer("/balance/public/watchAdRolls", "");
     player->ClaimAdWatchRolls();
     Settle();

@@ -21,10 +21,18 @@ class AwardedRewardsTest : public testsupport::GameFixture {};
 
 TEST_F(AwardedRewardsTest, EachCurrencySumsItsOwnRewardTypes) {
     DiceGameEndData end;
-    end.awardedBreakableRewards = Rewards({{"TOKENS", 50}, {"NO_WIN", 7}, {"ATM_ENERGY_FROM_ALARM", 1},
-                                           {"ATM_ENERGY_LARGE", 10}, {"ATM_ALARMS", 2}, {"PUZZLE_PIECE", 1}});
-    end.awardedUnBreakableRewards = Rewards({{"ATM_CASH_COIN", 25}, {"ATM_CASH_BILL", 100}, {"ROLLS", 3},
-                                             {"TOKENS", 5}, {"ATM_ATTACK", 1}, {"ATM_ENERGY_SINGLE", 1}});
+    end.awardedBreakableRewards = Rewards({{"TOKENS", 50},
+                                           {"NO_WIN", 7},
+                                           {"ATM_ENERGY_FROM_ALARM", 1},
+                                           {"ATM_ENERGY_LARGE", 10},
+                                           {"ATM_ALARMS", 2},
+                                           {"PUZZLE_PIECE", 1}});
+    end.awardedUnBreakableRewards = Rewards({{"ATM_CASH_COIN", 25},
+                                             {"ATM_CASH_BILL", 100},
+                                             {"ROLLS", 3},
+                                             {"TOKENS", 5},
+                                             {"ATM_ATTACK", 1},
+                                             {"ATM_ENERGY_SINGLE", 1}});
     player->diceGameEndData = end;
     struct Row {
         C currency;

@@ -26,10 +26,12 @@ TEST_F(BalanceTest, FreeRefillsStillToCome) {
     struct Row {
         int32_t amount, rolls, refills;
     };
-    for (auto row : std::vector<Row>{{6, 0, 5}, {6, 12, 3}, {6, 13, 3}, {6, 29, 1}, {6, 30, 0}, {6, 31, 0}, {0, 0, 0}}) {
+    for (auto row :
+         std::vector<Row>{{6, 0, 5}, {6, 12, 3}, {6, 13, 3}, {6, 29, 1}, {6, 30, 0}, {6, 31, 0}, {0, 0, 0}}) {
         player->freeRollsAmount = row.amount;
         player->playerData.balance.rolls = row.rolls;
-        EXPECT_EQ(player->GetFreeRefillsCount(), row.refills) << row.amount << " per refill, " << row.rolls << " rolls";
+        EXPECT_EQ(player->GetFreeRefillsCount(), row.refills)
+            << row.amount << " per refill, " << row.rolls << " rolls";
     }
 }
 
@@ -69,16 +71,17 @@ TEST_F(BalanceTest, MultiplierSteps) {
         bool increase;
         int32_t to;
     };
-    for (auto row : std::vector<Row>{{true, 120, 0, true, 1},
-                                     {true, 120, 1, true, 0},    // 120 below the x5 requirement
-                                     {true, 250, 2, true, 0},    // the last one wraps
-                                     {true, 120, 0, false, 1},   // down from the first wraps to the best affordable
-                                     {true, 120, 1, false, 0},
-                                     {true, 30, 2, false, 0},    // steps past the unaffordable x2
-                                     {false, 120, 0, true, 0},
-                                     {false, 120, 0, false, 0},
-                                     {true, 250, 7, false, 1},   // an index beyond a shorter list counts as the last
-                                     {true, 250, -3, true, 1}}) {
+    for (auto row :
+         std::vector<Row>{{true, 120, 0, true, 1},
+                          {true, 120, 1, true, 0},   // 120 below the x5 requirement
+                          {true, 250, 2, true, 0},   // the last one wraps
+                          {true, 120, 0, false, 1},  // down from the first wraps to the best affordable
+                          {true, 120, 1, false, 0},
+                          {true, 30, 2, false, 0},  // steps past the unaffordable x2
+                          {false, 120, 0, true, 0},
+                          {false, 120, 0, false, 0},
+                          {true, 250, 7, false, 1},  // an index beyond a shorter list counts as the last
+                          {true, 250, -3, true, 1}}) {
         SetUnlocked(row.unlocked);
         player->playerData.balance.rolls = row.rolls;
         player->currentRollMultiplierIndex = row.from;
@@ -122,7 +125,8 @@ TEST_F(BalanceTest, MultiplierColoursAreWhiteWhereTheyCannotBeRead) {
     SetMultipliers();
     EXPECT_EQ(player->GetSpecificRollMultiplierDarkColor(0), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(player->GetSpecificRollMultiplierLightColor(0), engine::Color(0, 1, 0, 1));
-    EXPECT_EQ(player->GetSpecificRollMultiplierLightColor(1), engine::Color::White()) << "a text that does not read";
+    EXPECT_EQ(player->GetSpecificRollMultiplierLightColor(1), engine::Color::White())
+        << "a text that does not read";
     EXPECT_EQ(player->GetSpecificRollMultiplierDarkColor(2), engine::Color::White()) << "no text";
     EXPECT_EQ(player->GetSpecificRollMultiplierDarkColor(3), engine::Color::White()) << "outside the list";
     player->currentRollMultiplierIndex = 1;
@@ -150,7 +154,8 @@ TEST_F(BalanceTest, RewardAndCostAmountsByCurrency) {
     cost.currencyCode = "ROLLS";
     cost.amount = 2;
     EXPECT_EQ(PlayerManager::GetCostAmount(cost, GlobalEnums::CurrencyType::ROLLS), 2);
-    EXPECT_EQ(PlayerManager::GetCurrencyFriendlyName(GlobalEnums::CurrencyType::ATM_CASH), std::optional<std::string>("CASH"));
+    EXPECT_EQ(PlayerManager::GetCurrencyFriendlyName(GlobalEnums::CurrencyType::ATM_CASH),
+              std::optional<std::string>("CASH"));
     EXPECT_FALSE(PlayerManager::GetCurrencyFriendlyName(GlobalEnums::CurrencyType::CROWNS));
 }
 
@@ -214,7 +219,8 @@ TEST_F(BalanceTest, FreeDailyRollsClaimAndDismissal) {
 
 TEST_F(BalanceTest, MultiplierUnlockRunsItsCallbackOnce) {
     int calls = 0;
-    Answer("/userappstatus", R"({"code":13000,"userAppStatus":{"multiplierUnlocked":true,"onBoardingStep":"NORMAL_FLOW"}})");
+    Answer("/userappstatus",
+           R"({"code":13000,"userAppStatus":{"multiplierUnlocked":true,"onBoardingStep":"NORMAL_FLOW"}})");
     player->UnlockDiceRollMultiplier([&] { ++calls; });
     Settle();
     EXPECT_EQ(calls, 1);

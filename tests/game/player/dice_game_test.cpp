@@ -65,9 +65,11 @@ TEST_F(DiceGameTest, EndAnswerIsFoldedInInOrderAndAnnouncedLast) {
     StartWithGame("g-1", {3, 3});
     EndWith(RecordedEndAnswer());
 
-    EXPECT_EQ(events, (std::vector<std::string>{"inventory", "jackpot", "jackpotReset", "costPaid", "endComplete"}));
-    EXPECT_EQ(TrackedNames(), (std::vector<std::string>{"Rolled Double", "Received Board Reward",
-                                                        "Received Unbreakable Reward", "Tournament Entered"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"inventory", "jackpot", "jackpotReset", "costPaid", "endComplete"}));
+    EXPECT_EQ(TrackedNames(),
+              (std::vector<std::string>{"Rolled Double", "Received Board Reward",
+                                        "Received Unbreakable Reward", "Tournament Entered"}));
     EXPECT_EQ(Text(LastTracked("Rolled Double"), "Type"), "Three");
     EXPECT_EQ(Text(LastTracked("Rolled Double"), "Source"), "Zozuzar Udeve");
     EXPECT_EQ(Text(LastTracked("Received Unbreakable Reward"), "Type"), "ATM Cash");
@@ -83,7 +85,8 @@ TEST_F(DiceGameTest, EndAnswerIsFoldedInInOrderAndAnnouncedLast) {
     EXPECT_EQ(player->GetWorldJackpotEndTime("world_0"), 9000);
     EXPECT_EQ(player->rollsUntilNextAdOportunity, 4);
     ASSERT_TRUE(player->atmAttackMinigameSessionUpdateData);
-    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId, std::optional<std::string>("atk-1"));
+    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId,
+              std::optional<std::string>("atk-1"));
     EXPECT_TRUE(player->crownTournamentStatusData && player->crownTournamentStatusData->enrolled);
     ASSERT_TRUE(player->superCrown);
     EXPECT_EQ(player->superCrown->totalLifePoints, 10);
@@ -102,17 +105,24 @@ TEST_F(DiceGameTest, EndAnswerWithAPartMissingLeavesOnlyThatStepOut) {
     const std::vector<MissingPartRow> rows = {
         {"userProgress", [](json& a) { a.erase("userProgress"); }, {"inventory", "costPaid", "endComplete"}},
         {"jackpot", [](json& a) { a.erase("jackpot"); }, {"inventory", "costPaid", "endComplete"}},
-        {"jackpot end time", [](json& a) { a["jackpot"].erase("endTime"); }, {"inventory", "costPaid", "endComplete"}},
-        {"balance", [](json& a) { a.erase("balance"); }, {"jackpot", "jackpotReset", "costPaid", "endComplete"}},
+        {"jackpot end time",
+         [](json& a) { a["jackpot"].erase("endTime"); },
+         {"inventory", "costPaid", "endComplete"}},
+        {"balance",
+         [](json& a) { a.erase("balance"); },
+         {"jackpot", "jackpotReset", "costPaid", "endComplete"}},
         {"cost", [](json& a) { a.erase("cost"); }, {"inventory", "jackpot", "jackpotReset", "endComplete"}},
-        {"awarded rewards", [](json& a) { a.erase("awardedBoardReward"); },
+        {"awarded rewards",
+         [](json& a) { a.erase("awardedBoardReward"); },
          {"inventory", "jackpot", "jackpotReset", "costPaid", "endComplete"}},
-        {"same jackpot period", [](json& a) { a["jackpot"]["endTime"] = 5000; },
+        {"same jackpot period",
+         [](json& a) { a["jackpot"]["endTime"] = 5000; },
          {"inventory", "jackpot", "costPaid", "endComplete"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        player->playerData.worldDefinitionDTOs[0] = World("world_0", "world_1", GlobalEnums::WorldStatus::Unlocked);
+        player->playerData.worldDefinitionDTOs[0] =
+            World("world_0", "world_1", GlobalEnums::WorldStatus::Unlocked);
         player->playerData.balance = Balance{};
         player->rollsRemainingToUnlockTourney = 15;
         events.clear();
@@ -122,7 +132,8 @@ TEST_F(DiceGameTest, EndAnswerWithAPartMissingLeavesOnlyThatStepOut) {
         EndWith(answer);
         EXPECT_EQ(events, row.events);
         EXPECT_EQ(player->rollsRemainingToUnlockTourney, 0) << "the steps after the missing one ran";
-        EXPECT_EQ(player->GetWorldCollectedTokens("world_0"), std::string(row.name) == "userProgress" ? 0 : 40);
+        EXPECT_EQ(player->GetWorldCollectedTokens("world_0"),
+                  std::string(row.name) == "userProgress" ? 0 : 40);
     }
 }
 
@@ -178,6 +189,13 @@ TEST_F(DiceGameTest, EmptyEndAnswerStoresNothingAndOffersTheResend) {
     Settle();
     EXPECT_TRUE(events.empty());
     EXPECT_NE(ShownErrorPopup(), nullptr) << "the roll loop would wait for ever without it";
+    // The popup's answer sends the same report again; its answer completes the roll.
+    Answer("/v9/dicegame/end", RecordedEndAnswer().dump());
+    player->ResendHeldRequests();
+    Settle();
+    EXPECT_EQ(fake->CountRequests("/dicegame/end"), 2u);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "endComplete");
 }
 
 TEST_F(DiceGameTest, BreakablesResetAfterTheTutorialSetsTheBoardFlagsAndSavesTheTime) {
@@ -261,7 +279,8 @@ TEST_F(DiceGameTest, StartIgnoresASuccessorWithoutIdAndDuringTheTutorial) {
 TEST_F(DiceGameTest, JackpotResetAndCollection) {
     Record(player->OnCollectJackpotComplete, "collected");
     // An answer that does not read is an answer without a jackpot.
-    fake->Enqueue(engine::FakeHttpTransport::Reply(200, R"({"code":200,"jackpot":{"worldId":"world_0","endTime":7000}})"),
+    fake->Enqueue(engine::FakeHttpTransport::Reply(
+                      200, R"({"code":200,"jackpot":{"worldId":"world_0","endTime":7000}})"),
                   "/jackpot/p-1/world_0/reset");
     player->JackpotReset();
     Settle();
@@ -278,7 +297,9 @@ TEST_F(DiceGameTest, JackpotResetAndCollection) {
     Settle();
     EXPECT_EQ(events, (std::vector<std::string>{"inventory", "collected"}));
     EXPECT_EQ(player->GetWorldCollectedTokens("world_0"), 110);
-    EXPECT_EQ(PlayerManager::GetRewardAmount(player->collectJackpotRewardData, GlobalEnums::CurrencyType::TOKENS), 100);
+    EXPECT_EQ(
+        PlayerManager::GetRewardAmount(player->collectJackpotRewardData, GlobalEnums::CurrencyType::TOKENS),
+        100);
     EXPECT_FALSE(player->GetJackpotWon("world_0")) << "claimed";
     EXPECT_FALSE(player->IsWorldJackpotInProgress("world_0"));
 }
@@ -330,7 +351,8 @@ TEST_F(DiceGameTest, WorldQueriesWalkTheChainAndStopOnACycle) {
     worlds[2].nextWorldId = "world_0";  // a loop back to the start
     EXPECT_EQ(player->GetLastUnlockedWorldId(), "world_2");
     worlds[0].worldStatus = GlobalEnums::WorldStatus::Locked;
-    EXPECT_EQ(player->GetLastUnlockedWorldId(), "world_0") << "nothing playable still answers the first world";
+    EXPECT_EQ(player->GetLastUnlockedWorldId(), "world_0")
+        << "nothing playable still answers the first world";
 
     worlds[0].collectedTokens = 150;
     EXPECT_FLOAT_EQ(player->GetWorldProgressPercent("world_0"), 1.0f);
@@ -352,7 +374,8 @@ TEST_F(DiceGameTest, AttackSessionStartsOnlyWithAnId) {
     noId.attackMinigameId = "";
     EXPECT_FALSE(player->StartAttackMinigameSession(noId));
     EXPECT_FALSE(player->StartAttackMinigameSession(std::nullopt));
-    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId, std::optional<std::string>("atk-0"));
+    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId,
+              std::optional<std::string>("atk-0"));
 }
 
 }  // namespace

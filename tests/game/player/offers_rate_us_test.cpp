@@ -46,7 +46,8 @@ TEST_F(OffersRateUsTest, WelcomeBonusStoresTheRollsWhenThereAreAny) {
 TEST_F(OffersRateUsTest, OfferWallFetchAndClaim) {
     Record(player->OnUnclaimedOffersRetrievedComplete, "offers");
     Record(player->OnClaimOfferWallRewardsComplete, "claimed");
-    Answer("/offer/getUnclaimed/p-1", R"({"code":200,"offers":[{"transactionId":"t-1","amount":5,"currencyId":"ROLLS"},
+    Answer("/offer/getUnclaimed/p-1",
+           R"({"code":200,"offers":[{"transactionId":"t-1","amount":5,"currencyId":"ROLLS"},
         {"transactionId":"t-2","amount":7,"currencyId":"ROLLS"}]})");
     player->OfferWallGetUnclaimed();
     Settle();
@@ -57,15 +58,18 @@ TEST_F(OffersRateUsTest, OfferWallFetchAndClaim) {
     Answer("/offer/claim", "");
     player->ClaimOfferWallRewards();
     Settle();
-    EXPECT_EQ(PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 0);
+    EXPECT_EQ(
+        PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 0);
     EXPECT_TRUE(player->ShouldShowOfferWallClaim());
     EXPECT_EQ(Text(LastTracked("Clicked Claim"), "Source"), "Offer Wall");
 
-    Answer("/offer/claim", R"({"code":200,"balance":{"rolls":62},"rollsReward":{"currencyCode":"ROLLS","amount":12}})");
+    Answer("/offer/claim",
+           R"({"code":200,"balance":{"rolls":62},"rollsReward":{"currencyCode":"ROLLS","amount":12}})");
     player->ClaimOfferWallRewards();
     Settle();
     EXPECT_EQ(fake->Requests().back().body, R"({"uid":"p-1","transactions":["t-1","t-2"]})");
-    EXPECT_EQ(PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 12);
+    EXPECT_EQ(
+        PlayerManager::GetRewardAmount(player->offerWallClaimedReward, GlobalEnums::CurrencyType::ROLLS), 12);
     EXPECT_FALSE(player->ShouldShowOfferWallClaim());
     EXPECT_EQ(player->GetRollsBalance(), 62);
 
@@ -92,7 +96,8 @@ TEST_F(OffersRateUsTest, RateUsAfterSevenDailyRollsOnceForGood) {
     EXPECT_FALSE(player->CanShowRateUs()) << "one rate-us popup per app run";
     player->didShowRateUsThisSession = false;  // as in the next app run
     GrantDailyRolls(10);
-    EXPECT_FALSE(player->ShouldShowRateUsAfterFreeDailyRoll()) << "the daily-roll rule is used up on the device";
+    EXPECT_FALSE(player->ShouldShowRateUsAfterFreeDailyRoll())
+        << "the daily-roll rule is used up on the device";
     auto stored = LoadSaveManager::Instance()->Load<PlayerLocalData>("pld.dat");
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->rateUsAfterFreeDailyRollShown);
@@ -141,6 +146,14 @@ TEST_F(OffersRateUsTest, BreakablesHintRule) {
     player->ShowMainMenuHint();
     EXPECT_TRUE(player->breakablesHintPerSessionShown);
     EXPECT_FALSE(player->ShouldShowBreakablesHint()) << "once per app run";
+}
+
+TEST_F(OffersRateUsTest, BreakablesLeftGoToTheEngagementService) {
+    player->SetUserBreakablesRemaining(4);
+    const auto& calls = Engagement().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().kind, "attribute");
+    EXPECT_EQ(calls.back().name, "Breakables Remaining");
 }
 
 TEST_F(OffersRateUsTest, PluginsReadyFlag) {

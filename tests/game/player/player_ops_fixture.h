@@ -6,6 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/services/braze_plugin.h"
+#include "game/services/plugins_manager.h"
 #include "tests/support/game_fixture.h"
 
 namespace testsupport {
@@ -18,14 +20,14 @@ protected:
         GameFixture::SetUp();
         player->playerCredentials.playerId = "p-1";
         player->playerCredentials.jwtToken = "tok";
-        auto* holder = engine::Instantiate(engine::ObjectTemplate{"Onboarding", [](engine::GameObject& root) {
-                                               root.AddComponent<OnboardingManager>();
-                                           }});
+        auto* holder = engine::Instantiate(engine::ObjectTemplate{
+            "Onboarding", [](engine::GameObject& root) { root.AddComponent<OnboardingManager>(); }});
         onboardingObject = holder;
         SetTutorialStep("NORMAL_FLOW");
-        player->playerData.worldDefinitionDTOs = {World("world_0", "world_1", GlobalEnums::WorldStatus::Unlocked),
-                                                  World("world_1", "world_2", GlobalEnums::WorldStatus::Locked),
-                                                  World("world_2", "", GlobalEnums::WorldStatus::ComingSoon)};
+        player->playerData.worldDefinitionDTOs = {
+            World("world_0", "world_1", GlobalEnums::WorldStatus::Unlocked),
+            World("world_1", "world_2", GlobalEnums::WorldStatus::Locked),
+            World("world_2", "", GlobalEnums::WorldStatus::ComingSoon)};
         player->EnterWorld("world_0");
     }
 
@@ -35,7 +37,8 @@ protected:
         player->userAppStatus = status;
     }
 
-    static PlayerWorldProgressData World(const std::string& id, const std::string& next, GlobalEnums::WorldStatus status) {
+    static PlayerWorldProgressData World(const std::string& id, const std::string& next,
+                                         GlobalEnums::WorldStatus status) {
         PlayerWorldProgressData world;
         world.worldId = id;
         world.nextWorldId = next;
@@ -68,21 +71,25 @@ protected:
         return {};
     }
 
-    // The analytics events tracked so far, by name.
+    // The analytics events tracked so far, by name, as the engagement service received them.
     std::vector<std::string> TrackedNames() const {
         std::vector<std::string> names;
-        for (auto& e : player->TrackedEvents()) names.push_back(e.name);
+        for (auto& e : Engagement().Events()) names.push_back(e.name);
         return names;
     }
-    const PropertyTable* LastTracked(const std::string& name) const {
-        const auto& all = player->TrackedEvents();
+    std::optional<PropertyTable> LastTracked(const std::string& name) const {
+        const auto all = Engagement().Events();
         for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->name == name) return &it->properties;
-        return nullptr;
+            if (it->name == name) return it->properties;
+        return std::nullopt;
     }
-    static std::string Text(const PropertyTable* properties, const char* key) {
+    static EngagementKit& Engagement() {
+        return PluginsManager::Instance()->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze)->Kit();
+    }
+    static std::string Text(const std::optional<PropertyTable>& properties, const char* key) {
         const auto* value = properties ? properties->Find(key) : nullptr;
-        return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value) : "<none>";
+        return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(*value)
+                                                                    : "<none>";
     }
 
     engine::GameObject* onboardingObject = nullptr;
