@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/core/device_clock.h"
 #include "game/core/server_time.h"
 #include "tests/game/player/player_ops_fixture.h"
 
@@ -59,7 +62,9 @@ TEST_F(BalanceTest, FreeRollsReadyWhenTheRefillTimeHasCome) {
     EXPECT_FALSE(player->CheckFreeRollsReady()) << "none pending";
     player->playerData.balance.refillTime = now + 60;
     EXPECT_FALSE(player->CheckFreeRollsReady());
-    player->playerData.balance.refillTime = now;
+    engine::DeviceClock::Advance(59'000);
+    EXPECT_FALSE(player->CheckFreeRollsReady());
+    engine::DeviceClock::Advance(1'000);
     EXPECT_TRUE(player->CheckFreeRollsReady());
 }
 
@@ -183,6 +188,23 @@ TEST_F(BalanceTest, AccountAge) {
         else
             EXPECT_EQ(age, row.ageSeconds * 10'000'000) << row.createdAt << " (unknown: a new account)";
     }
+}
+
+TEST_F(BalanceTest, AccountAgeOfATimeWithoutZoneIsLocalTime) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedTz = saved ? saved : "";
+    ::setenv("TZ", "XYZ-2", 1);  // two hours east of UTC
+    ::tzset();
+    // Ten in the morning there is eight in UTC: both texts name one moment.
+    player->playerCredentials.createdAt = "2027-01-15T10:00:00";
+    const int64_t age = player->GetPlayerAccountAge();
+    player->playerCredentials.createdAt = "2027-01-15T08:00:00Z";
+    EXPECT_EQ(age, player->GetPlayerAccountAge());
+    if (saved)
+        ::setenv("TZ", savedTz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(BalanceTest, BalanceRequestRaisesAlsoOnAnEmptyAnswer) {

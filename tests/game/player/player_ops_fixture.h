@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/device_clock.h"
 #include "engine/core/game_object.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/services/braze_plugin.h"
@@ -16,7 +17,10 @@ namespace testsupport {
 // three-world chain, over the scripted server. Records the player manager's events by name.
 class PlayerOpsFixture : public GameFixture {
 protected:
+    static constexpr int64_t kNowMs = 1'800'000'000'000;
+
     void SetUp() override {
+        engine::DeviceClock::Set(kNowMs);
         GameFixture::SetUp();
         player->playerCredentials.playerId = "p-1";
         player->playerCredentials.jwtToken = "tok";
@@ -29,6 +33,11 @@ protected:
             World("world_1", "world_2", GlobalEnums::WorldStatus::Locked),
             World("world_2", "", GlobalEnums::WorldStatus::ComingSoon)};
         player->EnterWorld("world_0");
+    }
+
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::DeviceClock::UseSystemClock();
     }
 
     void SetTutorialStep(const std::string& step) {
