@@ -379,3 +379,17 @@ TEST_F(DiceGameTest, AttackSessionStartsOnlyWithAnId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiceGameTest, GameDataKeepsANewerBreakablesResetOnTheDevice) {
+    const int64_t resetTime = player->playerLocalData.breakablesResetTime + 50;
+    Answer("/v6/gamedata/p-1", R"({"code":200,"breakablesResetTime":)" + std::to_string(resetTime) + "}");
+    player->GetGameData();
+    Settle();
+    auto stored = LoadSaveManager::Instance()->Load<PlayerLocalData>("pld.dat");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->breakablesResetTime, resetTime);
+}
+
+}  // namespace
