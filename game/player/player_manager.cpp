@@ -454,6 +454,7 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
         if (playerLocalData.breakablesResetTime < reply->breakablesResetTime) {
             if (auto* worlds = WorldsManager::Instance()) worlds->breakablesExpired = true;
             playerLocalData.breakablesResetTime = reply->breakablesResetTime;
+            SavePlayerLocalData();
         }
         rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
         DebugLogs::Log("Game data loaded");

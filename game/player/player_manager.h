@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/math/color.h"
 #include "game/core/global_enums.h"
 #include "game/core/property_table.h"
 #include "game/core/singleton.h"
@@ -88,6 +89,162 @@ public:
     engine::Event<> OnUpdatePlayerTourneySessionComplete, OnEndPlayerTourneySessionComplete, OnGetTourneyHistory,
         OnGetTourneyLeaderboard, OnRefundPlayerTourneyEntryFeeComplete;
     engine::Event<GlobalEnums::RedDotSource> OnRedDotDimisss;
+
+    // ================================================================== game operations
+    // The server operations the screens and the roll loop call, with the queries over what they
+    // store. Each sends its call and reports through its event; the handlers fold the answer into
+    // the cached state first.
+
+    // --- dice games, world progress and jackpots
+    void DiceGameStart();
+    // Stores a fresh start marker and announces that the dice game is ready to throw.
+    void DiceGameProgressStart();
+    void DiceGameEnd(const std::string& worldId, int32_t breakablesCount, int32_t unBreakablesCount);
+    void JackpotReset();
+    void CollectJackpot();
+    void ResetBoardReset() { boardReset = boardResetWithBreakablesCleared = false; }
+    // Starts the attack session the answer names; false, and the running session kept, without one.
+    bool StartAttackMinigameSession(const std::optional<ATMAttackMinigameSessionData>& data);
+    std::string GetWorldNextWorldId(const std::string& worldId) const;
+    // Locked for a world the progress list does not hold.
+    GlobalEnums::WorldStatus GetWorldProgressStatus(const std::string& worldId) const;
+    // The last playable world along the chain from the first one.
+    std::string GetLastUnlockedWorldId() const;
+    bool IsLastWorldAvailable(const std::string& worldId) const;
+    int32_t GetWorldTokensToUnlockNext(const std::string& worldId) const;
+    int32_t GetWorldCollectedTokens(const std::string& worldId) const;
+    int32_t GetWorldJackpotBonusToken(const std::string& worldId) const;
+    // Collected over needed tokens, at most 1; 0 when nothing is needed or the world is unknown.
+    float GetWorldProgressPercent(const std::string& worldId) const;
+    int64_t GetBreakablesResetTime() const { return playerLocalData.breakablesResetTime; }
+    std::string GetStartingBoardID() const { return firstWorldId; }
+    std::optional<std::vector<int32_t>> GetWorldJackpotProgress(const std::string& worldId) const;
+    int64_t GetWorldJackpotEndTime(const std::string& worldId) const;
+    // True unless the world's jackpot says, with its status, that it is not in progress.
+    bool IsWorldJackpotInProgress(const std::string& worldId) const;
+    // All six doubles rolled, the period still running and the prize not claimed yet.
+    bool GetJackpotWon(const std::string& worldId) const;
+    // False exactly once per device for each of the first two worlds.
+    bool IsJackpotTrackedForWorld(std::string_view worldId);
+    // The die value's display name for analytics; empty for a value that is not a face.
+    std::string GetDieFriendlyName(int32_t value) const;
+
+    // --- balance, free rolls, multipliers and app status
+    bool CanAffordTokens(int32_t amount) const { return playerData.balance.tokens >= amount; }
+    bool CanAffordRolls(int32_t amount) const { return playerData.balance.rolls >= amount; }
+    int32_t GetTokensBalance() const { return playerData.balance.tokens; }
+    int32_t GetRollsBalance() const { return playerData.balance.rolls; }
+    // A free refill is pending and its time has come.
+    bool CheckFreeRollsReady() const;
+    // Free refills still to come before the roll balance reaches the threshold.
+    int32_t GetFreeRefillsCount() const;
+    // The amount (-1: the roll balance) capped at the free-roll threshold, and the part above it.
+    int32_t GetRollBalanceFree(int32_t forcedAmount = -1) const;
+    int32_t GetRollBalanceFreeOverflow(int32_t forcedAmount = -1) const;
+    // ATM energy (-1: the balance's) over its maximum, at most 1; 0 without a maximum.
+    float GetPlayerCurrencyCashAmountPercent(int32_t forcedAmount = -1) const;
+    // The record's amount when it is of that currency, else 0.
+    static int32_t GetRewardAmount(const std::optional<RewardResultData>& reward,
+                                   GlobalEnums::CurrencyType currency);
+    static int32_t GetCostAmount(const std::optional<CostData>& cost, GlobalEnums::CurrencyType currency);
+    static std::optional<std::string> GetCurrencyFriendlyName(GlobalEnums::CurrencyType currency);
+    void GetBalance();
+    void UpdateFreeDailyRolls();
+    void DismissFreeDailyRolls();
+    void GetUserAppStatus();
+    // Runs the callback once when the unlock has answered (at once without a network manager).
+    void UnlockDiceRollMultiplier(std::function<void()> callback);
+    // Multipliers above the first may be used: no app status yet, or the server unlocked them.
+    bool IsRollMultiplierUnlocked() const { return !userAppStatus || userAppStatus->multiplierUnlocked; }
+    engine::Color GetCurrentRollMultiplierDarkColor() const;
+    engine::Color GetCurrentRollMultiplierLightColor() const;
+    engine::Color GetSpecificRollMultiplierDarkColor(int32_t index) const;
+    engine::Color GetSpecificRollMultiplierLightColor(int32_t index) const;
+    // A list entry may be coloured: it exists and the ATM screen is not the current screen.
+    bool CanGetMultiplierColor(int32_t index) const;
+    // One step up or down against the roll balance; the choice is remembered on the device.
+    int32_t ChangeRollMultiplier(bool increase);
+    int32_t ChangeRollMultiplierToMaxAvailable();
+    int32_t ChangeRollMultiplierToLastUsed();
+    int32_t GetAttackMultiplierValue() const;
+    engine::Color GetAttackMultiplierColor() const;
+    // The account's age in ticks of 100 ns; 0 (a new account) when its creation time is unknown.
+    int64_t GetPlayerAccountAge() const;
+
+    // --- what the last dice game awarded
+    bool HasDiceGameAwardedRewards() const;
+    int32_t GetDiceGameAwardedRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    int32_t GetAwardedBreakableRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    int32_t GetAwardedUnBreakableRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    using EndGameRewards = std::optional<std::vector<EndGameReward>>;
+    static int32_t GetTokensAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetRollsAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetCashAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetEnergyAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetAlarmsAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetAttacksAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetPuzzlePiecesAwardedRewardsAmount(const EndGameRewards& rewards);
+
+    // --- rewarded-ad claims
+    void ClaimAdWatchRollsDelivery();
+    void ClaimAdWatchCash();
+    void ClaimWatchAdDoubleRolls();
+    void ClaimWatchAdDoubleTokens();
+    void ClaimWatchAdZindleStrike();
+    void ClaimWatchAdSnakeEyes();
+    void ClaimAdWatchRolls();
+
+    // --- welcome bonus, offer wall, rate-us and hints
+    void ClaimWelcomeBonus();
+    void OfferWallGetUnclaimed();
+    bool ShouldShowOfferWallClaim() const { return offerWallRewards && !offerWallRewards->empty(); }
+    const std::optional<std::vector<OfferWallResultData>>& GetOfferWallRewards() const {
+        return offerWallRewards;
+    }
+    void ClaimOfferWallRewards();
+    bool CanShowRateUs() const { return !playerLocalData.ratedGame && !didShowRateUsThisSession; }
+    void ShowRateUsPopup(std::function<void()> onClose);
+    bool WasGameRated() const { return playerLocalData.ratedGame; }
+    void RateUs();
+    bool ShouldShowRateUsAfterFreeDailyRoll() const;
+    void ShowRateUsAfterFreeDailyRoll(std::function<void()> onClose);
+    bool ShouldShowRateUsOncePerSession() const;
+    void ShowRateUsOncePerSession(std::function<void()> onClose);
+    bool ShouldShowBreakablesHint() const;
+    void ShowMainMenuHint();
+    // Hands the breakables left to the customer-engagement service's user attribute.
+    void SetUserBreakablesRemaining(int32_t breakablesRemaining);
+    static constexpr int64_t breakablesHintIntervalSeconds = 600;
+    static constexpr int32_t rateUsAfterFreeDailyRollsMinimum = 7;
+
+    // --- super crown health, on the world board and on the cash-tourney board
+    float GetWorldSuperCrownHealth() const;
+    float GetWorldSuperCrownHealthSimulated() const;
+    void SuperCrownSimulationReset();
+    void SuperCrownTakeDamage();
+    void SuperCrownTakeDamageSimulated();
+    float GetTourneySuperCrownHealth() const;
+    float GetTourneySuperCrownHealthSimulated() const;
+    void TourneySuperCrownSimulationReset();
+    void TourneySuperCrownTakeDamage();
+    void TourneySuperCrownTakeDamageSimulated();
+
+private:
+    PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId);
+    const PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId) const;
+    void OnDiceGameStartRetrieved(const RequestPtr& request);
+    void OnDiceGameEndRetrieved(const RequestPtr& request);
+    void OnJackpotResetRetrieved(const RequestPtr& request);
+    void OnCollectJackpotRetrieved(const RequestPtr& request);
+    void OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed);
+    engine::Color MultiplierColor(int32_t index, bool dark) const;
+    void StoreRollMultiplierIndex(int32_t index, bool remember);
+    // An answer the flow cannot go on without came empty: nothing is stored and the player gets the
+    // server-error popup, whose button sends the request again.
+    static void FailEmptyAnswer(const RequestPtr& request);
+
+public:
+    // ================================================================== end of game operations
 
     // --- computed
     bool TourneyUnlocked() const { return rollsRemainingToUnlockTourney == 0; }

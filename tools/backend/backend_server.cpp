@@ -275,14 +275,16 @@ void BackendServer::RegisterRoutes()
         [this](Call& c) { return game_.AdClaim(c.uid, "afterRollingHigher8", c.body); });
     Generic("POST", "/v1/adDelivery/none", 200, json::object(), false);
 
+    // Offer wall.
+    Api("GET", "/v1/offer/getUnclaimed/" + id, Player, true, [this](Call& c) { return game_.UnclaimedOffers(c.uid); });
+    Api("PUT", "/v1/offer/claim", Player, false, [this](Call& c) { return game_.ClaimOffers(c.uid, c.body); });
+
     // Tournament state and the membership card.
     Api("GET", "/v1/tournament/common/" + id, Player, true, [this](Call& c) { return game_.TournamentData(c.uid); });
     Api("GET", "/v2/puzzle/" + id, Player, true, [this](Call& c) { return game_.MembershipCard(c.uid); });
 
     // Calls answered with their success code and empty lists only.
     const json none = json::object();
-    Generic("GET", "/v1/offer/getUnclaimed/" + id, 200, {{"offers", json::array()}}, true);
-    Generic("PUT", "/v1/offer/claim", 200, none, false);
     Generic("POST", "/v1/iap/products", 200, {{"iapProducts", json::array()}}, false);
     Generic("POST", "/v1/iap/purchase/validate", 1000, {{"rewards", json::array()}}, false);
     Generic("GET", "/v1/reward/available", 200, {{"storeOpen", false}, {"paypalImageURL", ""}, {"catalog", json::array()}},
@@ -405,6 +407,14 @@ void BackendServer::RegisterAdminRoutes()
             return;
         }
         reply(response, game_.AdminUpdatePlayer(request.matches[1].str(), body));
+    });
+    http_.Post("/__offers/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(response, ErrorReply(400, 400, "the body is not a JSON object"));
+            return;
+        }
+        reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
     });
 }
 

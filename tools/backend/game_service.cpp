@@ -562,6 +562,7 @@ Reply GameService::GameData(const std::string& uid)
                   {"tournamentData", TournamentDataJson(now)},
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
+    reply["tournamentData"]["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
     return Reply{200, std::move(reply)};
 }
 
@@ -846,6 +847,7 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
         reply["nextDiceGame"] = std::move(next);
     }
     reply["balance"] = BalanceJson(balance);
+    reply["tournament"] = CrownsAfterRoll(uid, *game, Int(body, "crownHits", 0), now);
     game->endReplyJson = reply.dump();
     store_.SaveGame(*game);
     store_.SaveBalance(balance);
@@ -863,6 +865,11 @@ Reply GameService::JackpotClaim(const std::string& uid, const std::string& world
     if (!world) {
         return ErrorReply(404, 404, "unknown world");
     }
+    // A claim is of one jackpot period: sent again, it gets the first answer.
+    const std::string claimId = worldId + "@" + std::to_string(world->jackpotStartTime);
+    if (auto first = claims_.ClaimReply(uid, "jackpot", claimId); first && world->jackpotStatus == "CLAIMED") {
+        return Reply{200, ParseOr(*first, json::object())};
+    }
     Transaction transaction(store_.Db());
     if (RefreshJackpot(*world, now)) {
         store_.SaveWorld(*world);
@@ -878,13 +885,14 @@ Reply GameService::JackpotClaim(const std::string& uid, const std::string& world
     const bool unlockedNext = UnlockNextIfEarned(*world, now);
     store_.SaveBalance(balance);
     store_.SaveWorld(*world);
-    transaction.Commit();
-    return Reply{200,
-                 {{"code", 200},
+    json reply = {{"code", 200},
                   {"jackpot", JackpotJson(*world)},
                   {"balance", BalanceJson(balance)},
                   {"reward", Reward("JACKPOT", "TOKENS", world->jackpotBonusToken)},
-                  {"userProgress", UserProgressJson(*world, unlockedNext)}}};
+                  {"userProgress", UserProgressJson(*world, unlockedNext)}};
+    claims_.SaveClaimReply(uid, "jackpot", worldId + "@" + std::to_string(world->jackpotStartTime), reply.dump());
+    transaction.Commit();
+    return Reply{200, std::move(reply)};
 }
 
 Reply GameService::JackpotReset(const std::string& uid, const std::string& worldId)
@@ -961,13 +969,17 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     if (ad == std::end(kAdKinds)) {
         return ErrorReply(404, 404, "unknown ad claim");
     }
+    // A post-roll claim is of one dice game: sent again, it gets the first answer.
+    const auto gameId = Str(body, "gameId");
+    if (auto first = gameId.empty() ? std::nullopt : claims_.ClaimReply(uid, kind, gameId)) {
+        return Reply{200, ParseOr(*first, json::object())};
+    }
     json counters = AdDeliveryJson(*player);
     const int left = counters.value(ad->counter, 0);
     if (left <= 0) {
         return ErrorReply(409, 409, "no ad offer of this kind left");
     }
     json endReply = json::object();
-    const auto gameId = Str(body, "gameId");
     if (!gameId.empty()) {
         if (auto game = store_.LoadGame(gameId); game && game->uid == uid) {
             endReply = ParseOr(game->endReplyJson, json::object());
@@ -1000,20 +1012,25 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     player->adCountersJson = counters.dump();
     store_.SaveBalance(balance);
     store_.SavePlayer(*player);
-    transaction.Commit();
     json reply = {{"code", 200}, {"adType", ad->adType}, {"adCount", left - 1}, {"balance", BalanceJson(balance)}};
     if (kind == "afterRollingHigher8") {
         reply["rewards"] = json::array({Reward("ZINDLE_STRIKE", currency, amount)});
     } else {
         reply["reward"] = Reward("WATCH_AD", currency, amount);
     }
+    if (!gameId.empty()) {
+        claims_.SaveClaimReply(uid, kind, gameId, reply.dump());
+    }
+    transaction.Commit();
     return Reply{200, std::move(reply)};
 }
 
 Reply GameService::TournamentData(const std::string& uid)
 {
-    (void)uid;
-    return Reply{200, {{"code", 200}, {"tournamentData", TournamentDataJson(Now())}}};
+    std::lock_guard lock(mutex_);
+    json data = TournamentDataJson(Now());
+    data["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
+    return Reply{200, {{"code", 200}, {"tournamentData", std::move(data)}}};
 }
 
 Reply GameService::MembershipCard(const std::string& uid)
@@ -1030,6 +1047,7 @@ void GameService::Reset()
 {
     std::lock_guard lock(mutex_);
     store_.Clear();
+    claims_.Clear();
     queuedDice_.clear();
 }
 

@@ -1,6 +1,7 @@
 // The game rules of the stand-in server: accounts, balance, worlds, dice games and claims.
 #pragma once
 
+#include "claim_store.h"
 #include "store.h"
 #include "world_templates.h"
 
@@ -53,6 +54,11 @@ struct GameRules {
     static constexpr int kRollsToUnlockTourney = 15;
     static constexpr int kRollsBetweenAdPrompts = 5;
     static constexpr int kUnbreakableRewardsPerGame = 20;
+    static constexpr int kSuperCrownLifePoints = 10;
+    static constexpr int kSuperCrownDestroyPrize = 5;  // crowns
+    static constexpr int kSuperCrownRespawnRolls = 3;
+    static constexpr int kSuperCrownMaxHitsPerRoll = 3;
+    static constexpr int kCrownsPerDouble = 1;
 };
 
 class GameService {
@@ -83,6 +89,9 @@ public:
     Reply AdClaim(const std::string& uid, const std::string& kind, const nlohmann::json& body);
     Reply TournamentData(const std::string& uid);
     Reply MembershipCard(const std::string& uid);
+    // Offer wall: the offers completed and not claimed yet, and their claim (by transaction ids).
+    Reply UnclaimedOffers(const std::string& uid);
+    Reply ClaimOffers(const std::string& uid, const nlohmann::json& body);
 
     // Administration for tests.
     void Reset();
@@ -90,6 +99,8 @@ public:
     void QueueDice(std::vector<std::pair<int, int>> dice);
     Reply AdminUpdatePlayer(const std::string& uid, const nlohmann::json& body);
     Reply AdminPlayer(const std::string& uid);
+    // An offer the player completed, as the offer-wall provider reports it.
+    Reply AdminGrantOffer(const std::string& uid, const nlohmann::json& body);
 
 private:
     struct Award {
@@ -124,6 +135,11 @@ private:
     static nlohmann::json UserProgressJson(const WorldProgressRow& w, bool unlockedNext);
     static nlohmann::json RollMultipliersJson();
     static nlohmann::json Reward(const std::string& reason, const std::string& currency, int amount);
+    // The player's super crown as it stands (a fresh one before the first roll), and its part of a
+    // finished roll: hits counted, crowns won, the crown destroyed and respawned. Saves the crown.
+    SuperCrownRow CurrentSuperCrown(const std::string& uid);
+    static nlohmann::json SuperCrownJson(const SuperCrownRow& crown);
+    nlohmann::json CrownsAfterRoll(const std::string& uid, const DiceGameRow& game, int crownHits, std::int64_t now);
 
     Store& store_;
     WorldTemplates worlds_;
@@ -132,6 +148,7 @@ private:
     std::mt19937_64 rng_;
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
+    ClaimStore claims_{store_.Db()};
 };
 
 } // namespace backend
