@@ -1,0 +1,58 @@
+#include "game/board/board_object_behaviour_dynamic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "game/board/board.h"
+#include "game/board/board_object.h"
+#include "game/board/board_object_model.h"
+
+bool BoardObjectBehaviourDynamic::IsLive() {
+    return engine::Physics::autoSimulation();
+}
+
+void BoardObjectBehaviourDynamic::SetParentObject(BoardObject* parent) {
+    BoardObjectBehaviour::SetParentObject(parent);
+    Board* board = parent ? parent->board.Get() : nullptr;
+    if (!board || registeredBoard_ == board) return;
+    if (Board* old = registeredBoard_.Get()) old->UnregisterDynamicBehaviour(this);
+    board->RegisterDynamicBehaviour(this);
+    registeredBoard_ = board;
+}
+
+void BoardObjectBehaviourDynamic::FixedUpdate() {
+    if (state == DynamicState::MoveFreely) DoFixedUpdate();
+}
+
+void BoardObjectBehaviourDynamic::OnDestroy() {
+    if (Board* board = registeredBoard_.Get()) board->UnregisterDynamicBehaviour(this);
+    registeredBoard_.Reset();
+}
+
+void BoardObjectBehaviourDynamic::DoFixedUpdateAndRecord(int simulationStep) {
+    DoFixedUpdate();
+    if (!ValidStep(simulationStep)) return;
+    auto& record = recordInformation[static_cast<size_t>(simulationStep)];
+    record.recordedPosition = transform()->position();
+    record.recordedRotation = transform()->eulerAngles();
+    record.active = active;
+}
+
+void BoardObjectBehaviourDynamic::ReplaySimulation(int replayStep) {
+    if (!ValidStep(replayStep)) return;
+    const auto& record = recordInformation[static_cast<size_t>(replayStep)];
+    ApplyPose(record.recordedPosition, record.recordedRotation);
+    active = record.active;
+}
+
+void BoardObjectBehaviourDynamic::ApplyPose(engine::Vector3 position, engine::Vector3 eulerAngles) {
+    transform()->SetPositionAndRotation(position, engine::Quaternion::Euler(eulerAngles));
+}
+
+void BoardObjectBehaviourDynamic::SetActiveShown(bool value) {
+    active = value;
+    if (!IsLive()) return;
+    BoardObject* parent = parentObject();
+    if (BoardObjectModel* model = parent ? parent->boardObjectModel.Get() : nullptr)
+        model->gameObject()->SetActive(value);
+}
