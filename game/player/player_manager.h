@@ -244,6 +244,14 @@ private:
     static void FailEmptyAnswer(const RequestPtr& request);
 
 public:
+    // --- the competition operations the UI manager's flows call
+    bool IsRevengeAvailable() const;
+    int32_t GetAmountFromTournamentEventRewards(std::string_view currencyCode,
+                                                GlobalEnums::TournamentType type) const;
+    void ClaimTourneyPrize(const std::string& tourneyId);
+    void RefundPlayerTourneyEntryFee();
+    std::vector<TourneyHistoryData> GetRefundableTourneys() const;
+
     // ================================================================== end of game operations
 
     // --- computed
