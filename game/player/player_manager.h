@@ -145,6 +145,12 @@ public:
 
     int requestedAds = 0;
 
+    // --- the rate-us popup and the attack session start, which the redemption and the revenge use
+    bool CanShowRateUs() const { return !playerLocalData.ratedGame && !didShowRateUsThisSession; }
+    void ShowRateUsPopup(std::function<void()> onClose);
+    // Starts the attack session the answer names; false, and the running session kept, without one.
+    bool StartAttackMinigameSession(const std::optional<ATMAttackMinigameSessionData>& data);
+
 protected:
     void Awake() override;
     void Start() override;
