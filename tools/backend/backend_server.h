@@ -46,6 +46,8 @@ private:
 
     void RegisterRoutes();
     void RegisterAdminRoutes();
+    // Test set-ups of the prize economy and the competitions.
+    void RegisterEconomyAdminRoutes();
     void Api(const std::string& method, const std::string& pattern, Access access, bool uidInPath, Handler handler);
     void Generic(const std::string& method, const std::string& pattern, int successCode, nlohmann::json extra,
                  bool uidInPath);
