@@ -111,7 +111,7 @@ Reply GameService::AttacksList(const std::string& uid)
         const auto attacker = docs_.Load("rival", TextOf(attack, "attackerUid"));
         const std::int64_t at = NumberOf(attack, "attackTime");
         oldest = oldest == 0 ? at : std::min(oldest, at);
-        items.insert(items.begin(), {{"uid", TextOf(attack, "attackerUid")},
+        items.insert(items.begin(), json{{"uid", TextOf(attack, "attackerUid")},
                                      {"attackTime", at},
                                      {"stolenAtmCash", attack.value("stolenAtmCash", 0)},
                                      {"profile", attacker ? RivalJson(*attacker)["profile"] : json::object()}});

@@ -297,7 +297,7 @@ Reply GameService::TournamentWinners(const std::string& tier)
             continue;
         }
         const int amount = IsRoyale(tier) ? kRoyaleJackpot * kRoyaleShares[0] / 100 : kBasicJackpot;
-        winners.insert(winners.begin(), {{"firstName", TextOf(entries[0], "firstName")},
+        winners.insert(winners.begin(), json{{"firstName", TextOf(entries[0], "firstName")},
                                          {"profileImageUrl", TextOf(entries[0], "profileImageUrl")},
                                          {"countryCode", ""},
                                          {"rewardType", "ATM_CASH_PCT"},
