@@ -12,6 +12,7 @@
 #include "json_fields.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace backend {
 
@@ -27,6 +28,13 @@ constexpr int kMaxCrownHitsPerThrow = 3;
 constexpr std::int64_t kDeadlineGraceSeconds = 60;
 constexpr int kHouseBestScore = 12;
 constexpr const char* kHouseNames[] = {"Ava", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal", "Ivy", "Jo"};
+
+// Event starts are told in milliseconds, so the events of one second keep their order.
+std::int64_t NowMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 json Prize(const char* currency, int amount, int rank)
 {
@@ -223,7 +231,7 @@ Reply GameService::JoinTourney(const std::string& uid, const json& body)
     if (event.is_null()) {
         event = {{"eventId", RandomHex(8, false)},
                  {"templateId", templateId},
-                 {"createdAtMs", now * 1000},
+                 {"createdAtMs", NowMilliseconds()},
                  {"state", "IN_PROGRESS"},
                  {"houseSeated", false},
                  {"seats", json::array()}};
