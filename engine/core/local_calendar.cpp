@@ -20,7 +20,8 @@ LocalDate LocalCalendar::DateAt(int64_t unixSeconds) {
 
 int64_t LocalCalendar::DaysSinceYearOne(const LocalDate& date) {
     using namespace std::chrono;
-    const sys_days day{year{date.year} / month{static_cast<unsigned>(date.month)} / std::chrono::day{static_cast<unsigned>(date.day)}};
+    const sys_days day{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                       std::chrono::day{static_cast<unsigned>(date.day)}};
     const sys_days yearOne{year{1} / January / 1};
     return (day - yearOne).count();
 }

@@ -202,7 +202,8 @@ public:
     bool TryClaimTournamentGiftCardReward(GlobalEnums::TournamentType type);
     void ClaimCrownTournamentPrize();
     void ClaimCrownRoyalePrize();
-    int32_t GetAmountFromTournamentEventRewards(std::string_view currencyCode, GlobalEnums::TournamentType type) const;
+    int32_t GetAmountFromTournamentEventRewards(std::string_view currencyCode,
+                                                GlobalEnums::TournamentType type) const;
     int32_t GetAmountFromCrownTournamentRewards(std::string_view currencyCode) const;
     int32_t GetAmountFromCrownRoyaleRewards(std::string_view currencyCode) const;
     // The prize tag of a tier's cash prize.

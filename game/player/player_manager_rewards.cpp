@@ -37,8 +37,9 @@ void PlayerManager::GetRewardsList() {
             rewardsList = std::vector<RewardData>{};
             if (StoreOpen && reply->catalog) {
                 rewardsList = *reply->catalog;
-                std::stable_sort(rewardsList->begin(), rewardsList->end(),
-                                 [](const RewardData& a, const RewardData& b) { return a.prizeAmount < b.prizeAmount; });
+                std::stable_sort(
+                    rewardsList->begin(), rewardsList->end(),
+                    [](const RewardData& a, const RewardData& b) { return a.prizeAmount < b.prizeAmount; });
             }
             OnGetRewardsListComplete.Raise();
         },
@@ -126,14 +127,14 @@ void PlayerManager::GetOrderHistory() {
 
 void PlayerManager::PayPalClaim(int64_t createdAt) {
     if (auto* network = GameNetworkManager::Instance())
-        network->PayPalClaim([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalClaimComplete); }, nullptr,
-                             createdAt);
+        network->PayPalClaim([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalClaimComplete); },
+                             nullptr, createdAt);
 }
 
 void PlayerManager::PayPalRetry(int64_t createdAt) {
     if (auto* network = GameNetworkManager::Instance())
-        network->PayPalRetry([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalRetryComplete); }, nullptr,
-                             createdAt);
+        network->PayPalRetry([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalRetryComplete); },
+                             nullptr, createdAt);
 }
 
 void PlayerManager::OnPayPalAnswer(const RequestPtr& request, engine::Event<>& completion) {
@@ -174,7 +175,8 @@ void PlayerManager::RollbackMembershipCard() {
 bool PlayerManager::IsMembershipCardComplete() const {
     return membershipCardData &&
            membershipCardData->cardHolderStatus == GlobalEnums::MembershipCardHolderStatus::REVEALED &&
-           membershipCardData->collectedPiecesSet.size() == static_cast<size_t>(membershipCardPuzzlePiecesCount);
+           membershipCardData->collectedPiecesSet.size() ==
+               static_cast<size_t>(membershipCardPuzzlePiecesCount);
 }
 
 bool PlayerManager::HasValidMembershipCardComplete() const {

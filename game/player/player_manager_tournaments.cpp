@@ -10,7 +10,9 @@
 
 namespace {
 
-bool HasRewards(const std::optional<std::vector<RewardResultData>>& rewards) { return rewards && !rewards->empty(); }
+bool HasRewards(const std::optional<std::vector<RewardResultData>>& rewards) {
+    return rewards && !rewards->empty();
+}
 
 int32_t AmountOf(const std::optional<std::vector<RewardResultData>>& rewards, std::string_view code) {
     if (!rewards) return 0;
@@ -31,7 +33,8 @@ std::optional<PrizeClaimResponse> ReadPrizeClaim(const PlayerManager::RequestPtr
 bool PlayerManager::CheckTournamentReset() const {
     if (!crownTournamentSettingsData || !crownRoyaleSettingsData) return false;
     const int64_t now = ServerTime::Current();
-    const bool crownRunning = crownTournamentSettingsData->endTime + getTournamentDataAfterResetDelay - now >= 0;
+    const bool crownRunning =
+        crownTournamentSettingsData->endTime + getTournamentDataAfterResetDelay - now >= 0;
     const bool royaleRunning = crownRoyaleSettingsData->endTime + getTournamentDataAfterResetDelay - now >= 0;
     if (crownRunning && royaleRunning) return false;
     return getTournamentDataLastRequestTime + getTournamentDataAfterResetRetryDelay - now < 0;
@@ -40,7 +43,8 @@ bool PlayerManager::CheckTournamentReset() const {
 void PlayerManager::GetUserTournamentData() {
     getTournamentDataLastRequestTime = ServerTime::Current();
     if (auto* network = GameNetworkManager::Instance())
-        network->GetUserTournamentData([this](const RequestPtr& r) { OnUserTournamentDataRetrieved(r); }, nullptr);
+        network->GetUserTournamentData([this](const RequestPtr& r) { OnUserTournamentDataRetrieved(r); },
+                                       nullptr);
 }
 
 void PlayerManager::OnUserTournamentDataRetrieved(const RequestPtr& request) {
@@ -115,7 +119,8 @@ void PlayerManager::GetPreviousCrownRoyaleLeaderboard() {
 
 void PlayerManager::OnPreviousCrownRoyaleLeaderboardRetrieved(const RequestPtr& request) {
     auto reply = ReadReplyOf<PreviousCrownRoyaleLeaderboardRequest>(request);
-    if (!reply) return tournamentResetApiFlowStarted ? EndTournamentResetApiFlow() : ReportEmptyAnswer(request);
+    if (!reply)
+        return tournamentResetApiFlowStarted ? EndTournamentResetApiFlow() : ReportEmptyAnswer(request);
     previousCrownRoyaleLeaderboard = std::move(reply->leaderboard);
     previousCrownRoyaleLeaderboardCurrentUser = std::move(reply->currentUser);
     OnGetPreviousCrownRoyaleLeaderboardComplete.Raise();
@@ -134,7 +139,8 @@ void PlayerManager::GetPreviousCrownTournamentLeaderboard() {
 
 void PlayerManager::OnPreviousCrownTournamentLeaderboardRetrieved(const RequestPtr& request) {
     auto reply = ReadReplyOf<PreviousCrownTournamentLeaderboardRequest>(request);
-    if (!reply) return tournamentResetApiFlowStarted ? EndTournamentResetApiFlow() : ReportEmptyAnswer(request);
+    if (!reply)
+        return tournamentResetApiFlowStarted ? EndTournamentResetApiFlow() : ReportEmptyAnswer(request);
     previousCrownTournamentLeaderboard = std::move(reply->leaderboard);
     previousCrownTournamentLeaderboardCurrentUserRank = reply->currentUserRank;
     OnGetPreviousCrownTournamentLeaderboardComplete.Raise();
@@ -169,7 +175,8 @@ void PlayerManager::GetCrownRoyaleCurrentLeaderboard() {
             currentCrownRoyaleLeaderboard = std::move(reply->leaderboard);
             currentCrownRoyaleLeaderboardCurrentUser = std::move(reply->currentUser);
             const auto& me = currentCrownRoyaleLeaderboardCurrentUser;
-            if (me && me->rank > 0 && crownRoyaleStatusData) crownRoyaleStatusData->userLeaderboardRank = me->rank;
+            if (me && me->rank > 0 && crownRoyaleStatusData)
+                crownRoyaleStatusData->userLeaderboardRank = me->rank;
             OnGetCurrentCrownRoyaleLeaderboardComplete.Raise();
         },
         nullptr);
@@ -209,7 +216,9 @@ void PlayerManager::ClaimTournamentRewards(GlobalEnums::TournamentType type) {
                             : type == TournamentType::ROYALE ? "Crown Royale Rewards Collect"
                                                              : nullptr;
     if (eventName) {
-        auto amount = [&](std::string_view code) { return int64_t{GetAmountFromTournamentEventRewards(code, type)}; };
+        auto amount = [&](std::string_view code) {
+            return int64_t{GetAmountFromTournamentEventRewards(code, type)};
+        };
         TrackEvent(eventName, PropertyTable{{"Cash", amount("ATM_CASH")},
                                             {"Rolls", amount("ROLLS")},
                                             {"Tokens", amount("TOKENS")},
@@ -251,13 +260,15 @@ bool PlayerManager::TryClaimTournamentGiftCardReward(GlobalEnums::TournamentType
 void PlayerManager::ClaimCrownTournamentPrize() {
     if (auto* network = GameNetworkManager::Instance())
         network->ClaimCrownTournamentPrize(
-            [this](const RequestPtr& r) { OnCrownPrizeClaimed(r, OnClaimCrownTournamentPrizeComplete); }, nullptr);
+            [this](const RequestPtr& r) { OnCrownPrizeClaimed(r, OnClaimCrownTournamentPrizeComplete); },
+            nullptr);
 }
 
 void PlayerManager::ClaimCrownRoyalePrize() {
     if (auto* network = GameNetworkManager::Instance())
         network->ClaimCrownRoyalePrize(
-            [this](const RequestPtr& r) { OnCrownPrizeClaimed(r, OnClaimCrownRoyalePrizeComplete); }, nullptr);
+            [this](const RequestPtr& r) { OnCrownPrizeClaimed(r, OnClaimCrownRoyalePrizeComplete); },
+            nullptr);
 }
 
 void PlayerManager::OnCrownPrizeClaimed(const RequestPtr& request, engine::Event<>& completion) {

@@ -26,8 +26,9 @@ void PlayerManager::GetAvailableTourneys() {
             if (!reply) return ReportEmptyAnswer(r);
             availableTourneys = std::move(reply->templates);
             if (availableTourneys)
-                std::stable_sort(availableTourneys->begin(), availableTourneys->end(),
-                                 [](const TourneyData& a, const TourneyData& b) { return a.sortIndex < b.sortIndex; });
+                std::stable_sort(
+                    availableTourneys->begin(), availableTourneys->end(),
+                    [](const TourneyData& a, const TourneyData& b) { return a.sortIndex < b.sortIndex; });
             OnGetAvailableTourneysComplete.Raise();
         },
         nullptr);
@@ -40,8 +41,9 @@ std::vector<RewardResultData> PlayerManager::GetTourneyPrizePoolSums(const std::
                                 [&](const TourneyData& t) { return t.templateId == templateId; });
     if (tourney == availableTourneys->end()) return sums;
     for (const auto& prize : tourney->prizePool) {
-        auto sum = std::find_if(sums.begin(), sums.end(),
-                                [&](const RewardResultData& s) { return s.currencyCode == prize.currencyCode; });
+        auto sum = std::find_if(sums.begin(), sums.end(), [&](const RewardResultData& s) {
+            return s.currencyCode == prize.currencyCode;
+        });
         if (sum != sums.end()) {
             sum->amount += prize.amount;
             continue;
@@ -59,7 +61,8 @@ std::vector<RewardResultData> PlayerManager::GetTourneyPrizePoolSums(const std::
 void PlayerManager::JoinTourney(const std::string& templateId, bool isFree) {
     lastJoinAttemptTemplateId = templateId;
     if (auto* network = GameNetworkManager::Instance())
-        network->JoinTourney([this](const RequestPtr& r) { OnJoinTourneyRetrieved(r); }, nullptr, templateId, isFree);
+        network->JoinTourney([this](const RequestPtr& r) { OnJoinTourneyRetrieved(r); }, nullptr, templateId,
+                             isFree);
 }
 
 void PlayerManager::OnJoinTourneyRetrieved(const RequestPtr& request) {
@@ -112,7 +115,8 @@ void PlayerManager::UpdatePlayerTourneySession() {
 
 void PlayerManager::EndPlayerTourneySession() {
     if (auto* network = GameNetworkManager::Instance())
-        network->EndPlayerTourneySession([this](const RequestPtr& r) { OnEndTourneySessionRetrieved(r); }, nullptr);
+        network->EndPlayerTourneySession([this](const RequestPtr& r) { OnEndTourneySessionRetrieved(r); },
+                                         nullptr);
 }
 
 void PlayerManager::OnEndTourneySessionRetrieved(const RequestPtr& request) {
@@ -219,8 +223,9 @@ bool PlayerManager::ShouldShowRedDot(GlobalEnums::RedDotSource source) const {
     const bool dismissedToday = std::any_of(dismissed.begin(), dismissed.end(), [&](const auto& entry) {
         return entry.source == source && entry.date == today;
     });
-    const bool prizeWaiting = std::any_of(tourneyHistory->begin(), tourneyHistory->end(),
-                                          [](const TourneyHistoryData& h) { return h.HasUncollectedPrize(); });
+    const bool prizeWaiting =
+        std::any_of(tourneyHistory->begin(), tourneyHistory->end(),
+                    [](const TourneyHistoryData& h) { return h.HasUncollectedPrize(); });
     return prizeWaiting && !dismissedToday && TourneyUnlocked();
 }
 

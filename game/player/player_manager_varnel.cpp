@@ -41,8 +41,8 @@ void PlayerManager::GetVarnel() {
 
 void PlayerManager::UpdateATMAttackMinigame(bool targetHit) {
     if (auto* network = GameNetworkManager::Instance())
-        network->UpdateATMAttackMinigame(targetHit, [this](const RequestPtr& r) { OnAttackThrowRetrieved(r); },
-                                         nullptr);
+        network->UpdateATMAttackMinigame(
+            targetHit, [this](const RequestPtr& r) { OnAttackThrowRetrieved(r); }, nullptr);
 }
 
 void PlayerManager::OnAttackThrowRetrieved(const RequestPtr& request) {
@@ -52,7 +52,8 @@ void PlayerManager::OnAttackThrowRetrieved(const RequestPtr& request) {
     if (atmAttackMinigameSessionUpdateData) {
         atmAttackMinigameSessionUpdateData->attackMinigameId = reply->attackMinigameId;
         atmAttackMinigameSessionUpdateData->state = reply->state;
-        atmAttackMinigameSessionUpdateData->rewardList = reply->rewardList.value_or(std::vector<RewardResultData>{});
+        atmAttackMinigameSessionUpdateData->rewardList =
+            reply->rewardList.value_or(std::vector<RewardResultData>{});
     }
     UpdatePlayerInventoryData(reply->balance);
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -18,18 +17,21 @@ protected:
         GameFixture::SetUp();
         player->playerCredentials.playerId = "p-1";
         player->playerCredentials.jwtToken = "token-1";
-        for (auto id : {GlobalEnums::UIPopupId::OrderRefundedPopup, GlobalEnums::UIPopupId::ATMCashoutRedeemPopup})
+        for (auto id :
+             {GlobalEnums::UIPopupId::OrderRefundedPopup, GlobalEnums::UIPopupId::ATMCashoutRedeemPopup})
             ui->popupsData.push_back({id, {"Popup", [](engine::GameObject& root) {
-                                              root.AddComponent<UIPopup>();
-                                              root.SetActive(false);
-                                          }}});
+                                               root.AddComponent<UIPopup>();
+                                               root.SetActive(false);
+                                           }}});
     }
 
     // The next request whose URL holds the text gets this body with HTTP 200.
     void Answer(const std::string& urlPart, const nlohmann::json& body) {
         fake->Enqueue(engine::FakeHttpTransport::Reply(200, body.dump()), urlPart);
     }
-    void AnswerEmpty(const std::string& urlPart) { fake->Enqueue(engine::FakeHttpTransport::Reply(200, ""), urlPart); }
+    void AnswerEmpty(const std::string& urlPart) {
+        fake->Enqueue(engine::FakeHttpTransport::Reply(200, ""), urlPart);
+    }
 
     // The events tracked under that name, oldest first.
     std::vector<PropertyTable> Tracked(const std::string& name) const {
@@ -41,7 +43,8 @@ protected:
     // The body of the last request whose URL holds the text, read as JSON (null when there is none).
     nlohmann::json LastBody(const std::string& urlPart) const {
         for (auto it = fake->Requests().rbegin(); it != fake->Requests().rend(); ++it)
-            if (it->url.find(urlPart) != std::string::npos) return nlohmann::json::parse(it->body, nullptr, false);
+            if (it->url.find(urlPart) != std::string::npos)
+                return nlohmann::json::parse(it->body, nullptr, false);
         return nullptr;
     }
     // Counts the raises of an event from now on.

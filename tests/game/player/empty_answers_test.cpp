@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PM& p) -> engine::Event<>& { return p.OnGetMembershipCardComplete; }},
         EmptyCase{"cashout", "/v1/cashout", [](PM& p) { p.CollectCashoutMinigameReward(); },
                   [](PM& p) -> engine::Event<>& { return p.OnCollectCashoutMinigameRewardComplete; }},
-        EmptyCase{"cashoutRedeem", "/cashout/redemption", [](PM& p) { p.CollectCashoutMinigameRedeem("a@b.test"); },
+        EmptyCase{"cashoutRedeem", "/cashout/redemption",
+                  [](PM& p) { p.CollectCashoutMinigameRedeem("a@b.test"); },
                   [](PM& p) -> engine::Event<>& { return p.OnCollectCashoutMinigameRedeemComplete; }},
         EmptyCase{"varnel", "/uservarnel/p-1", [](PM& p) { p.GetVarnel(); },
                   [](PM& p) -> engine::Event<>& { return p.OnRetrieveVarnelComplete; }},
@@ -96,7 +97,8 @@ class EmptyJoin : public testsupport::EconomyFixture {};
 TEST_F(EmptyJoin, CanBeSentAgainFromThePopup) {
     auto joined = Count(player->OnJoinTourneyComplete);
     AnswerEmpty("/tourney/join");
-    Answer("/tourney/join", {{"code", 200}, {"balance", BalanceJson(4)}, {"userSession", {{"instanceId", "e-1"}}}});
+    Answer("/tourney/join",
+           {{"code", 200}, {"balance", BalanceJson(4)}, {"userSession", {{"instanceId", "e-1"}}}});
     player->JoinTourney("t-1", false);
     Settle();
     auto* popup = ShownErrorPopup();

@@ -15,7 +15,10 @@ protected:
         return {{"expirationDate", expires}, {"cardHolderStatus", status}, {"collectedPiecesSet", pieces}};
     }
     static json GiftOrder(const std::string& ref, int status) {
-        return {{"rewardId", "gc-1"}, {"externalRefId", ref}, {"status", status}, {"rewardName", "Card"},
+        return {{"rewardId", "gc-1"},
+                {"externalRefId", ref},
+                {"status", status},
+                {"rewardName", "Card"},
                 {"credentials", {{"PIN", "1234"}}}};
     }
 };
@@ -62,14 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardsCatalog,
 TEST_F(Rewards, OrderHistoryReplacesOnlyTheListsItCarriesAndKeepsTheCredentials) {
     player->giftCardOrderHistoryList = std::vector<Order>{Order{}};
     player->cashOrderHistoryList = std::vector<CashOrderData>{CashOrderData{}, CashOrderData{}};
-    Answer("/reward/order/p-1", {{"code", 200}, {"cashOrders", json::array({{{"createdAt", 7}, {"amount", 500}}})}});
+    Answer("/reward/order/p-1",
+           {{"code", 200}, {"cashOrders", json::array({{{"createdAt", 7}, {"amount", 500}}})}});
     player->GetOrderHistory();
     Settle();
     EXPECT_EQ(player->giftCardOrderHistoryList->size(), 1u) << "an absent list keeps the cached one";
     ASSERT_EQ(player->cashOrderHistoryList->size(), 1u);
     EXPECT_EQ((*player->cashOrderHistoryList)[0].createdAt, 7);
 
-    Answer("/reward/order/p-1", {{"code", 200}, {"orders", json::array({GiftOrder("r-1", 1)})}, {"cashOrders", nullptr}});
+    Answer("/reward/order/p-1",
+           {{"code", 200}, {"orders", json::array({GiftOrder("r-1", 1)})}, {"cashOrders", nullptr}});
     player->GetOrderHistory();
     Settle();
     ASSERT_EQ(player->giftCardOrderHistoryList->size(), 1u);
@@ -91,7 +96,8 @@ TEST_F(Rewards, ClaimShowsTheOrderWithoutCredentialsThenRefreshesTheHistory) {
     EXPECT_EQ(player->membershipCardData->collectedPiecesSet, (std::vector<int32_t>{1, 2}));
     ASSERT_TRUE(player->selectedGiftCardOrderItemData);
     EXPECT_EQ(player->selectedGiftCardOrderItemData->externalRefId, "r-1");
-    EXPECT_TRUE(player->selectedGiftCardOrderItemData->credentials.empty()) << "credentials come with the history";
+    EXPECT_TRUE(player->selectedGiftCardOrderItemData->credentials.empty())
+        << "credentials come with the history";
     EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::OrderDetail);
     EXPECT_EQ(fake->CountRequests("/reward/order/p-1"), 1u);
 }
@@ -102,8 +108,10 @@ TEST_F(Rewards, RefundReplacesTheMatchingOrderAndAlwaysStoresBalanceAndCard) {
     (*player->giftCardOrderHistoryList)[1].externalRefId = "r-1";
     auto history = Count(player->OnGetOrderHistoryComplete);
     for (const char* ref : {"r-9", "r-1"}) {
-        Answer("/reward/order/refund",
-               {{"code", 200}, {"order", GiftOrder(ref, 5)}, {"balance", BalanceJson(3, 900)}, {"cardPuzzle", Card(1, {})}});
+        Answer("/reward/order/refund", {{"code", 200},
+                                        {"order", GiftOrder(ref, 5)},
+                                        {"balance", BalanceJson(3, 900)},
+                                        {"cardPuzzle", Card(1, {})}});
         player->RefundReward(ref);
         Settle();
     }
@@ -113,19 +121,23 @@ TEST_F(Rewards, RefundReplacesTheMatchingOrderAndAlwaysStoresBalanceAndCard) {
     EXPECT_EQ(orders[0].status, GlobalEnums::RewardStatus::Sending);
     EXPECT_EQ(orders[1].status, GlobalEnums::RewardStatus::Refunded) << "replaced in place";
     EXPECT_EQ(player->playerData.balance.tokens, 900);
-    EXPECT_EQ(player->membershipCardData->cardHolderStatus, GlobalEnums::MembershipCardHolderStatus::MYSTERY_BOX);
+    EXPECT_EQ(player->membershipCardData->cardHolderStatus,
+              GlobalEnums::MembershipCardHolderStatus::MYSTERY_BOX);
     EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::OrderRefundedPopup);
 }
 
 TEST_F(Rewards, RedeemShowsTheHistoryOffersRateUsOnceAndTracksThePage) {
     player->playerCredentials.playerRedeemEmail = "gift@example.test";
     for (int i = 0; i < 2; ++i) {
-        Answer("/reward/order", {{"code", 200}, {"order", GiftOrder("r-1", 0)}, {"balance", BalanceJson(5, 100)},
+        Answer("/reward/order", {{"code", 200},
+                                 {"order", GiftOrder("r-1", 0)},
+                                 {"balance", BalanceJson(5, 100)},
                                  {"cardPuzzle", Card(2, {1, 2, 3, 4, 5, 6}, 99)}});
         player->RedeemReward("gc-1");
         Settle();
     }
-    EXPECT_EQ(LastBody("/reward/order"), (json{{"uid", "p-1"}, {"email", "gift@example.test"}, {"rewardId", "gc-1"}}));
+    EXPECT_EQ(LastBody("/reward/order"),
+              (json{{"uid", "p-1"}, {"email", "gift@example.test"}, {"rewardId", "gc-1"}}));
     EXPECT_EQ(player->playerData.balance.tokens, 100);
     EXPECT_EQ(player->membershipCardData->expirationDate, 99);
     EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::OrderHistory);
@@ -175,7 +187,8 @@ TEST_P(MembershipCard, IsCompleteWhenRevealedWithSixPiecesAndValidUntilItExpires
 
 INSTANTIATE_TEST_SUITE_P(Cases, MembershipCard,
                          ::testing::Values(CardCase{"complete", 2, {1, 2, 3, 4, 5, 6}, 60, true, true},
-                                           CardCase{"expiredASecondAgo", 2, {1, 2, 3, 4, 5, 6}, -1, true, false},
+                                           CardCase{
+                                               "expiredASecondAgo", 2, {1, 2, 3, 4, 5, 6}, -1, true, false},
                                            CardCase{"expiresNow", 2, {1, 2, 3, 4, 5, 6}, 0, true, false},
                                            CardCase{"mysteryBox", 1, {1, 2, 3, 4, 5, 6}, 60, false, false},
                                            CardCase{"fivePieces", 2, {1, 2, 3, 4, 5}, 60, false, false}),
@@ -213,7 +226,8 @@ TEST_F(Rewards, CashoutRewardIsKeptForTheRedemptionWhichSendsItsGame) {
     player->CollectCashoutMinigameRedeem("pay@example.test");
     Settle();
     EXPECT_EQ(*redeemed, 1);
-    EXPECT_EQ(LastBody("/cashout/redemption"), (json{{"uid", "p-1"}, {"miniGameId", "m-1"}, {"email", "pay@example.test"}}));
+    EXPECT_EQ(LastBody("/cashout/redemption"),
+              (json{{"uid", "p-1"}, {"miniGameId", "m-1"}, {"email", "pay@example.test"}}));
 }
 
 TEST_F(Rewards, CashoutWinnersAreNewestFirst) {

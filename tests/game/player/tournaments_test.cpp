@@ -46,7 +46,7 @@ protected:
 
 struct ResetCase {
     const char* name;
-    int64_t crownEndAgo;   // seconds before now
+    int64_t crownEndAgo;  // seconds before now
     int64_t royaleEndAgo;
     int64_t lastRequestAgo;
     bool expected;
@@ -77,7 +77,8 @@ TEST_F(Tournaments, ResetTestNeedsBothTiersSettings) {
 }
 
 TEST_F(Tournaments, TournamentDataStampsTheRequestAndAResetOnEitherTierClearsIt) {
-    const json settings = {{"basicEndTime", kNow + 10}, {"royalEndTime", kNow + 20}, {"superCrownCrownsMax", 9}};
+    const json settings = {
+        {"basicEndTime", kNow + 10}, {"royalEndTime", kNow + 20}, {"superCrownCrownsMax", 9}};
     auto done = Count(player->OnGetUserTournamentDataComplete);
     Answer("/tournament/common/p-1", {{"code", 200},
                                       {"tournamentData",
@@ -130,7 +131,9 @@ TEST_P(PeriodEndLoad, FetchesTheEndedLeaderboardsOfTheTiersWithPrizes) {
     Answer("/tournament/royale/leaderboard/previous",
            {{"code", 200}, {"leaderboard", json::array({{{"rank", 1}}})}, {"currentUser", {{"rank", 4}}}});
     Answer("/tournament/basic/leaderboard/previous",
-           {{"code", 200}, {"leaderboard", json::array({{{"rank", 1}}, {{"rank", 2}}})}, {"currentUserRank", 2}});
+           {{"code", 200},
+            {"leaderboard", json::array({{{"rank", 1}}, {{"rank", 2}}})},
+            {"currentUserRank", 2}});
     player->StartTournamentResetApiFlow();
     EXPECT_TRUE(player->tournamentResetApiFlowStarted);
     Settle(20);
@@ -141,7 +144,8 @@ TEST_P(PeriodEndLoad, FetchesTheEndedLeaderboardsOfTheTiersWithPrizes) {
     if (c.leaderboardCalls.empty()) {
         EXPECT_TRUE(player->previousCrownTournamentLeaderboard->empty()) << "emptied when the load starts";
     }
-    if (std::find(c.leaderboardCalls.begin(), c.leaderboardCalls.end(), "basic") != c.leaderboardCalls.end()) {
+    if (std::find(c.leaderboardCalls.begin(), c.leaderboardCalls.end(), "basic") !=
+        c.leaderboardCalls.end()) {
         EXPECT_EQ(player->previousCrownTournamentLeaderboardCurrentUserRank, 2);
     }
 }
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlowCase{"none", json::array(), json::array(), {}},
                       FlowCase{"royaleOnly", json::array(), Rewards({{"ATM_CASH", 900}}), {"royale"}},
                       FlowCase{"crownOnly", Rewards({{"ROLLS", 10}}), json::array(), {"basic"}},
-                      FlowCase{"both", Rewards({{"ROLLS", 10}}), Rewards({{"TOKENS", 5}}), {"royale", "basic"}}),
+                      FlowCase{
+                          "both", Rewards({{"ROLLS", 10}}), Rewards({{"TOKENS", 5}}), {"royale", "basic"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tournaments, AnEmptyUnclaimedAnswerEndsTheLoadWithNothingShownAsWon) {
@@ -170,8 +175,9 @@ TEST_F(Tournaments, AnEmptyUnclaimedAnswerEndsTheLoadWithNothingShownAsWon) {
 
 TEST_F(Tournaments, AnEmptyLeaderboardAnswerEndsTheLoadInsteadOfLeavingItRunning) {
     auto complete = Count(player->OnTournamentResetApiFlowComplete);
-    Answer("/tournament/common/unclaimed/p-1",
-           {{"code", 200}, {"basicRewards", Rewards({{"ROLLS", 10}})}, {"royaleRewards", Rewards({{"TOKENS", 5}})}});
+    Answer("/tournament/common/unclaimed/p-1", {{"code", 200},
+                                                {"basicRewards", Rewards({{"ROLLS", 10}})},
+                                                {"royaleRewards", Rewards({{"TOKENS", 5}})}});
     AnswerEmpty("/tournament/royale/leaderboard/previous");
     player->StartTournamentResetApiFlow();
     Settle();
@@ -201,8 +207,8 @@ TEST_P(PrizeRouting, CashAndGiftCardsGoToTheRedeemPopupTheRestIsClaimed) {
     (c.type == TournamentType::ROYALE ? player->crownRoyaleRewards : player->crownTournamentRewards) = list;
     player->ClaimTournamentRewards(c.type);
     Settle();
-    const char* eventName =
-        c.type == TournamentType::ROYALE ? "Crown Royale Rewards Collect" : "Crown Tournament Rewards Collect";
+    const char* eventName = c.type == TournamentType::ROYALE ? "Crown Royale Rewards Collect"
+                                                             : "Crown Tournament Rewards Collect";
     if (c.type == TournamentType::NONE) {
         EXPECT_TRUE(Tracked("Crown Royale Rewards Collect").empty());
         EXPECT_TRUE(Tracked("Crown Tournament Rewards Collect").empty());
@@ -226,31 +232,65 @@ TEST_P(PrizeRouting, CashAndGiftCardsGoToTheRedeemPopupTheRestIsClaimed) {
 }
 
 PropertyTable Collected(int64_t cash, int64_t rolls, int64_t tokens, int64_t energy, int64_t giftCard) {
-    return {{"Cash", cash}, {"Rolls", rolls}, {"Tokens", tokens}, {"ATM Energy", energy}, {"Gift Card", giftCard}};
+    return {{"Cash", cash},
+            {"Rolls", rolls},
+            {"Tokens", tokens},
+            {"ATM Energy", energy},
+            {"Gift Card", giftCard}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrizeRouting,
-    ::testing::Values(
-        RoutingCase{"crownCash", TournamentType::CROWN, {{"ATM_CASH", 5000}, {"ROLLS", 100}}, "ATM_CASH_PCT",
-                    "CROWN_JACKPOT_WINNER", "", Collected(5000, 100, 0, 0, 0)},
-        RoutingCase{"royaleCash", TournamentType::ROYALE, {{"ATM_CASH", 700}}, "ATM_CASH_PCT", "ROYALE_JACKPOT_WINNER",
-                    "", Collected(700, 0, 0, 0, 0)},
-        RoutingCase{"crownGiftCard", TournamentType::CROWN, {{"GIFT_CARD", 25}}, "GIFT_CARD", "CROWN_GIFTCARD_WINNER",
-                    "", Collected(0, 0, 0, 0, 25)},
-        RoutingCase{"royaleGiftCard", TournamentType::ROYALE, {{"GIFT_CARD", 10}, {"TOKENS", 3}}, "GIFT_CARD",
-                    "CROWN_GIFTCARD_WINNER", "", Collected(0, 0, 3, 0, 10)},
-        RoutingCase{"crownRolls", TournamentType::CROWN, {{"ROLLS", 100}, {"ATM_ENERGY", 2}}, "", "",
-                    "/tournament/basic/claim", Collected(0, 100, 0, 2, 0)},
-        RoutingCase{"royaleTokens", TournamentType::ROYALE, {{"TOKENS", 50}}, "", "", "/tournament/royale/claim",
-                    Collected(0, 0, 50, 0, 0)},
-        RoutingCase{"none", TournamentType::NONE, {{"ATM_CASH", 50}}, "", "", "", {}}),
+    ::testing::Values(RoutingCase{"crownCash",
+                                  TournamentType::CROWN,
+                                  {{"ATM_CASH", 5000}, {"ROLLS", 100}},
+                                  "ATM_CASH_PCT",
+                                  "CROWN_JACKPOT_WINNER",
+                                  "",
+                                  Collected(5000, 100, 0, 0, 0)},
+                      RoutingCase{"royaleCash",
+                                  TournamentType::ROYALE,
+                                  {{"ATM_CASH", 700}},
+                                  "ATM_CASH_PCT",
+                                  "ROYALE_JACKPOT_WINNER",
+                                  "",
+                                  Collected(700, 0, 0, 0, 0)},
+                      RoutingCase{"crownGiftCard",
+                                  TournamentType::CROWN,
+                                  {{"GIFT_CARD", 25}},
+                                  "GIFT_CARD",
+                                  "CROWN_GIFTCARD_WINNER",
+                                  "",
+                                  Collected(0, 0, 0, 0, 25)},
+                      RoutingCase{"royaleGiftCard",
+                                  TournamentType::ROYALE,
+                                  {{"GIFT_CARD", 10}, {"TOKENS", 3}},
+                                  "GIFT_CARD",
+                                  "CROWN_GIFTCARD_WINNER",
+                                  "",
+                                  Collected(0, 0, 3, 0, 10)},
+                      RoutingCase{"crownRolls",
+                                  TournamentType::CROWN,
+                                  {{"ROLLS", 100}, {"ATM_ENERGY", 2}},
+                                  "",
+                                  "",
+                                  "/tournament/basic/claim",
+                                  Collected(0, 100, 0, 2, 0)},
+                      RoutingCase{"royaleTokens",
+                                  TournamentType::ROYALE,
+                                  {{"TOKENS", 50}},
+                                  "",
+                                  "",
+                                  "/tournament/royale/claim",
+                                  Collected(0, 0, 50, 0, 0)},
+                      RoutingCase{"none", TournamentType::NONE, {{"ATM_CASH", 50}}, "", "", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tournaments, AClaimAnswerStoresTheBalanceAndTheCashOrder) {
     auto done = Count(player->OnClaimCrownRoyalePrizeComplete);
-    Answer("/tournament/royale/claim",
-           {{"code", 200}, {"balance", BalanceJson(40)}, {"orderCash", {{"createdAt", 12}, {"amount", 2500}}}});
+    Answer(
+        "/tournament/royale/claim",
+        {{"code", 200}, {"balance", BalanceJson(40)}, {"orderCash", {{"createdAt", 12}, {"amount", 2500}}}});
     player->ClaimCrownRoyalePrize();
     Settle();
     EXPECT_EQ(*done, 1);
@@ -261,7 +301,8 @@ TEST_F(Tournaments, AClaimAnswerStoresTheBalanceAndTheCashOrder) {
 TEST_F(Tournaments, RewardLookupsMatchTheCodeExactly) {
     player->crownTournamentRewards = RewardList({{"ROLLS", 100}, {"ROLLS", 7}});
     player->crownRoyaleRewards = RewardList({{"TOKENS", 5}});
-    EXPECT_EQ(player->GetAmountFromTournamentEventRewards("ROLLS", TournamentType::CROWN), 100) << "the first one";
+    EXPECT_EQ(player->GetAmountFromTournamentEventRewards("ROLLS", TournamentType::CROWN), 100)
+        << "the first one";
     EXPECT_EQ(player->GetAmountFromTournamentEventRewards("ROLLS", TournamentType::NONE), 0);
     EXPECT_EQ(player->GetAmountFromTournamentEventRewards("rolls", TournamentType::CROWN), 0);
     EXPECT_EQ(player->GetAmountFromTournamentEventRewards("TOKENS", TournamentType::ROYALE), 5);
@@ -273,13 +314,15 @@ TEST_F(Tournaments, RunningLeaderboardsCopyAPlacedRankIntoTheStatus) {
     player->crownTournamentStatusData->userLeaderboardRank = 9;
     player->crownRoyaleStatusData = CrownRoyaleStatusData{};
     player->crownRoyaleStatusData->userLeaderboardRank = 9;
-    Answer("/tournament/basic/leaderboard", {{"code", 200}, {"leaderboard", json::array()}, {"currentUserRank", 0}});
+    Answer("/tournament/basic/leaderboard",
+           {{"code", 200}, {"leaderboard", json::array()}, {"currentUserRank", 0}});
     Answer("/tournament/royale/leaderboard",
            {{"code", 200}, {"leaderboard", json::array({{{"rank", 1}}})}, {"currentUser", {{"rank", 3}}}});
     player->GetCrownTournamentCurrentLeaderboard();
     player->GetCrownRoyaleCurrentLeaderboard();
     Settle();
-    EXPECT_EQ(player->crownTournamentStatusData->userLeaderboardRank, 9) << "an unranked answer keeps the rank";
+    EXPECT_EQ(player->crownTournamentStatusData->userLeaderboardRank, 9)
+        << "an unranked answer keeps the rank";
     EXPECT_EQ(player->crownRoyaleStatusData->userLeaderboardRank, 3);
     EXPECT_EQ(player->currentCrownRoyaleLeaderboard->size(), 1u);
 }

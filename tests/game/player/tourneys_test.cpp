@@ -13,8 +13,11 @@ json Prize(const char* code, int amount, int rank) {
     return {{"currencyCode", code}, {"amount", amount}, {"rank", rank}};
 }
 json HistoryRow(const std::string& eventId, int64_t startedAt, const std::string& state = "COMPLETE",
-                       int prize = 0, bool collected = false, const std::string& session = "COMPLETE") {
-    json row = {{"eventId", eventId}, {"startedAt", startedAt}, {"state", state}, {"rewardCollected", collected},
+                int prize = 0, bool collected = false, const std::string& session = "COMPLETE") {
+    json row = {{"eventId", eventId},
+                {"startedAt", startedAt},
+                {"state", state},
+                {"rewardCollected", collected},
                 {"playerSessionState", session}};
     if (prize >= 0) row["prize"] = Prize("ROLLS", prize, 1);
     return row;
@@ -28,8 +31,13 @@ protected:
         Settle();
     }
     static json Session(const std::string& id) {
-        return {{"instanceId", id}, {"templateId", "t-1"}, {"sessionState", "STARTED"}, {"score", 3},
-                {"sessionDuration", 180}, {"createTime", 5}, {"nextDice", {4, 4}},
+        return {{"instanceId", id},
+                {"templateId", "t-1"},
+                {"sessionState", "STARTED"},
+                {"score", 3},
+                {"sessionDuration", 180},
+                {"createTime", 5},
+                {"nextDice", {4, 4}},
                 {"superCrown", {{"totalLifePoints", 5}, {"remainingLifePoints", 5}}}};
     }
 };
@@ -60,16 +68,19 @@ TEST_P(PrizePoolSums, OneTotalPerCurrencyInFirstSeenOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrizePoolSums,
-    ::testing::Values(
-        PoolCase{"mixed", "t-1", json::array({Prize("ROLLS", 100, 1), Prize("ATM_CASH", 500, 1), Prize("ROLLS", 50, 2)}),
-                 {{"ROLLS", 150}, {"ATM_CASH", 500}}},
-        PoolCase{"cashPlaces", "t-1",
-                 json::array({Prize("ATM_CASH", 5000, 1), Prize("ATM_CASH", 2500, 2), Prize("ATM_CASH", 1000, 3),
-                              Prize("ROLLS", 50, 4)}),
-                 {{"ATM_CASH", 8500}, {"ROLLS", 50}}},
-        PoolCase{"emptyPool", "t-1", json::array(), {}},
-        PoolCase{"noPool", "t-2", json::array({Prize("ROLLS", 1, 1)}), {}},
-        PoolCase{"unknownTemplate", "t-9", json::array({Prize("ROLLS", 1, 1)}), {}}),
+    ::testing::Values(PoolCase{"mixed",
+                               "t-1",
+                               json::array({Prize("ROLLS", 100, 1), Prize("ATM_CASH", 500, 1),
+                                            Prize("ROLLS", 50, 2)}),
+                               {{"ROLLS", 150}, {"ATM_CASH", 500}}},
+                      PoolCase{"cashPlaces",
+                               "t-1",
+                               json::array({Prize("ATM_CASH", 5000, 1), Prize("ATM_CASH", 2500, 2),
+                                            Prize("ATM_CASH", 1000, 3), Prize("ROLLS", 50, 4)}),
+                               {{"ATM_CASH", 8500}, {"ROLLS", 50}}},
+                      PoolCase{"emptyPool", "t-1", json::array(), {}},
+                      PoolCase{"noPool", "t-2", json::array({Prize("ROLLS", 1, 1)}), {}},
+                      PoolCase{"unknownTemplate", "t-9", json::array({Prize("ROLLS", 1, 1)}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tourneys, HistoryIsNewestFirstAndOnlyAKnownEventsLeaderboardIsKept) {
@@ -79,10 +90,13 @@ TEST_F(Tourneys, HistoryIsNewestFirstAndOnlyAKnownEventsLeaderboardIsKept) {
     EXPECT_EQ(started, (std::vector<int64_t>{3000, 2000, 1000}));
 
     auto answered = Count(player->OnGetTourneyLeaderboard);
-    Answer("/leaderboard/e-2", {{"code", 200}, {"eventId", "e-2"}, {"leaderboard", json::array({{{"rank", 1}}})},
+    Answer("/leaderboard/e-2", {{"code", 200},
+                                {"eventId", "e-2"},
+                                {"leaderboard", json::array({{{"rank", 1}}})},
                                 {"currentUser", {{"rank", 1}}}});
-    Answer("/leaderboard/e-9", {{"code", 200}, {"eventId", "e-9"}, {"leaderboard", json::array()},
-                                {"currentUser", {{"rank", 7}}}});
+    Answer(
+        "/leaderboard/e-9",
+        {{"code", 200}, {"eventId", "e-9"}, {"leaderboard", json::array()}, {"currentUser", {{"rank", 7}}}});
     player->GetTourneyLeaderboard("e-2");
     Settle();
     player->GetTourneyLeaderboard("e-9");
@@ -124,9 +138,9 @@ TEST_F(Tourneys, AJoinStartsTheSessionWithItsCrownAndRemembersItOnTheDevice) {
     EXPECT_FALSE(session.templateId) << "the template and times are not copied";
     EXPECT_EQ(session.createTime, 0);
     EXPECT_FALSE(player->playerTourneyEndSessionData);
-    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
-                            [](const std::string& l) { return l.find("ChangeSuperCrownLocation") != std::string::npos; }))
-        << "the tourney board's crown moves";
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+        return l.find("ChangeSuperCrownLocation") != std::string::npos;
+    })) << "the tourney board's crown moves";
     player->playerLocalData = PlayerLocalData{};
     player->LoadPlayerLocalData();
     EXPECT_EQ(player->playerLocalData.lastEnteredTourneyInstanceId, "e-1");
@@ -233,23 +247,25 @@ TEST_P(RedDotRule, ShowsForACompletedUncollectedPrizeOnceUnlocked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedDotRule,
-    ::testing::Values(
-        DotCase{"prize", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true, RedDotSource::TourneyButton, true},
-        DotCase{"resultsTab", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true, RedDotSource::TourneyResults,
-                true},
-        DotCase{"zeroPrize", json::array({HistoryRow("e-1", 1, "COMPLETE", 0)}), true, RedDotSource::TourneyButton, false},
-        DotCase{"noPrize", json::array({HistoryRow("e-1", 1, "COMPLETE", -1)}), true, RedDotSource::TourneyButton, false},
-        DotCase{"collected", json::array({HistoryRow("e-1", 1, "COMPLETE", 250, true)}), true,
-                RedDotSource::TourneyButton, false},
-        DotCase{"stillRunning", json::array({HistoryRow("e-1", 1, "IN_PROGRESS", 250)}), true,
-                RedDotSource::TourneyButton, false},
-        DotCase{"lowerCaseState", json::array({HistoryRow("e-1", 1, "complete", 250)}), true,
-                RedDotSource::TourneyButton, false},
-        DotCase{"locked", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), false, RedDotSource::TourneyButton,
-                false},
-        DotCase{"noHistory", nullptr, true, RedDotSource::TourneyButton, false},
-        DotCase{"otherSource", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true,
-                static_cast<RedDotSource>(2), false}),
+    ::testing::Values(DotCase{"prize", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true,
+                              RedDotSource::TourneyButton, true},
+                      DotCase{"resultsTab", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true,
+                              RedDotSource::TourneyResults, true},
+                      DotCase{"zeroPrize", json::array({HistoryRow("e-1", 1, "COMPLETE", 0)}), true,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"noPrize", json::array({HistoryRow("e-1", 1, "COMPLETE", -1)}), true,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"collected", json::array({HistoryRow("e-1", 1, "COMPLETE", 250, true)}), true,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"stillRunning", json::array({HistoryRow("e-1", 1, "IN_PROGRESS", 250)}), true,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"lowerCaseState", json::array({HistoryRow("e-1", 1, "complete", 250)}), true,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"locked", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), false,
+                              RedDotSource::TourneyButton, false},
+                      DotCase{"noHistory", nullptr, true, RedDotSource::TourneyButton, false},
+                      DotCase{"otherSource", json::array({HistoryRow("e-1", 1, "COMPLETE", 250)}), true,
+                              static_cast<RedDotSource>(2), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RedDots, ADismissalLastsUntilLocalMidnightAndOnlyForItsSource) {

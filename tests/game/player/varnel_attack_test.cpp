@@ -10,7 +10,9 @@ namespace {
 class VarnelAttack : public testsupport::EconomyFixture {
 protected:
     static json Varnel(const std::string& uid) {
-        return {{"uid", uid}, {"atmCash", 4200}, {"profile", {{"firstName", "Mara"}, {"profileImageUrl", "https://img.test/m.png"}}}};
+        return {{"uid", uid},
+                {"atmCash", 4200},
+                {"profile", {{"firstName", "Mara"}, {"profileImageUrl", "https://img.test/m.png"}}}};
     }
     void StartSession(const std::string& id) {
         ATMAttackMinigameSessionData session;
@@ -36,12 +38,14 @@ TEST_P(AttackThrow, TracksOneEventPerOutcomeInOrder) {
     player->EnterWorld("world_1");
     StartSession("atk-1");
     auto done = Count(player->OnUpdateATMAttackMinigameComplete);
-    Answer("/minigame/attack/atk-1",
-           {{"code", 200},
-            {"attackMinigameId", "atk-1"},
-            {"state", {{"diceThrowsLeft", c.diceThrowsLeft}, {"atmMachineHit", c.machineHit}, {"alarmTriggered", c.alarm}}},
-            {"rewardList", c.rewards},
-            {"balance", BalanceJson(7, 0, 300)}});
+    Answer("/minigame/attack/atk-1", {{"code", 200},
+                                      {"attackMinigameId", "atk-1"},
+                                      {"state",
+                                       {{"diceThrowsLeft", c.diceThrowsLeft},
+                                        {"atmMachineHit", c.machineHit},
+                                        {"alarmTriggered", c.alarm}}},
+                                      {"rewardList", c.rewards},
+                                      {"balance", BalanceJson(7, 0, 300)}});
     player->UpdateATMAttackMinigame(c.machineHit);
     Settle();
     EXPECT_EQ(LastBody("/minigame/attack/atk-1"), (json{{"targetHit", c.machineHit}}));
@@ -69,9 +73,13 @@ json Rewards(std::initializer_list<std::pair<const char*, int>> rewards) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttackThrow,
     ::testing::Values(
-        ThrowCase{"firstThrowWinsCash", 4, true, false, Rewards({{"ATM_CASH", 150}}), {{"ATM Cash Won", 1, 150}}},
+        ThrowCase{
+            "firstThrowWinsCash", 4, true, false, Rewards({{"ATM_CASH", 150}}), {{"ATM Cash Won", 1, 150}}},
         ThrowCase{"alarmAndMiss", 0, false, true, Rewards({}), {{"Alarm Triggered", 5, 0}, {"Miss", 5, 0}}},
-        ThrowCase{"energyAndCashSkippingOtherCurrencies", 2, true, false,
+        ThrowCase{"energyAndCashSkippingOtherCurrencies",
+                  2,
+                  true,
+                  false,
                   Rewards({{"ATM_ENERGY", 1}, {"TOKENS", 5}, {"ATM_CASH", 300}}),
                   {{"ATM Energy Won", 3, 1}, {"ATM Cash Won", 3, 300}}},
         ThrowCase{"plainMiss", 3, false, false, Rewards({}), {{"Miss", 2, 0}}}),
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VarnelAttack, AThrowAnsweredAfterTheAttackWasLeftStartsNoSession) {
     StartSession("atk-1");
-    Answer("/minigame/attack/atk-1", {{"code", 200}, {"attackMinigameId", "atk-1"}, {"balance", BalanceJson(1)}});
+    Answer("/minigame/attack/atk-1",
+           {{"code", 200}, {"attackMinigameId", "atk-1"}, {"balance", BalanceJson(1)}});
     player->UpdateATMAttackMinigame(true);
     player->ExitATMAttackMinigame();
     Settle();
@@ -103,7 +112,8 @@ TEST_F(VarnelAttack, RevengeBecomesAvailableAtTheSecondTheServerTimeReachesIt) {
     const int64_t at = 1700000000;
     EXPECT_FALSE(player->IsRevengeAvailable()) << "no report yet";
     for (int64_t next : {int64_t{0}, at}) {
-        Answer("/revenge/p-1", {{"code", 200}, {"nextRevengeTime", next}, {"revengeItems", json::array({{{"uid", "a-1"}}})}});
+        Answer("/revenge/p-1",
+               {{"code", 200}, {"nextRevengeTime", next}, {"revengeItems", json::array({{{"uid", "a-1"}}})}});
         player->GetAttacksList();
         Settle();
     }
@@ -119,16 +129,18 @@ TEST_F(VarnelAttack, RevengeBecomesAvailableAtTheSecondTheServerTimeReachesIt) {
 
 TEST_F(VarnelAttack, RevengeStartsTheAttackOnTheTargetAndWithoutASessionKeepsTheRunningOne) {
     auto done = Count(player->OnRevengeStartComplete);
-    Answer("/revenge", {{"code", 200},
-                        {"varnel", Varnel("a-1")},
-                        {"attackMinigameSession", {{"attackMinigameId", "atk-2"}, {"state", {{"diceThrowsLeft", 5}}}}}});
+    Answer("/revenge",
+           {{"code", 200},
+            {"varnel", Varnel("a-1")},
+            {"attackMinigameSession", {{"attackMinigameId", "atk-2"}, {"state", {{"diceThrowsLeft", 5}}}}}});
     player->StartRevenge("a-1");
     Settle();
     EXPECT_EQ(LastBody("/revenge"), (json{{"uid", "p-1"}, {"revengeUserUid", "a-1"}}));
     EXPECT_EQ(player->varnelData->uid, "a-1");
     EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId, "atk-2");
 
-    Answer("/revenge", {{"code", 200}, {"varnel", Varnel("a-2")}, {"attackMinigameSession", {{"attackMinigameId", ""}}}});
+    Answer("/revenge",
+           {{"code", 200}, {"varnel", Varnel("a-2")}, {"attackMinigameSession", {{"attackMinigameId", ""}}}});
     player->StartRevenge("a-2");
     Settle();
     EXPECT_EQ(*done, 2) << "raised also when no session could start";
