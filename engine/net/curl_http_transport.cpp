@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -60,6 +65,7 @@ HttpResponse Failure(std::string error) {
 }  // namespace
 
 struct CurlHttpTransport::Impl {
+    // One exchange. Built and configured on the main thread, then owned by the worker until it ends.
     struct Transfer {
         CURL* easy = nullptr;
         curl_slist* headerList = nullptr;
@@ -69,7 +75,12 @@ struct CurlHttpTransport::Impl {
         std::string replyBody;
         std::map<std::string, std::string> replyHeaders;
         char errorText[CURL_ERROR_SIZE] = {};
+        size_t maxBytes = DefaultMaxResponseBytes;
+        bool tooLarge = false;
+        int sends = 0;
         Promise<HttpResponse> promise;
+        uint64_t sentPoll = 0;
+        uint64_t sentFrame = 0;
 
         ~Transfer() {
             if (easy) curl_easy_cleanup(easy);
@@ -77,17 +88,49 @@ struct CurlHttpTransport::Impl {
         }
     };
 
+    // A finished exchange waiting for the main thread. Log lines travel with it: sinks are not
+    // made for other threads.
+    struct Completion {
+        Promise<HttpResponse> promise;
+        HttpResponse response;
+        std::string warning;
+        uint64_t sentPoll = 0;
+        uint64_t sentFrame = 0;
+    };
+
     CURLM* multi = nullptr;
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
-    // Refused before reaching libcurl; still answered from Poll like every other completion.
-    std::vector<std::pair<Promise<HttpResponse>, HttpResponse>> refused;
+    std::thread worker;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::condition_variable cancelled;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<Completion> finished;
+    bool stopping = false;
+    uint64_t cancelRequested = 0;
+    uint64_t cancelDone = 0;
+
+    // The worker's own.
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
+
+    // The main thread's own.
+    std::vector<Completion> waiting;
+    size_t undelivered = 0;
+    uint64_t polls = 0;
     std::string caFile;
     long connectTimeoutMs = 15000;
     long stallSeconds = 30;
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->replyBody.append(data, size * count);
-        return size * count;
+        auto* transfer = static_cast<Transfer*>(user);
+        size_t bytes = size * count;
+        // Stop as soon as the limit is passed, not after buffering the whole answer.
+        if (bytes > transfer->maxBytes - transfer->replyBody.size()) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+        transfer->replyBody.append(data, bytes);
+        return bytes;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -107,9 +150,21 @@ struct CurlHttpTransport::Impl {
         return size * count;
     }
 
+    // Called before each time the request is written to a connection; libcurl's own re-send after
+    // a dead reused connection would be the second.
+    static int OnBeforeSend(void* user, char*, char*, int, int) {
+        auto* transfer = static_cast<Transfer*>(user);
+        return ++transfer->sends > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    }
+
     void Refuse(const HttpRequest& request, Promise<HttpResponse> promise, std::string error) {
-        Log::Warning("HTTP " + request.method + " " + request.url + " refused: " + error);
-        refused.emplace_back(std::move(promise), Failure(std::move(error)));
+        Completion refusal;
+        refusal.promise = std::move(promise);
+        refusal.warning = "HTTP " + request.method + " " + request.url + " refused: " + error;
+        refusal.response = Failure(std::move(error));
+        refusal.sentPoll = polls;
+        refusal.sentFrame = Time::FrameCount();
+        waiting.push_back(std::move(refusal));
     }
 
     bool Configure(Transfer& t, const HttpRequest& request) {
@@ -143,6 +198,12 @@ struct CurlHttpTransport::Impl {
         set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
         set(CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
         set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
+        // An announced length over the limit fails before any of the body is read.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+        set(CURLOPT_PREREQFUNCTION, &Impl::OnBeforeSend);
+        set(CURLOPT_PREREQDATA, static_cast<void*>(&t));
+        // A request with a body never rides a connection that may have died while idle.
+        if (IsBodyMethod(t.method)) set(CURLOPT_FRESH_CONNECT, 1L);
 
         bool hasContentType = false;
         for (auto& [key, value] : request.headers) {
@@ -175,40 +236,145 @@ struct CurlHttpTransport::Impl {
         return ok;
     }
 
-    HttpResponse Finish(Transfer& t, CURLcode result) {
+    // Worker side: the transfer's outcome, ready for the main thread.
+    static Completion Finish(Transfer& t, CURLcode result) {
+        Completion done;
+        done.promise = std::move(t.promise);
+        done.sentPoll = t.sentPoll;
+        done.sentFrame = t.sentFrame;
         if (result != CURLE_OK) {
-            std::string error = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(result);
-            Log::Warning("HTTP " + t.method + " " + t.url + " failed: " + error);
-            return Failure(std::move(error));
+            std::string error;
+            if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                error = "answer larger than " + std::to_string(t.maxBytes) + " bytes";
+            else if (t.sends > 1)
+                error = "connection dropped after the request was sent";
+            else
+                error = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(result);
+            done.warning = "HTTP " + t.method + " " + t.url + " failed: " + error;
+            done.response = Failure(std::move(error));
+            return done;
         }
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status == 0) return Failure("no HTTP answer");
-        HttpResponse response;
-        response.status = status;
-        response.body = std::move(t.replyBody);
-        response.headers = std::move(t.replyHeaders);
-        return response;
+        if (status == 0) {
+            done.response = Failure("no HTTP answer");
+            return done;
+        }
+        done.response.status = status;
+        done.response.body = std::move(t.replyBody);
+        done.response.headers = std::move(t.replyHeaders);
+        return done;
+    }
+
+    void Run() {
+        std::vector<std::unique_ptr<Transfer>> added;
+        std::vector<Completion> done;
+        for (;;) {
+            bool cancel = false;
+            uint64_t cancelSeen = 0;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+                added.swap(incoming);
+                cancel = cancelRequested != cancelDone;
+                cancelSeen = cancelRequested;
+            }
+            for (auto& transfer : added) {
+                CURL* easy = transfer->easy;
+                if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+                    done.push_back(Finish(*transfer, CURLE_FAILED_INIT));
+                    continue;
+                }
+                active.emplace(easy, std::move(transfer));
+            }
+            added.clear();
+            if (cancel) {
+                for (auto& [easy, transfer] : active) {
+                    curl_multi_remove_handle(multi, easy);
+                    Completion stopped;
+                    stopped.promise = std::move(transfer->promise);
+                    stopped.response = Failure("cancelled");
+                    done.push_back(std::move(stopped));
+                }
+                active.clear();
+            }
+
+            if (!active.empty()) {
+                int running = 0;
+                curl_multi_perform(multi, &running);
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                    if (message->msg != CURLMSG_DONE) continue;
+                    CURL* easy = message->easy_handle;
+                    CURLcode result = message->data.result;
+                    auto it = active.find(easy);
+                    if (it == active.end()) continue;
+                    auto transfer = std::move(it->second);
+                    active.erase(it);
+                    curl_multi_remove_handle(multi, easy);
+                    done.push_back(Finish(*transfer, result));
+                }
+            }
+            if (!done.empty() || cancel) {
+                std::lock_guard lock(mutex);
+                for (auto& completion : done) finished.push_back(std::move(completion));
+                if (cancel) cancelDone = cancelSeen;
+            }
+            done.clear();
+            if (cancel) cancelled.notify_all();
+            // Sleeps until a socket is ready, a timer of libcurl's is due, or Send wakes it.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void Collect() {
+        std::lock_guard lock(mutex);
+        for (auto& completion : finished) waiting.push_back(std::move(completion));
+        finished.clear();
+    }
+
+    // Resolves completions on the main thread; log lines first, then callbacks, which may send.
+    void Deliver(std::vector<Completion>& ready) {
+        for (auto& completion : ready)
+            if (!completion.warning.empty()) Log::Warning(completion.warning);
+        undelivered -= std::min(undelivered, ready.size());
+        for (auto& completion : ready) completion.promise.Resolve(std::move(completion.response));
     }
 };
 
 CurlHttpTransport::CurlHttpTransport() : impl_(std::make_unique<Impl>()) {
     GlobalInitOnce();
     impl_->multi = curl_multi_init();
-    if (!impl_->multi) Log::Error("libcurl multi handle could not be created");
+    if (!impl_->multi) {
+        Log::Error("libcurl multi handle could not be created");
+        return;
+    }
+    try {
+        impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+    } catch (const std::system_error&) {
+        Log::Error("the HTTP transport thread could not be started");
+    }
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
-    for (auto& [easy, transfer] : impl_->transfers) {
-        if (impl_->multi) curl_multi_remove_handle(impl_->multi, easy);
+    if (impl_->worker.joinable()) {
+        {
+            std::lock_guard lock(impl_->mutex);
+            impl_->stopping = true;
+        }
+        curl_multi_wakeup(impl_->multi);
+        impl_->worker.join();
     }
-    impl_->transfers.clear();
+    for (auto& [easy, transfer] : impl_->active) curl_multi_remove_handle(impl_->multi, easy);
+    impl_->active.clear();
+    impl_->incoming.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 Future<HttpResponse> CurlHttpTransport::Send(HttpRequest request) {
     Promise<HttpResponse> promise;
     auto future = promise.GetFuture();
+    ++impl_->undelivered;
 
     if (request.method != "GET" && !IsBodyMethod(request.method)) {
         impl_->Refuse(request, std::move(promise), "unsupported HTTP method");
@@ -225,59 +391,66 @@ Future<HttpResponse> CurlHttpTransport::Send(HttpRequest request) {
     transfer->promise = promise;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->sentPoll = impl_->polls;
+    transfer->sentFrame = Time::FrameCount();
+    if (request.maxResponseBytes > 0) {
+        transfer->maxBytes = request.maxResponseBytes;
+    } else if (auto limit = Settings::GetInt("maxReplyBytes", 0); limit > 0) {
+        transfer->maxBytes = static_cast<size_t>(limit);
+    }
     // A GET never carries a body, whatever the record holds.
     if (IsBodyMethod(request.method)) transfer->body = std::move(request.body);
     transfer->easy = curl_easy_init();
-    if (!impl_->multi || !transfer->easy || !impl_->Configure(*transfer, request)) {
+    if (!impl_->multi || !impl_->worker.joinable() || !transfer->easy || !impl_->Configure(*transfer, request)) {
         impl_->Refuse(request, std::move(promise), "transfer could not be set up");
         return future;
     }
-    if (curl_multi_add_handle(impl_->multi, transfer->easy) != CURLM_OK) {
-        impl_->Refuse(request, std::move(promise), "transfer could not be started");
-        return future;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->incoming.push_back(std::move(transfer));
     }
-    impl_->transfers.emplace(transfer->easy, std::move(transfer));
+    curl_multi_wakeup(impl_->multi);
     return future;
 }
 
 void CurlHttpTransport::Poll() {
-    auto ready = std::move(impl_->refused);
-    impl_->refused.clear();
-
-    if (impl_->multi && !impl_->transfers.empty()) {
-        int running = 0;
-        if (auto code = curl_multi_perform(impl_->multi, &running); code != CURLM_OK)
-            Log::Error(std::string("libcurl multi perform failed: ") + curl_multi_strerror(code));
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            CURL* easy = message->easy_handle;
-            CURLcode result = message->data.result;
-            auto it = impl_->transfers.find(easy);
-            if (it == impl_->transfers.end()) continue;
-            auto transfer = std::move(it->second);
-            impl_->transfers.erase(it);
-            curl_multi_remove_handle(impl_->multi, easy);
-            ready.emplace_back(transfer->promise, impl_->Finish(*transfer, result));
+    ++impl_->polls;
+    impl_->Collect();
+    if (impl_->waiting.empty()) return;  // the idle frame allocates nothing
+    // Never on the frame of the send, even for a send made before this frame's Poll. Polled with no
+    // frames running (no app, or a test polling by hand), a later Poll is enough.
+    auto frame = Time::FrameCount();
+    auto due = [&](const Impl::Completion& c) {
+        return c.sentPoll < impl_->polls && (frame == 0 || frame != c.sentFrame || impl_->polls - c.sentPoll >= 2);
+    };
+    std::vector<Impl::Completion> ready;
+    for (auto it = impl_->waiting.begin(); it != impl_->waiting.end();) {
+        if (due(*it)) {
+            ready.push_back(std::move(*it));
+            it = impl_->waiting.erase(it);
+        } else {
+            ++it;
         }
     }
-
-    // Callbacks run last: they may send again, which must not disturb the loop above.
-    for (auto& [promise, response] : ready) promise.Resolve(std::move(response));
+    impl_->Deliver(ready);
 }
 
 void CurlHttpTransport::CancelAll() {
-    auto ready = std::move(impl_->refused);
-    impl_->refused.clear();
-    for (auto& [easy, transfer] : impl_->transfers) {
-        if (impl_->multi) curl_multi_remove_handle(impl_->multi, easy);
-        ready.emplace_back(transfer->promise, Failure("cancelled"));
+    if (impl_->worker.joinable()) {
+        std::unique_lock lock(impl_->mutex);
+        auto ticket = ++impl_->cancelRequested;
+        lock.unlock();
+        curl_multi_wakeup(impl_->multi);
+        lock.lock();
+        impl_->cancelled.wait(lock, [&] { return impl_->cancelDone >= ticket; });
     }
-    impl_->transfers.clear();
-    for (auto& [promise, response] : ready) promise.Resolve(std::move(response));
+    impl_->Collect();
+    auto ready = std::move(impl_->waiting);
+    impl_->waiting.clear();
+    impl_->Deliver(ready);
 }
 
-size_t CurlHttpTransport::InFlight() const { return impl_->transfers.size() + impl_->refused.size(); }
+size_t CurlHttpTransport::InFlight() const { return impl_->undelivered; }
 
 void CurlHttpTransport::SetCaFile(std::string path) { impl_->caFile = std::move(path); }
 

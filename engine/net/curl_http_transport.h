@@ -8,15 +8,24 @@
 
 namespace engine {
 
-// The real transport: libcurl's multi interface, driven only from Poll (no threads of its own, no
-// blocking waits). Certificates are checked against the system's roots; only http and https are
-// spoken; redirects are not followed (the backend never sends one, and following would re-send
-// the Authorization header); no 100-continue round trip.
+// The real transport: libcurl's multi interface, driven by a thread of its own that waits on the
+// sockets, so every protocol step happens as soon as the network allows. Completions are collected
+// by Poll on the main thread, which alone runs callbacks. Certificates are checked against the
+// system's roots; only http and https are spoken; redirects are not followed (the backend never
+// sends one, and following would re-send the Authorization header); no 100-continue round trip.
+//
+// A request goes out at most once per exchange: libcurl re-sends a request on its own when a
+// reused connection turns out dead, which would double a registration or a purchase. Requests that
+// carry a body always take a fresh connection, and any second send of one transfer is refused, so
+// such a drop ends as a transport failure for the caller's error path.
 //
 // Going away drops the transfers still in flight: their futures never complete, since completing
 // them would run game callbacks while the engine shuts down. CancelAll ends them explicitly.
 class CurlHttpTransport final : public HttpTransport {
 public:
+    // Used when neither the request nor the "maxReplyBytes" setting gives a reply limit.
+    static constexpr size_t DefaultMaxResponseBytes = 16u * 1024u * 1024u;
+
     CurlHttpTransport();
     ~CurlHttpTransport() override;
     CurlHttpTransport(const CurlHttpTransport&) = delete;
@@ -25,8 +34,10 @@ public:
     Future<HttpResponse> Send(HttpRequest request) override;
     void Poll() override;
 
-    // Resolves every unfinished transfer as the transport failure "cancelled", now.
+    // Resolves every transfer not yet delivered, now: those still running as the transport
+    // failure "cancelled", those already finished with their answer.
     void CancelAll();
+    // Sent and not yet delivered.
     size_t InFlight() const;
 
     // Trust only this PEM file instead of the system's roots (tests with a throw-away

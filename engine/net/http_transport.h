@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@ struct HttpRequest {
     HttpHeaders headers;
     // Sent raw (UTF-8 as given) only by POST, PUT and PATCH, and only when not empty.
     std::string body;
+    // A reply body longer than this ends the transfer as a transport failure as soon as it is
+    // passed, so memory stays bounded whatever the server sends. 0: the transport's default.
+    size_t maxResponseBytes = 0;
 };
 
 // What came back. Either an answer arrived (status != 0, transportError empty) or it did not
@@ -39,9 +43,9 @@ struct HttpResponse {
     std::optional<std::string> Header(std::string_view name) const;
 };
 
-// The engine's HTTP client. Main thread only. Send never completes the future itself: completions
-// happen inside Poll, which the engine calls once per frame, so a caller can always subscribe
-// after sending.
+// The engine's HTTP client. Send and Poll are for the main thread only. Send never completes the
+// future itself: completions happen inside Poll, which the engine calls at the start of every
+// frame, and never on the frame of the send, so a caller can always subscribe after sending.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;

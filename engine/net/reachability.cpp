@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_transport.h"
+#include "engine/net/http_url.h"
 
 namespace engine {
 namespace {
@@ -17,10 +18,6 @@ std::shared_ptr<ReachabilityChecker>& Slot() {
 std::shared_ptr<ReachabilityChecker> Fallback() {
     static auto fallback = std::make_shared<SettableReachability>(NetworkStatus::Offline);
     return fallback;
-}
-
-bool IsHttpUrl(const std::string& address) {
-    return address.starts_with("http://") || address.starts_with("https://");
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ NetworkStatus ServerReachability::Status() const { return state_->status; }
 void ServerReachability::VerifyAgain() {
     auto generation = ++state_->generation;
     auto address = state_->address.empty() ? Settings::GetString("serverAddress") : state_->address;
-    if (!IsHttpUrl(address)) {
+    if (!HttpUrl::IsHttp(address)) {
         Log::Error("reachability: the server address is not an http(s) URL");
         state_->status = NetworkStatus::Error;
         return;

@@ -1,53 +1,18 @@
 #include "game/core/texture_cache_manager.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 #include "engine/net/http_transport.h"
+#include "engine/net/http_url.h"
 #include "engine/render/image_decode.h"
 #include "game/core/debug_logs.h"
 
-namespace {
-
-// The scheme and lower-case host as curl reads the address, so the check sees what the transport
-// will connect to (user parts, odd spellings); none when curl does not take the address.
-std::optional<std::pair<std::string, std::string>> SchemeAndHost(const std::string& address) {
-    CURLU* url = curl_url();
-    if (!url) return std::nullopt;
-    std::optional<std::pair<std::string, std::string>> result;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-        std::string s(scheme), h(host);
-        auto lower = [](std::string& text) {
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        };
-        lower(s);
-        lower(h);
-        result.emplace(std::move(s), std::move(h));
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(url);
-    return result;
-}
-
-}  // namespace
-
 bool TextureCacheManager::IsFetchableAddress(const std::string& address) {
-    auto parts = SchemeAndHost(address);
-    if (!parts) return false;
-    const auto& [scheme, host] = *parts;
-    if (scheme == "https") return true;
-    return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
+    auto url = engine::HttpUrl::Parse(address);
+    if (!url) return false;
+    return url->scheme == "https" || (url->scheme == "http" && url->IsLoopbackHost());
 }
 
 std::shared_ptr<engine::Sprite> TextureCacheManager::MakeSprite(
@@ -139,6 +104,8 @@ engine::Coroutine TextureCacheManager::LoadTextureFromServer(std::string address
         request.method = "GET";
         request.url = address;
         request.headers = {{"Accept", "image/*"}};
+        // The transport stops reading past the limit, so a huge answer never sits in memory.
+        request.maxResponseBytes = MaxImageBytes;
         auto answer = engine::HttpTransport::Current()->Send(std::move(request));
         // The reply lives in the future's shared state, which answer keeps.
         const engine::HttpResponse& response = co_await answer;

@@ -13,9 +13,12 @@ void GameNetworkManager::RetryRequest(std::shared_ptr<NetworkRequest> request, c
     if (!request) return;
     auto* game = dynamic_cast<GameNetworkRequest*>(request.get());
     // The authentication never carries a bearer header, even when it is the one re-sent.
-    if (!jwtToken.empty() && (!game || game->UsesBearerToken())) {
-        auto* player = PlayerManager::Instance();
-        request->UpdateHeader("Authorization", "Bearer " + (player ? player->GetJwtToken() : jwtToken));
+    if (!game || game->UsesBearerToken()) {
+        if (!jwtToken.empty()) {
+            auto* player = PlayerManager::Instance();
+            request->UpdateHeader("Authorization", "Bearer " + (player ? player->GetJwtToken() : jwtToken));
+        }
+        // Marked whatever the token: the bound on re-authentication must not depend on it.
         if (game) game->resentWithFreshToken = true;
     }
     ProcessRequest(std::move(request), true);

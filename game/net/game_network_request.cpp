@@ -19,19 +19,19 @@ void GameNetworkRequest::SetCallbacks(Callback onSuccess, Callback onError) {
 
 bool GameNetworkRequest::IsError() const {
     if (IsWebRequestError()) return true;
-    auto text = GetResponsePayload();
-    if (text.empty()) return false;
-    auto reply = engine::ReadRecord<GameNetworkResponseHelper>(text);
+    if (GetResponsePayload().empty()) return false;
+    const auto* reply = ParsedReply();
     if (!reply) return true;
-    return !IsSuccessCode(reply->code);
+    GameNetworkResponseHelper result;
+    engine::ReadInto(result, *reply);
+    return !IsSuccessCode(result.code);
 }
 
 void GameNetworkRequest::AddDefaultHeaders() {
     AddHeader("Content-Type", "application/json");
-    if (UsesBearerToken()) {
-        auto* player = PlayerManager::Instance();
-        AddHeader("Authorization", "Bearer " + (player ? player->GetJwtToken() : std::string()));
-    }
+    auto* player = PlayerManager::Instance();
+    if (player) accountEpoch = player->AccountEpoch();
+    if (UsesBearerToken()) AddHeader("Authorization", "Bearer " + (player ? player->GetJwtToken() : std::string()));
     AddCallHeaders();
 }
 
@@ -43,13 +43,18 @@ void GameNetworkRequest::OnErrorDefault(const std::shared_ptr<NetworkRequest>& r
     auto status = request->GetResponseCode();
     auto* player = PlayerManager::Instance();
     auto* game = dynamic_cast<GameNetworkRequest*>(request.get());
+    if (player && game && game->accountEpoch != player->AccountEpoch()) {
+        DebugLogs::LogWarning("Not sent again: the request belongs to an account this device forgot");
+        return;
+    }
     bool verified = engine::ReachabilityChecker::Current()->Status() == engine::NetworkStatus::NetVerified;
     if (status != 0 && verified) {
         if (status == 401) {
             // Authenticating again cannot help the authentication itself, nor a call that was just
-            // re-sent with a fresh token: those end in the server error instead of a loop.
+            // re-sent after one: those end in the server error instead of a loop.
             if (game && (!game->UsesBearerToken() || game->resentWithFreshToken)) {
-                ErrorPopup::ShowError(ErrorType::ServerError, request);
+                if (player) player->HoldForPlayer(request);
+                ErrorPopup::ShowError(ErrorType::ServerError);
             } else if (player) {
                 player->Reauthenticate(request);
             }
@@ -62,13 +67,7 @@ void GameNetworkRequest::OnErrorDefault(const std::shared_ptr<NetworkRequest>& r
         }
         return;
     }
+    // Every request lost to the connection waits, in order, until the network is verified again.
+    if (player) player->ParkUntilConnected(request);
     ErrorPopup::ShowError(ErrorType::InternetConnection);
-    if (player) {
-        // Every request lost to the connection is kept, in order, and re-sent once when it is back.
-        auto earlier = player->RetryActionAfterInternetConnectionLost;
-        player->RetryActionAfterInternetConnectionLost = [earlier, request] {
-            if (earlier) earlier();
-            if (auto* p = PlayerManager::Instance()) p->RetryRequest(request);
-        };
-    }
 }

@@ -54,16 +54,27 @@ public:
 
     // Registration and authentication go without the bearer token.
     virtual bool UsesBearerToken() const { return true; }
-    // Set when the request is re-sent with a token fresh from re-authentication: another 401 then is
-    // not answered by authenticating again.
+    // Set when the request is re-sent after a re-authentication, whatever token that gave: another
+    // 401 then is not answered by authenticating again.
     bool resentWithFreshToken = false;
+    // The signed-in account the request was built for (PlayerManager::AccountEpoch); a request of an
+    // account the device has since forgotten is never sent again.
+    uint64_t accountEpoch = 0;
 
-    // The reply read into a record; none for an empty or unreadable reply.
+    // A cached text as a body member: empty means not known yet, and such a member is left out.
+    static std::optional<std::string> TextOrNone(const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    }
+
+    // The reply read into a record; none for an empty or unreadable reply. Reads the text parsed
+    // once for the success rule.
     template <class R>
     std::optional<R> ReadResponse(const engine::ReadOptions& options = {}) const {
-        auto text = GetResponsePayload();
-        if (text.empty()) return std::nullopt;
-        return engine::ReadRecord<R>(text, options);
+        const auto* reply = ParsedReply();
+        if (!reply) return std::nullopt;
+        R record{};
+        if (!engine::ReadInto(record, *reply, options)) return std::nullopt;
+        return record;
     }
 
     // The error callback of every request: re-authentication, an automatic re-send, the connection

@@ -1,5 +1,6 @@
 #include "game/net/network_request.h"
 
+#include "engine/data/record.h"
 #include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 
@@ -33,19 +34,53 @@ void NetworkRequest::SetCallbacks(Callback onSuccess, Callback onError) {
 
 bool NetworkRequest::IsError() const { return IsWebRequestError(); }
 
-bool NetworkRequest::IsWebRequestError() const { return !webRequest_ || webRequest_->status != 200; }
+bool NetworkRequest::IsWebRequestError() const {
+    auto* response = Response();
+    return !response || response->status != 200;
+}
 
-std::string NetworkRequest::GetResponsePayload() const { return webRequest_ ? webRequest_->body : std::string(); }
-std::string NetworkRequest::GetResponseError() const { return GetResponsePayload(); }
-int64_t NetworkRequest::GetResponseCode() const { return webRequest_ ? webRequest_->status : 0; }
+const std::string& NetworkRequest::GetResponsePayload() const {
+    static const std::string none;
+    auto* response = Response();
+    return response ? response->body : none;
+}
+const std::string& NetworkRequest::GetResponseError() const { return GetResponsePayload(); }
+int64_t NetworkRequest::GetResponseCode() const {
+    auto* response = Response();
+    return response ? response->status : 0;
+}
 
 std::map<std::string, std::string> NetworkRequest::GetResponseHeaders() const {
-    return webRequest_ ? webRequest_->headers : std::map<std::string, std::string>{};
+    auto* response = Response();
+    return response ? response->headers : std::map<std::string, std::string>{};
 }
 
 std::string NetworkRequest::GetResponseHeader(const std::string& key) const {
-    if (!webRequest_) return {};
-    return webRequest_->Header(key).value_or(std::string());
+    auto* response = Response();
+    return response ? response->Header(key).value_or(std::string()) : std::string();
+}
+
+void NetworkRequest::ReceiveResponse(engine::Future<engine::HttpResponse> answer) {
+    webRequest_ = std::move(answer);
+    parsedReply_.reset();
+    replyParsed_ = false;
+}
+
+void NetworkRequest::ReceiveResponse(engine::HttpResponse answer) {
+    engine::Promise<engine::HttpResponse> arrived;
+    arrived.Resolve(std::move(answer));
+    ReceiveResponse(arrived.GetFuture());
+}
+
+void NetworkRequest::ReleaseResponse() { ReceiveResponse(engine::Future<engine::HttpResponse>()); }
+
+const nlohmann::json* NetworkRequest::ParsedReply() const {
+    if (!replyParsed_) {
+        replyParsed_ = true;
+        const auto& text = GetResponsePayload();
+        if (!text.empty()) parsedReply_ = engine::detail::ParseObject("reply", text);
+    }
+    return parsedReply_ ? &*parsedReply_ : nullptr;
 }
 
 engine::HttpRequest NetworkRequest::CreateWebRequest() const {
@@ -68,8 +103,9 @@ engine::HttpRequest NetworkRequest::CreateWebRequest() const {
 engine::Coroutine NetworkRequest::Process() {
     auto self = shared_from_this();  // the request lives at least as long as its exchange
     auto transfer = engine::HttpTransport::Current()->Send(CreateWebRequest());
-    const engine::HttpResponse& answer = co_await transfer;
-    ReceiveResponse(answer);
+    co_await transfer;
+    ReceiveResponse(transfer);
+    const engine::HttpResponse& answer = *Response();
     if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
 
     bool failed;

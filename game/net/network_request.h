@@ -11,6 +11,8 @@
 #include "engine/core/coroutine.h"
 #include "engine/net/http_transport.h"
 
+#include <nlohmann/json.hpp>
+
 struct GameNetworkRequestHelper;
 
 // One backend call: its headers and body, the transfer, the failure count and the callbacks. Shared by
@@ -47,8 +49,9 @@ public:
     // The success rule: true means failure.
     virtual bool IsError() const;
     bool IsWebRequestError() const;
-    virtual std::string GetResponsePayload() const;
-    virtual std::string GetResponseError() const;
+    // The reply text of the current exchange, read in place (empty when there is none).
+    virtual const std::string& GetResponsePayload() const;
+    virtual const std::string& GetResponseError() const;
     int64_t GetResponseCode() const;
     virtual std::map<std::string, std::string> GetResponseHeaders() const;
     virtual std::string GetResponseHeader(const std::string& key) const;
@@ -59,15 +62,24 @@ public:
 
     // The HTTP transfer as it is sent now: a re-send gets a fresh one from the same headers and body.
     engine::HttpRequest CreateWebRequest() const;
-    // Takes the transfer's answer; the success rule and the reply readers read it until it is released.
-    void ReceiveResponse(engine::HttpResponse answer) { webRequest_ = std::move(answer); }
-    void ReleaseResponse() { webRequest_.reset(); }
+    // Takes the transfer's answer where the transport left it, without copying the reply; the success
+    // rule and the reply readers read it until it is released.
+    void ReceiveResponse(engine::Future<engine::HttpResponse> answer);
+    void ReceiveResponse(engine::HttpResponse answer);
+    void ReleaseResponse();
+    // The reply text read as a JSON object, once per exchange, for the success rule and the reply
+    // record alike; none for an empty reply or one that is not a JSON object (warned once).
+    const nlohmann::json* ParsedReply() const;
 
 protected:
     virtual void OnExchangeSucceeded() {}
 
     std::vector<Callback> onSuccess_;
     std::vector<Callback> onError_;
-    std::optional<engine::HttpResponse> webRequest_;
+    const engine::HttpResponse* Response() const { return webRequest_.IsDone() ? &webRequest_.Get() : nullptr; }
+
+    engine::Future<engine::HttpResponse> webRequest_;
+    mutable std::optional<nlohmann::json> parsedReply_;
+    mutable bool replyParsed_ = false;
     int32_t consecutiveFails_ = 0;
 };

@@ -3,7 +3,9 @@
 #include <crypt.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/core/app.h"
 #include "engine/core/settings.h"
@@ -12,6 +14,7 @@
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -73,7 +76,7 @@ void PlayerManager::Awake() {
     if (!IsInstance()) return;
     ResetUserData();
     ResetGameData();
-    retryRequestAfterAuth.clear();
+    retryRequestAfterAuth.Clear();
     IsFromMoreRollsPopup = false;
     plugingsInitComplete_ = false;
     getSocialBonus = false;
@@ -133,6 +136,7 @@ void PlayerManager::ResetUserData() {
 void PlayerManager::ResetGameData() { ResetGameRecords(); }
 
 void PlayerManager::ResetUser(bool goToLandingScreen) {
+    ForgetRequestsOfAccount();
     ResetUserData();
     DeletePlayerCredentialsData();
     DeletePlayerLocalData();
@@ -248,7 +252,7 @@ void PlayerManager::Login(const std::string& socialType) {
     if (playerCredentials.playerId.empty())
         network->Register([this](const RequestPtr& r) { OnRegisterSuccess(r); }, nullptr);
     else
-        network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+        StartAuthentication();
 }
 
 std::string PlayerManager::GetClientToken() const {
@@ -270,24 +274,44 @@ std::string PlayerManager::GetClientToken() const {
 
 void PlayerManager::OnRegisterSuccess(const RequestPtr& request) {
     auto* call = dynamic_cast<RegisterRequest*>(request.get());
-    if (!call) return;
+    if (!call || IsOfForgottenAccount(request)) return;
     auto reply = call->ReadResponse<RegisterRequest::ResponseHelper>();
     if (!reply) return;
     playerCredentials.playerId = reply->uid.value_or("");
     SavePlayerCredentialsData();
-    if (auto* network = GameNetworkManager::Instance())
-        network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+    StartAuthentication();
+}
+
+void PlayerManager::StartAuthentication() {
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    ++authenticationsUnanswered_;
+    network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+}
+
+void PlayerManager::FailAuthentication(const std::string& why) {
+    DebugLogs::LogWarning("Authentication failed: " + why);
+    authenticationAwaitingPlayer_ = true;
+    ErrorPopup::ShowError(ErrorType::ServerError);
 }
 
 void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
     auto* call = dynamic_cast<AuthRequest*>(request.get());
-    if (!call) return;
+    if (!call || IsOfForgottenAccount(request)) return;
+    authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
+    // Every answer ends the authentication one way or the other: an answer without effect would
+    // leave the held requests waiting for an authentication that never comes.
     auto reply = call->ReadResponse<AuthRequest::ResponseHelper>();
-    if (!reply || !reply->user || !reply->user->status) return;
+    if (!reply || !reply->user || !reply->user->status) return FailAuthentication("the answer has no user status");
     const UserAccount& user = *reply->user;
     const std::string& status = *user.status;
     if (status == "ACTIVE") {
-        if (reply->token && !reply->token->empty()) playerCredentials.jwtToken = *reply->token;
+        bool newToken = reply->token && !reply->token->empty();
+        // The held requests were rejected with the stored token; sending them again with it is
+        // another 401. With no token at all, nothing can be sent.
+        if (!newToken && (!retryRequestAfterAuth.Empty() || playerCredentials.jwtToken.empty()))
+            return FailAuthentication("the answer has no token");
+        if (newToken) playerCredentials.jwtToken = *reply->token;
         if (user.email && !user.email->empty()) playerCredentials.playerEmail = *user.email;
         std::string first = user.firstName.value_or(""), last = user.lastName.value_or("");
         if (!first.empty() || !last.empty()) {
@@ -298,10 +322,9 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         SavePlayerCredentialsData();
         playerLocalData.profilePicturePath = user.profileImageUrl;
         SavePlayerLocalData();
-        if (!retryRequestAfterAuth.empty()) {
+        if (!retryRequestAfterAuth.Empty()) {
             // Every call rejected while the token was stale goes out again, in order.
-            auto pending = std::move(retryRequestAfterAuth);
-            retryRequestAfterAuth.clear();
+            auto pending = retryRequestAfterAuth.TakeAll();
             if (auto* network = GameNetworkManager::Instance())
                 for (auto& r : pending) network->RetryRequest(r, playerCredentials.jwtToken);
             return;
@@ -311,26 +334,22 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         else
             DebugLogs::LogWarning("Provider sign-in is not available in this build");
     } else if (status == "DELETED") {
-        retryRequestAfterAuth.clear();
-        RetryActionAfterInternetConnectionLost = nullptr;
         ResetUser(true);
     } else if (status == "BLOCKED") {
-        retryRequestAfterAuth.clear();
-        RetryActionAfterInternetConnectionLost = nullptr;
         ResetUser(false);
         ErrorPopup::ShowError(ErrorType::AccountLocked);
+    } else {
+        FailAuthentication("unknown user status");
     }
 }
 
 void PlayerManager::Reauthenticate(RequestPtr request) {
     auto* network = GameNetworkManager::Instance();
     if (!network || !request) return;
-    bool authPending = !retryRequestAfterAuth.empty();
-    for (auto& held : retryRequestAfterAuth)
-        if (held == request) return;
-    retryRequestAfterAuth.push_back(std::move(request));
-    // One authentication answers every held request.
-    if (!authPending) network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
+    retryRequestAfterAuth.Hold(std::move(request));
+    // One authentication answers every held request; after a failed one the player's answer to the
+    // error popup starts the next.
+    if (authenticationsUnanswered_ == 0 && !authenticationAwaitingPlayer_) StartAuthentication();
 }
 
 void PlayerManager::RetryRequest(RequestPtr request) {
@@ -339,15 +358,71 @@ void PlayerManager::RetryRequest(RequestPtr request) {
         StartCoroutine(ResendAfterPause(std::move(request)));
         return;
     }
-    ErrorPopup::ShowError(ErrorType::ServerError, std::move(request));
+    HoldForPlayer(std::move(request));
+    ErrorPopup::ShowError(ErrorType::ServerError);
 }
 
 engine::Coroutine PlayerManager::ResendAfterPause(RequestPtr request) {
     if (auto* ui = UIManager::Instance()) ui->ShowConnectingWidget();
     co_await engine::WaitForSeconds(3.0);
     if (auto* ui = UIManager::Instance()) ui->HideConnectingWidget();
+    // The account may have been forgotten during the pause.
+    if (IsOfForgottenAccount(request)) co_return;
     DebugLogs::LogWarning("Retry failed request http 500 " + request->GetUrl());
     if (auto* network = GameNetworkManager::Instance()) network->MakeRequest(request, true);
+}
+
+namespace {
+bool IsAuthentication(const PlayerManager::RequestPtr& request) {
+    return dynamic_cast<const AuthRequest*>(request.get()) != nullptr;
+}
+}  // namespace
+
+void PlayerManager::HoldUntilAnswered(HeldRequests& list, RequestPtr request) {
+    if (!request || IsOfForgottenAccount(request)) return;
+    // A failed authentication is not sent again as it was: the answer starts a new one.
+    if (IsAuthentication(request)) {
+        authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
+        authenticationAwaitingPlayer_ = true;
+        return;
+    }
+    list.Hold(std::move(request));
+}
+
+void PlayerManager::HoldForPlayer(RequestPtr request) { HoldUntilAnswered(requestsAwaitingPlayer, std::move(request)); }
+
+void PlayerManager::ParkUntilConnected(RequestPtr request) {
+    HoldUntilAnswered(requestsLostToConnection, std::move(request));
+}
+
+bool PlayerManager::HasRequestsAwaitingPlayer() const {
+    return authenticationAwaitingPlayer_ || !requestsAwaitingPlayer.Empty() || !requestsLostToConnection.Empty();
+}
+
+void PlayerManager::ResendHeldRequests() {
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    // The calls waiting for a token go out after the new authentication answers.
+    if (std::exchange(authenticationAwaitingPlayer_, false)) StartAuthentication();
+    // Iteration, not a chain of callbacks: any number of requests at no depth.
+    for (auto& request : requestsAwaitingPlayer.TakeAll()) network->ProcessRequest(request, true);
+    for (auto& request : requestsLostToConnection.TakeAll()) RetryRequest(request);
+}
+
+void PlayerManager::ForgetRequestsOfAccount() {
+    ++accountEpoch_;
+    retryRequestAfterAuth.Clear();
+    requestsLostToConnection.Clear();
+    requestsAwaitingPlayer.Clear();
+    RetryActionAfterInternetConnectionLost = nullptr;
+    authenticationsUnanswered_ = 0;
+    authenticationAwaitingPlayer_ = false;
+    if (auto* network = GameNetworkManager::Instance()) network->lastRequest.reset();
+}
+
+bool PlayerManager::IsOfForgottenAccount(const RequestPtr& request) const {
+    auto* call = dynamic_cast<const GameNetworkRequest*>(request.get());
+    return call && call->accountEpoch != accountEpoch_;
 }
 
 // ------------------------------------------------------------------ game data
@@ -381,6 +456,7 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
             playerLocalData.breakablesResetTime = reply->breakablesResetTime;
         }
         rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
+        DebugLogs::Log("Game data loaded");
     }
     OnGetGameDataComplete.Raise();
 }
@@ -388,6 +464,11 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
 // ------------------------------------------------------------------ analytics
 
 void PlayerManager::TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties) {
-    trackedEvents_.push_back({eventName, properties.value_or(PropertyTable{})});
-    DebugLogs::Log("Track event: " + eventName);
+    // Both analytics services get every event, the engagement service first.
+    auto* plugins = PluginsManager::Instance();
+    if (!plugins) return;
+    if (auto* braze = plugins->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze))
+        braze->LogEvent(eventName, properties);
+    if (auto* segment = plugins->GetPluginAs<SegmentPlugin>(PluginsManager::PluginType::Segment))
+        segment->LogEvent(eventName, properties);
 }

@@ -11,6 +11,7 @@
 #include "game/core/global_enums.h"
 #include "game/core/property_table.h"
 #include "game/core/singleton.h"
+#include "game/net/held_requests.h"
 #include "game/net/network_request.h"
 #include "game/player/player_cached_state.h"
 #include "game/player/player_records.h"
@@ -41,13 +42,20 @@ public:
     std::string playerCredentialsDataFileName = "pcd.dat";
     std::string playerLocalDataFileName = "pld.dat";
     // Requests rejected for lack of authorisation, re-sent in order after the next authentication.
-    std::vector<RequestPtr> retryRequestAfterAuth;
-    // What is redone once a lost connection is back; the error popup runs it once and clears it.
+    HeldRequests retryRequestAfterAuth;
+    // What a caller redoes once a lost connection is back; the error popup runs it once and clears it.
     std::function<void()> RetryActionAfterInternetConnectionLost;
+    // Requests lost to the connection, re-sent once each when the network is verified again.
+    HeldRequests requestsLostToConnection;
+    // Requests that failed again after their automatic re-send, re-sent once each when the player
+    // answers the server-error popup.
+    HeldRequests requestsAwaitingPlayer;
     std::string socialTypeToLoginTo;
     bool getSocialBonus = false;
     bool socialLoginInProgress() const { return socialLoginInProgress_; }
     bool plugingsInitComplete() const { return plugingsInitComplete_; }
+    // The outside services have started; they are not started again in this app run.
+    void OnPluginsInitComplete() { plugingsInitComplete_ = true; }
 
     // --- analytics display names
     std::map<std::string, std::string> worldMap, typeMap, socialMap;
@@ -134,14 +142,23 @@ public:
     void RetryRequest(RequestPtr request);
     void GetGameData();
 
+    // --- requests waiting for the player (the error popups answer for them)
+    // Keeps a failed request until the player answers the server-error popup; a failed
+    // authentication is kept as "authenticate again".
+    void HoldForPlayer(RequestPtr request);
+    // Keeps a request lost to the connection until the network is verified again.
+    void ParkUntilConnected(RequestPtr request);
+    bool HasRequestsAwaitingPlayer() const;
+    // The player answered an error popup: a new authentication when one failed, then every held
+    // request once, in the order they failed.
+    void ResendHeldRequests();
+    // Changes each time the device forgets its account; requests carry the value they were built
+    // under, and those of a forgotten account are never sent again.
+    uint64_t AccountEpoch() const { return accountEpoch_; }
+
     // --- analytics
+    // Hands the event to the customer-engagement and the product-analytics services.
     void TrackEvent(const std::string& eventName, const std::optional<PropertyTable>& properties = std::nullopt);
-    struct TrackedEvent {
-        std::string name;
-        PropertyTable properties;
-    };
-    // Events tracked in this run, oldest first: the analytics services take them from here.
-    const std::vector<TrackedEvent>& TrackedEvents() const { return trackedEvents_; }
 
     int requestedAds = 0;
 
@@ -250,7 +267,7 @@ private:
     void EndTournamentResetApiFlow();
     // A handler that cannot go on without the answer's content got none: nothing is stored and the
     // server-error popup offers to send the request again, so no caller waits for nothing.
-    static void ReportEmptyAnswer(const RequestPtr& request);
+    void ReportEmptyAnswer(const RequestPtr& request);
 
 protected:
     void Awake() override;
@@ -259,10 +276,20 @@ protected:
 private:
     void OnRegisterSuccess(const RequestPtr& request);
     void OnAuthSuccess(const RequestPtr& request);
+    void StartAuthentication();
+    // An authentication that gave nothing to go on: the server-error popup starts a new one.
+    void FailAuthentication(const std::string& why);
+    void HoldUntilAnswered(HeldRequests& list, RequestPtr request);
+    void ForgetRequestsOfAccount();
+    bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
-    std::vector<TrackedEvent> trackedEvents_;
+    // Authentications sent (or waiting for their automatic re-send) and not answered yet.
+    int authenticationsUnanswered_ = 0;
+    // An authentication failed; the player's answer to the error popup starts a new one.
+    bool authenticationAwaitingPlayer_ = false;
+    uint64_t accountEpoch_ = 0;
     bool socialLoginInProgress_ = false;
     bool plugingsInitComplete_ = false;
 };

@@ -20,7 +20,8 @@ constexpr engine::ReadOptions kPlainReader{.readStringMaps = false};
 void PlayerManager::ReportEmptyAnswer(const RequestPtr& request) {
     if (!request) return;
     DebugLogs::LogWarning("Empty answer: " + request->GetUrl());
-    ErrorPopup::ShowError(ErrorType::ServerError, request);
+    HoldForPlayer(request);
+    ErrorPopup::ShowError(ErrorType::ServerError);
 }
 
 // ------------------------------------------------------------------ catalogue

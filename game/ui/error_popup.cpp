@@ -2,6 +2,7 @@
 
 #include "engine/core/localization.h"
 #include "engine/net/reachability.h"
+#include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
@@ -50,12 +51,10 @@ std::vector<ErrorConfig> ErrorPopup::DefaultConfigs() {
     return configs;
 }
 
-void ErrorPopup::ShowError(ErrorType type, std::shared_ptr<NetworkRequest> failedRequest,
-                           std::optional<std::string> customMessage) {
+void ErrorPopup::ShowError(ErrorType type, std::optional<std::string> customMessage) {
     auto* ui = UIManager::Instance();
     if (!ui) return;
     auto specific = std::make_shared<ErrorPopupSpecificProperties>(type, std::move(customMessage));
-    specific->failedRequest = std::move(failedRequest);
     auto properties = std::make_shared<GenericPopupProperties>();
     properties->specificProperties = specific;
     ui->ShowGenericPopup(GlobalEnums::UIPopupId::ErrorPopup, properties, true, false);
@@ -68,7 +67,6 @@ void ErrorPopup::OnEnable() {
 
 void ErrorPopup::SetUI() {
     GenericPopup::SetUI();
-    failedRequest_.reset();
     if (!popupProperties) return;
     auto specific = std::dynamic_pointer_cast<const ErrorPopupSpecificProperties>(popupProperties->specificProperties);
     if (!specific) return;
@@ -81,7 +79,7 @@ void ErrorPopup::SetUI() {
                            : Term(item.messageTerm);
         if (closeButton) closeButton->gameObject()->SetActive(false);
     }
-    failedRequest_ = specific->failedRequest;
+    DebugLogs::Log("Error popup shown: " + std::string(ViewSource(activeType)));
     if (auto* player = PlayerManager::Instance()) {
         PropertyTable properties;
         properties.Add("Source", std::string(ViewSource(activeType)));
@@ -100,14 +98,13 @@ void ErrorPopup::OnActionButton() {
             return;
         }
         case ErrorType::ServerError: {
-            auto request = failedRequest_;
             OnCloseButton();
-            if (auto* network = GameNetworkManager::Instance()) {
-                // The request that failed, not whichever call was started last.
-                if (request)
-                    network->ProcessRequest(request, true);
-                else
-                    network->RetryLastRequest();
+            // The requests that failed, not whichever call was started last.
+            auto* player = PlayerManager::Instance();
+            if (player && player->HasRequestsAwaitingPlayer()) {
+                player->ResendHeldRequests();
+            } else if (auto* network = GameNetworkManager::Instance()) {
+                network->RetryLastRequest();
             }
             return;
         }
@@ -139,5 +136,6 @@ engine::Coroutine ErrorPopup::PendingVerification() {
         auto retry = std::move(player->RetryActionAfterInternetConnectionLost);
         player->RetryActionAfterInternetConnectionLost = nullptr;
         if (retry) retry();
+        player->ResendHeldRequests();
     }
 }

@@ -1,13 +1,10 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/coroutine.h"
 #include "game/ui/generic_popup.h"
-
-class NetworkRequest;
 
 enum class ErrorType {
     InternetConnection = 0,
@@ -26,8 +23,6 @@ struct ErrorPopupSpecificProperties : ISpecificPopupProperties {
         : activeType(type), customErrorMessage(std::move(customMessage)) {}
     ErrorType activeType;
     std::optional<std::string> customErrorMessage;
-    // The request whose failure this popup reports; its button re-sends exactly this one.
-    std::shared_ptr<NetworkRequest> failedRequest;
 };
 
 // One error type's look: localised title, message and button texts (term keys) and its picture.
@@ -50,9 +45,9 @@ public:
 
     void OnActionButton();
 
-    // Shows the error popup, hiding the current popup.
-    static void ShowError(ErrorType type, std::shared_ptr<NetworkRequest> failedRequest = {},
-                          std::optional<std::string> customMessage = std::nullopt);
+    // Shows the error popup, hiding the current popup. The requests it answers for are held by the
+    // player manager, so a popup that replaces another takes over what the other held.
+    static void ShowError(ErrorType type, std::optional<std::string> customMessage = std::nullopt);
     static std::vector<ErrorConfig> DefaultConfigs();
 
 protected:
@@ -61,5 +56,4 @@ protected:
 
 private:
     engine::Coroutine PendingVerification();
-    std::shared_ptr<NetworkRequest> failedRequest_;
 };

@@ -2,13 +2,21 @@
 
 #include "game/core/static_data_manager.h"
 #include "game/player/player_manager.h"
+#include "game/services/in_app_updates_manager.h"
+#include "game/services/plugins_manager.h"
 #include "game/worlds/worlds_manager.h"
 
 void LandingScreen::OnEnable() {
     if (auto* player = PlayerManager::Instance()) player->OnGetGameDataComplete.Add(this, &LandingScreen::GetWorldsCatalog);
     if (auto* statics = StaticDataManager::Instance())
         statics->OnWorldsCatalogComplete.Add(this, &LandingScreen::GetWorldsMapTemplate);
-    StartGame();
+    auto* player = PlayerManager::Instance();
+    if (player && player->plugingsInitComplete()) {
+        StartGame();
+        return;
+    }
+    // No loading animation on this client: the services start as soon as the screen shows.
+    SetupPlugins();
 }
 
 void LandingScreen::OnDisable() {
@@ -16,13 +24,46 @@ void LandingScreen::OnDisable() {
         player->OnGetGameDataComplete.Remove(this, &LandingScreen::GetWorldsCatalog);
     if (auto* statics = StaticDataManager::Instance())
         statics->OnWorldsCatalogComplete.Remove(this, &LandingScreen::GetWorldsMapTemplate);
+    if (!subscribedToPlugins_) return;
+    if (auto* plugins = PluginsManager::Instance())
+        plugins->OnInitComplete.Remove(this, &LandingScreen::OnPluginsInitComplete);
+    subscribedToPlugins_ = false;
+}
+
+void LandingScreen::SetupPlugins() {
+    auto* player = PlayerManager::Instance();
+    auto* plugins = PluginsManager::Instance();
+    if (!player || player->plugingsInitComplete() || !plugins) {
+        StartGame();
+        return;
+    }
+    if (!subscribedToPlugins_) plugins->OnInitComplete.Add(this, &LandingScreen::OnPluginsInitComplete);
+    subscribedToPlugins_ = true;
+    StartCoroutine(plugins->InitializePlugins());
+}
+
+void LandingScreen::OnPluginsInitComplete() {
+    if (auto* player = PlayerManager::Instance()) {
+        player->OnPluginsInitComplete();
+        player->TrackEvent("App Launch");
+    }
+    StartGame();
 }
 
 void LandingScreen::StartGame() {
+    if (auto* updates = InAppUpdatesManager::Instance()) {
+        updates->TryInstallUpate();
+        if (updates->HasUpdateForced()) {
+            // Nothing else of the start-up runs until the app is updated.
+            updates->ShowForcedPopup();
+            return;
+        }
+    }
     auto* player = PlayerManager::Instance();
     if (!player) return;
     if (player->GetPlayerId().empty() || player->GetSocialId().empty()) {
         signInButtonsShown = true;
+        player->TrackEvent("Arrived at Landing Page");
         return;
     }
     signInButtonsShown = false;

@@ -1,7 +1,8 @@
 #pragma once
 #include "game/ui/ui_screen.h"
 
-// The first screen: signs a returning, linked player in silently, or offers the sign-in choices.
+// The first screen: starts the outside services once per app run, then signs a returning, linked
+// player in silently, or offers the sign-in choices.
 // Once the game data is in, it runs the start-up loads, each started by the previous one's
 // completion: the world catalogue, then every world's map template.
 class LandingScreen : public UIScreen {
@@ -12,6 +13,9 @@ public:
     virtual void StartGame();
     // The guest choice of the sign-in buttons.
     void OnGuestButton();
+    // Starts the outside services, then the sign-in; the sign-in at once when they already started.
+    void SetupPlugins();
+    void OnPluginsInitComplete();
 
     // Links of the start-up chain.
     void GetWorldsCatalog();
@@ -21,4 +25,7 @@ protected:
     // The chain listens only while the screen is shown, and only to managers present then.
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool subscribedToPlugins_ = false;
 };

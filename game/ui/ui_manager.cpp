@@ -2,7 +2,17 @@
 
 #include "engine/core/app.h"
 #include "game/net/game_network_manager.h"
+#include "game/player/player_manager.h"
+#include "game/ui/error_popup.h"
 
+namespace {
+bool IsNetworkError(GlobalEnums::UIPopupId popupId, const GenericPopupProperties* properties) {
+    if (popupId != GlobalEnums::UIPopupId::ErrorPopup || !properties) return false;
+    auto* specific = dynamic_cast<const ErrorPopupSpecificProperties*>(properties->specificProperties.get());
+    return specific &&
+           (specific->activeType == ErrorType::InternetConnection || specific->activeType == ErrorType::ServerError);
+}
+}  // namespace
 
 void UIScreen::OnCloseButton() {
     if (auto* ui = UIManager::Instance()) ui->HideScreen(screenId);
@@ -43,6 +53,7 @@ void UIManager::OnSceneLoaded(const std::string& sceneName) {
     auto popups = std::move(nextPopupIds);
     nextPopupIds.clear();
     for (auto id : popups) ShowPopup(id, false, false);
+    RestoreNetworkErrorIfNeeded();
 }
 
 void UIManager::Init() {
@@ -160,7 +171,11 @@ UIPopup* UIManager::ShowPopup(UIPopupId popupId, bool hideCurrent, bool) {
 
 void UIManager::HidePopup(UIPopupId popupId, bool forced) {
     bool wasActive = false;
+    // Closed by the player, a network error is being answered: its action sends what it held.
+    bool answersNetworkError = false;
     if (auto* popup = GetPopup(popupId)) {
+        if (auto* generic = dynamic_cast<GenericPopup*>(popup))
+            answersNetworkError = IsNetworkError(popupId, generic->popupProperties.get());
         popup->DisableHighlights();
         wasActive = popup->gameObject()->activeSelf();
         if (wasActive) popup->gameObject()->SetActive(false);
@@ -168,6 +183,7 @@ void UIManager::HidePopup(UIPopupId popupId, bool forced) {
     if (popupId == currentPopupId) currentPopupId = GlobalEnums::UIPopupId::None;
     currentPopup_.Reset();
     if (wasActive) OnClosePopup.Raise(popupId, forced);
+    if (wasActive && !forced && !answersNetworkError) RestoreNetworkErrorIfNeeded();
 }
 
 void UIManager::ShowGenericPopup(UIPopupId popupId, std::shared_ptr<const GenericPopupProperties> properties,
@@ -185,9 +201,23 @@ void UIManager::ShowGenericPopup(UIPopupId popupId, std::shared_ptr<const Generi
     generic->Clear();
     generic->gameObject()->SetActive(true);
     generic->gameObject()->SetAsLastSibling();
+    RememberNetworkError(popupId, properties);
     generic->SetProperties(std::move(properties));
     currentPopupId = popupId;
     currentPopup_ = generic;
+}
+
+
+void UIManager::RememberNetworkError(UIPopupId popupId,
+                                     const std::shared_ptr<const GenericPopupProperties>& properties) {
+    if (IsNetworkError(popupId, properties.get())) lastNetworkError_ = properties;
+}
+
+void UIManager::RestoreNetworkErrorIfNeeded() {
+    if (!lastNetworkError_ || currentPopupId != GlobalEnums::UIPopupId::None) return;
+    auto* player = PlayerManager::Instance();
+    if (!player || !player->HasRequestsAwaitingPlayer()) return;
+    ShowGenericPopup(GlobalEnums::UIPopupId::ErrorPopup, lastNetworkError_, false, false);
 }
 
 void UIManager::ShowConnectingWidget() {

@@ -76,6 +76,10 @@ private:
     UIPopup* GetOrCreatePopup(UIPopupId popupId);
     void OnConnectionStart() { ShowConnectingWidget(); }
     void OnConnectionEnd() { HideConnectingWidget(); }
+    // Requests held for the player need a popup to answer: when the connection or server error
+    // that asked for them went away under another popup or a scene load, it comes back.
+    void RememberNetworkError(UIPopupId popupId, const std::shared_ptr<const GenericPopupProperties>& properties);
+    void RestoreNetworkErrorIfNeeded();
 
     engine::Ref<engine::GameObject> uiCanvas_;
     engine::Ref<engine::GameObject> connectingWidget_;
@@ -87,5 +91,6 @@ private:
     UIPopupId previousPopupId = UIPopupId::None;
     engine::Ref<UIPopup> currentPopup_;
     engine::Event<const std::string&>::Token sceneLoadedToken_ = 0;
+    std::shared_ptr<const GenericPopupProperties> lastNetworkError_;
     bool subscribedToNetwork_ = false;
 };

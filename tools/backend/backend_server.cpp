@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -36,6 +38,9 @@ std::string Describe(const FaultRule& rule)
     if (rule.emptyBody) {
         return "emptyBody";
     }
+    if (rule.hugeBody > 0) {
+        return "hugeBody";
+    }
     if (rule.ReplacesAnswer()) {
         return "status";
     }
@@ -63,6 +68,9 @@ BackendServer::BackendServer(ServerOptions options)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Answers go out as soon as they are written: without this, a reply written in two parts waits
+    // for the client's delayed acknowledgement on a kept-alive connection (tens of milliseconds).
+    http_.set_tcp_nodelay(true);
     http_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         Write(response, ErrorReply(500, 500, "internal error"));
     });
@@ -154,6 +162,23 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
             requests_.SetOutcome(seq, 0, Describe(*fault));
             return;
         }
+        if (fault->hugeBody > 0) {
+            // Streamed, so the server never holds it; the client is expected to give up early.
+            response.status = fault->status != 0 ? fault->status : 200;
+            response.set_chunked_content_provider(
+                "application/json", [left = fault->hugeBody](size_t, httplib::DataSink& sink) mutable {
+                    static const std::string chunk(64 * 1024, ' ');
+                    if (left <= 0) {
+                        sink.done();
+                        return true;
+                    }
+                    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, chunk.size()));
+                    left -= static_cast<std::int64_t>(n);
+                    return sink.write(chunk.data(), n);
+                });
+            requests_.SetOutcome(seq, response.status, Describe(*fault));
+            return;
+        }
         if (fault->emptyBody) {
             response.status = fault->status != 0 ? fault->status : 200;
             requests_.SetOutcome(seq, response.status, Describe(*fault));
@@ -198,6 +223,13 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
     }
     Write(response, reply);
     requests_.SetOutcome(seq, reply.status, applied);
+}
+
+void BackendServer::ResetAll()
+{
+    faults_.Clear();
+    requests_.Clear();
+    game_.Reset();
 }
 
 void BackendServer::RegisterRoutes()
@@ -352,10 +384,19 @@ void BackendServer::RegisterAdminRoutes()
         reply(response, Reply{200, {{"code", 200}}});
     });
     http_.Post("/__reset", [this, reply](const httplib::Request&, httplib::Response& response) {
-        faults_.Clear();
-        requests_.Clear();
-        game_.Reset();
+        ResetAll();
         reply(response, Reply{200, {{"code", 200}}});
+    });
+    // A POST with no body at all (no Content-Length) is refused by the HTTP library before routing;
+    // the reset takes none, so it is answered here.
+    http_.set_pre_routing_handler([this, reply](const httplib::Request& request, httplib::Response& response) {
+        if (request.method != "POST" || request.path != "/__reset" || request.has_header("Content-Length") ||
+            request.has_header("Transfer-Encoding")) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        ResetAll();
+        reply(response, Reply{200, {{"code", 200}}});
+        return httplib::Server::HandlerResponse::Handled;
     });
     http_.Post("/__dice", [this, reply](const httplib::Request& request, httplib::Response& response) {
         const auto body = json::parse(request.body, nullptr, false);

@@ -48,6 +48,8 @@ private:
     void RegisterAdminRoutes();
     // Test set-ups of the prize economy and the competitions.
     void RegisterEconomyAdminRoutes();
+    // Forgets all players, rules, recorded requests and queued dice.
+    void ResetAll();
     void Api(const std::string& method, const std::string& pattern, Access access, bool uidInPath, Handler handler);
     void Generic(const std::string& method, const std::string& pattern, int successCode, nlohmann::json extra,
                  bool uidInPath);

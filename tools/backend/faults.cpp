@@ -33,6 +33,9 @@ nlohmann::json FaultRule::ToJson() const
     if (emptyBody) {
         json["emptyBody"] = true;
     }
+    if (hugeBody > 0) {
+        json["hugeBody"] = hugeBody;
+    }
     if (delayMs != 0) {
         json["delayMs"] = delayMs;
     }
@@ -58,6 +61,7 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         }
         rule.drop = json.value("drop", false);
         rule.emptyBody = json.value("emptyBody", false);
+        rule.hugeBody = json.value("hugeBody", std::int64_t{0});
         rule.delayMs = json.value("delayMs", 0);
         rule.times = json.value("times", 1);
     } catch (const nlohmann::json::exception& e) {
@@ -72,11 +76,14 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
     if (rule.delayMs < 0 || rule.delayMs > 60000) {
         throw std::invalid_argument("delayMs must be between 0 and 60000");
     }
+    if (rule.hugeBody < 0 || rule.hugeBody > (std::int64_t{4} << 30)) {
+        throw std::invalid_argument("hugeBody must be between 0 and 4 GiB");
+    }
     if (rule.times == 0) {
         throw std::invalid_argument("times must not be 0");
     }
     if (!rule.ReplacesAnswer() && rule.delayMs == 0) {
-        throw std::invalid_argument("the rule does nothing: give status, code, body, drop, emptyBody or delayMs");
+        throw std::invalid_argument("the rule does nothing: give status, code, body, drop, emptyBody, hugeBody or delayMs");
     }
     return rule;
 }

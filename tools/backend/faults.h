@@ -19,6 +19,7 @@ struct FaultRule {
     std::optional<std::string> body;
     bool drop = false;
     bool emptyBody = false;
+    std::int64_t hugeBody = 0; // bytes of filler answered, streamed; 0: none
     int delayMs = 0;
     int times = 1; // remaining applications; negative means every matching request
 
@@ -26,7 +27,7 @@ struct FaultRule {
     // Reads one rule; throws std::invalid_argument on a malformed rule.
     static FaultRule FromJson(const nlohmann::json& json);
     // True when the rule changes the answer, not only its timing.
-    bool ReplacesAnswer() const { return drop || emptyBody || status != 0 || code || body; }
+    bool ReplacesAnswer() const { return drop || emptyBody || hugeBody > 0 || status != 0 || code || body; }
 };
 
 class FaultInjector {

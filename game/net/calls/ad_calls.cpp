@@ -4,11 +4,12 @@
 
 namespace {
 
-// The dice game just played; none before the first game of the run.
+// The dice game just played; none before the first game of the run, when the record made at
+// start holds an empty id.
 std::optional<std::string> CurrentGameId() {
     auto* player = PlayerManager::Instance();
     if (!player || !player->diceGameStartData) return std::nullopt;
-    return player->diceGameStartData->gameId;
+    return GameNetworkRequest::TextOrNone(player->diceGameStartData->gameId);
 }
 
 // A claim that names only the player.
@@ -72,7 +73,7 @@ void GameNetworkManager::ClaimWatchAdZindleStrike(Callback onSuccess, Callback o
     auto body = std::make_shared<WatchAdZindleStrikeRequest::RequestHelper>();
     body->uid = CurrentPlayerId();
     body->gameId = CurrentGameId();
-    if (auto* player = PlayerManager::Instance()) body->previousGameId = player->previousGameId;
+    if (auto* player = PlayerManager::Instance()) body->previousGameId = GameNetworkRequest::TextOrNone(player->previousGameId);
     request->SetRequestPayload(body);
     Send(request, std::move(onSuccess), std::move(onError));
 }

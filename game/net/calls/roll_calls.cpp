@@ -37,8 +37,8 @@ void GameNetworkManager::DiceGameEnd(const std::string& worldName, int32_t break
     bool onboarding = TutorialRunning();
     body->uid = CurrentPlayerId();
     body->worldId = worldName;
-    if (player->diceGameStartData) body->gameId = player->diceGameStartData->gameId;
-    body->previousGameId = player->previousGameId;
+    if (player->diceGameStartData) body->gameId = GameNetworkRequest::TextOrNone(player->diceGameStartData->gameId);
+    body->previousGameId = GameNetworkRequest::TextOrNone(player->previousGameId);
     body->nextDiceGame = !onboarding;
     body->rollMultiplier = player->GetCurrentRollMultiplierValue();
     body->breakablesCount = breakablesCount;

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "tests/support/net/dropping_server.h"
 #include "tests/support/net/loopback_server.h"
 #include "tests/support/net/poll.h"
 #include "tests/support/net/raw_capture_server.h"
@@ -119,14 +127,48 @@ TEST(HttpCurl, CancelAllEndsTransfersAsCancelled) {
     EXPECT_EQ(transport.InFlight(), 0u);
 }
 
-TEST(HttpCurl, DestroyingWithTransfersInFlightDropsThem) {
+
+// libcurl re-sends a request on its own when a reused connection dies without an answer; the
+// server would then see a registration or a purchase twice.
+class HttpCurlDrop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HttpCurlDrop, RequestDroppedAfterAnEarlierExchangeGoesOutOnceAndFails) {
+    std::string method = GetParam();
+    testsupport::DroppingServer server({2});
+    ASSERT_TRUE(server.Listening());
+    CurlHttpTransport transport;
+    auto first = Exchange(transport, Request(method, server.BaseUrl() + "/first", "{\"a\":1}"));
+    ASSERT_EQ(first.status, 200) << first.transportError;
+    auto second = Exchange(transport, Request(method, server.BaseUrl() + "/second", "{\"a\":2}"));
+    EXPECT_EQ(second.status, 0);
+    EXPECT_FALSE(second.transportError.empty());
+    auto lines = server.RequestLines();
+    ASSERT_EQ(lines.size(), 2u) << "the dropped request must not be sent again";
+    EXPECT_EQ(lines[1], method + " /second HTTP/1.1");
+    // The transport is still usable afterwards.
+    auto third = Exchange(transport, Request(method, server.BaseUrl() + "/third", "{\"a\":3}"));
+    EXPECT_EQ(third.status, 200) << third.transportError;
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, HttpCurlDrop, ::testing::Values("GET", "POST", "PUT", "PATCH"));
+
+TEST(HttpCurl, ARefusalSentBeforeTheFramesPollIsDeliveredOnALaterFrame) {
+    auto transport = std::make_shared<CurlHttpTransport>();
+    engine::HttpTransport::SetCurrent(transport);
+    engine::App app;
+    uint64_t sentFrame = 0, deliveredFrame = 0;
     engine::Future<HttpResponse> future;
-    {
-        CurlHttpTransport transport;
-        future = transport.Send(Request("GET", "http://127.0.0.1:1/"));
-        transport.Poll();
-    }
-    EXPECT_TRUE(future.Valid());
+    // Work handed to the main thread runs before the frame polls the transport.
+    engine::MainThreadQueue::Post([&] {
+        sentFrame = engine::Time::FrameCount();
+        future = transport->Send(Request("DELETE", "http://127.0.0.1:1/"));
+        future.OnComplete([&](const HttpResponse&) { deliveredFrame = engine::Time::FrameCount(); });
+    });
+    app.RunFrames(3);
+    engine::HttpTransport::SetCurrent(nullptr);
+    ASSERT_TRUE(future.IsDone());
+    EXPECT_GT(sentFrame, 0u);
+    EXPECT_EQ(deliveredFrame, sentFrame + 1);
 }
 
 TEST(HttpTransportCurrent, StandInFailsRequestsUntilATransportIsSet) {
@@ -195,6 +237,36 @@ protected:
                 return true;
             });
         });
+        routes.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                if (server_.Stopping() || bytesServed_ > kEndlessBytes) return false;
+                if (!sink.write(chunk.data(), chunk.size())) return false;
+                bytesServed_ += chunk.size();
+                return true;
+            });
+        });
+        routes.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(kEndlessBytes, "text/plain",
+                                     [this](size_t, size_t length, httplib::DataSink& sink) {
+                                         static const std::string chunk(64 * 1024, 'y');
+                                         if (server_.Stopping()) return false;
+                                         auto n = std::min(length, chunk.size());
+                                         if (!sink.write(chunk.data(), n)) return false;
+                                         bytesServed_ += n;
+                                         return true;
+                                     });
+        });
+        routes.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'z'), "text/plain");
+        });
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            slowStarted_ = true;
+            for (int i = 0; i < 400 && !server_.Stopping() && !releaseSlow_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            res.set_content("late", "text/plain");
+            slowAnswered_ = true;
+        });
         routes.Get(".*", record).Post(".*", record).Put(".*", record).Patch(".*", record);
         ASSERT_TRUE(server_.Start());
     }
@@ -218,6 +290,12 @@ protected:
     std::mutex mutex_;
     std::vector<Seen> seen_;
     std::atomic<int> stallPolls_{0};
+    // What the endless answers would send: far more than any limit, bounded so a test cannot hang.
+    static constexpr size_t kEndlessBytes = 300u * 1024u * 1024u;
+    std::atomic<size_t> bytesServed_{0};
+    std::atomic<bool> slowStarted_{false};
+    std::atomic<bool> releaseSlow_{false};
+    std::atomic<bool> slowAnswered_{false};
     testsupport::LoopbackServer server_;
     // After the server so it goes first and closes its connections.
     CurlHttpTransport transport_;
@@ -340,6 +418,92 @@ TEST_F(HttpCurlLoopback, CallbackMaySendAgain) {
     first.OnComplete([&](const HttpResponse&) { second = transport_.Send(Request("GET", Url("/status/200"))); });
     ASSERT_TRUE(testsupport::PollUntil(transport_, [&] { return second.IsDone(); }));
     EXPECT_EQ(second.Get().status, 200);
+}
+
+
+struct LimitCase {
+    const char* name;
+    const char* path;
+    size_t requestLimit;  // 0: the transport's default
+    int64_t settingLimit;  // 0: no setting
+    bool loads;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpCurlLimit : public HttpCurlLoopback, public ::testing::WithParamInterface<LimitCase> {
+protected:
+    void TearDown() override { engine::Settings::Reset(nlohmann::json::object()); }
+};
+
+TEST_P(HttpCurlLimit, AnAnswerOverItsLimitEndsAsSoonAsTheLimitIsPassed) {
+    const auto& c = GetParam();
+    engine::Settings::Reset(nlohmann::json::object());
+    if (c.settingLimit > 0) engine::Settings::Set("maxReplyBytes", c.settingLimit);
+    auto request = Request("GET", Url(c.path));
+    request.maxResponseBytes = c.requestLimit;
+    auto response = Exchange(transport_, request);
+    if (c.loads) {
+        EXPECT_EQ(response.status, 200) << response.transportError;
+        return;
+    }
+    EXPECT_EQ(response.status, 0);
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_NE(response.transportError.find("larger than"), std::string::npos) << response.transportError;
+    // What was sent before the abort is the limit plus what socket buffers hold, not the answer.
+    EXPECT_LT(bytesServed_.load(), 64u * 1024u * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Http, HttpCurlLimit,
+    ::testing::Values(LimitCase{"chunkedOverRequestLimit", "/endless", 8u << 20, 0, false},
+                      LimitCase{"announcedOverRequestLimit", "/announced", 8u << 20, 0, false},
+                      LimitCase{"chunkedOverDefaultLimit", "/endless", 0, 0, false},
+                      LimitCase{"overSettingLimit", "/bytes/4097", 0, 4096, false},
+                      LimitCase{"atSettingLimit", "/bytes/4096", 0, 4096, true},
+                      LimitCase{"requestLimitOverSetting", "/bytes/4097", 8192, 4096, true},
+                      LimitCase{"atRequestLimit", "/bytes/1000", 1000, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpCurlLoopback, TransferProgressesBetweenPollsSoOnePollAfterTheAnswerDeliversIt) {
+    auto future = transport_.Send(Request("GET", Url("/slow")));
+    // No poll at all while the exchange runs: connecting, sending and reading happen anyway.
+    for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowStarted_.load());
+    releaseSlow_ = true;
+    for (int i = 0; i < 2000 && !slowAnswered_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowAnswered_.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the last bytes cross the loopback
+    transport_.Poll();
+    ASSERT_TRUE(future.IsDone());
+    EXPECT_EQ(future.Get().body, "late");
+}
+
+TEST_F(HttpCurlLoopback, DestroyingWithATransferInFlightNeverCompletesIt) {
+    int completions = 0;
+    engine::Future<HttpResponse> future;
+    {
+        CurlHttpTransport transport;
+        future = transport.Send(Request("GET", Url("/slow")));
+        future.OnComplete([&](const HttpResponse&) { ++completions; });
+        for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(slowStarted_.load()) << "the transfer was not under way";
+        transport.Poll();
+    }
+    releaseSlow_ = true;
+    EXPECT_FALSE(future.IsDone());
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(HttpCurlLoopback, CancelAllEndsARunningTransferAsCancelled) {
+    auto future = transport_.Send(Request("GET", Url("/slow")));
+    for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowStarted_.load());
+    transport_.CancelAll();
+    releaseSlow_ = true;
+    ASSERT_TRUE(future.IsDone());
+    EXPECT_EQ(future.Get().transportError, "cancelled");
+    EXPECT_EQ(transport_.InFlight(), 0u);
 }
 
 #else

@@ -133,6 +133,28 @@ TEST_F(ReachabilityServer, ReadsTheServerAddressSettingAndReportsErrorWhenItIsNo
     else engine::Settings::Set("serverAddress", nullptr);
 }
 
+// The scheme is case-insensitive: libcurl speaks "HTTP://" as http, so the check must take it too,
+// or the network never counts as verified.
+TEST_F(ReachabilityServer, SchemeInAnyLetterCaseIsChecked) {
+    auto fake = std::make_shared<FakeHttpTransport>();
+    Use(fake);
+    fake->SetHandler([](const engine::HttpRequest&) { return FakeHttpTransport::Reply(200); });
+    const std::pair<const char*, NetworkStatus> cases[] = {
+        {"HTTP://server.test", NetworkStatus::NetVerified},
+        {"Https://server.test:8443/api", NetworkStatus::NetVerified},
+        {"hTtP://127.0.0.1:8080", NetworkStatus::NetVerified},
+        {"HTTPX://server.test", NetworkStatus::Error},
+        {"FTP://server.test", NetworkStatus::Error},
+        {"server.test", NetworkStatus::Error},
+    };
+    for (auto [address, expected] : cases) {
+        engine::ServerReachability checker(address);
+        fake->Poll();
+        EXPECT_EQ(checker.Status(), expected) << address;
+    }
+    EXPECT_EQ(fake->Requests().size(), 3u);
+}
+
 TEST_F(ReachabilityServer, CheckerGoneBeforeTheAnswerIsHarmless) {
     auto fake = std::make_shared<FakeHttpTransport>();
     Use(fake);

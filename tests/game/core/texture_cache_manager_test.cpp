@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/net/curl_http_transport.h"
 #include "engine/net/fake_http_transport.h"
+#include "tests/support/net/loopback_server.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -281,5 +286,51 @@ TEST_F(TextureCache, DisablingDropsTheCacheAndTheWaitingDownloads) {
     ASSERT_TRUE(app.RunUntil([&] { return called; }, 5.0));
     EXPECT_EQ(Width(image), 2);
 }
+
+#if VARNELS_LOOPBACK_SERVER
+// Over the real transport a huge answer is cut off at the limit while it arrives, rather than
+// buffered whole and refused afterwards.
+TEST(TextureCacheDownload, AHugeAnswerIsCutOffAtTheLimitAndThePictureBehindItStillLoads) {
+    std::atomic<size_t> served{0};
+    testsupport::LoopbackServer server;
+    server.Routes().Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", [&](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, 'x');
+            if (server.Stopping() || served > 300u * 1024u * 1024u) return false;
+            if (!sink.write(chunk.data(), chunk.size())) return false;
+            served += chunk.size();
+            return true;
+        });
+    });
+    std::string small = Png(3, 3);
+    server.Routes().Get("/small.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(small, "image/png");
+    });
+    ASSERT_TRUE(server.Start());
+    auto curl = std::make_shared<CurlHttpTransport>();
+    HttpTransport::SetCurrent(curl);
+    {
+        App app;
+        auto* cache = GameObject::Create("cache")->AddComponent<TextureCacheManager>();
+        auto* first = GameObject::Create("first")->AddComponent<Image>();
+        auto* second = GameObject::Create("second")->AddComponent<Image>();
+        int called = 0;
+        cache->SetTextureForSprite(first, server.BaseUrl() + "/huge.png", [&](Image*) { ++called; });
+        cache->SetTextureForSprite(second, server.BaseUrl() + "/small.png", [&](Image*) { ++called; });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (called < 2 && std::chrono::steady_clock::now() < deadline) {
+            app.RunFrame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(called, 2);
+        EXPECT_EQ(first->sprite, nullptr);
+        EXPECT_EQ(cache->FindTexture(server.BaseUrl() + "/huge.png"), nullptr);
+        ASSERT_NE(second->sprite, nullptr);
+        EXPECT_EQ(second->sprite->texture->width, 3);
+        EXPECT_LT(served.load(), 64u * 1024u * 1024u) << "the download went on past the limit";
+    }
+    HttpTransport::SetCurrent(nullptr);
+}
+#endif
 
 }  // namespace

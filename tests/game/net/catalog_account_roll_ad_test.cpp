@@ -123,9 +123,6 @@ const std::vector<CallRow> kCalls = {
      Guard::None, true},
     {"ClaimWatchAdSnakeEyes", "", Plain<&GameNetworkManager::ClaimWatchAdSnakeEyes>(), "POST",
      "/v1/adDelivery/snakeEyes", true, R"({"uid":"p-1","gameId":"g-9"})", kDefaultOk, kDefaultBad, Guard::None, true},
-    {"ClaimWatchAdSnakeEyes", "BeforeAnyDiceGame", Plain<&GameNetworkManager::ClaimWatchAdSnakeEyes>(), "POST",
-     "/v1/adDelivery/snakeEyes", true, R"({"uid":"p-1"})", kDefaultOk, {kNoCode}, Guard::None, true, true,
-     [](PlayerManager& p) { p.diceGameStartData.reset(); }},
     {"ClaimWatchAdZindleStrike", "", Plain<&GameNetworkManager::ClaimWatchAdZindleStrike>(), "POST",
      "/v2/adDelivery/afterRollingHigher8", true, R"({"uid":"p-1","gameId":"g-9","previousGameId":"g-8"})", kDefaultOk,
      kDefaultBad, Guard::None, true},
@@ -154,7 +151,7 @@ protected:
         GameFixture::SetUp();
         auto* plugins = PluginsManager::Instance();  // made by the start-up managers
         ASSERT_NE(plugins, nullptr);
-        plugins->facebookPluginInstance->kitUser = {"fb-tok", "Fay"};
+        plugins->facebookPluginInstance->Kit().SetLoggedInUser(SignInAnswer::User("fb-tok", "", "", "Fay", "", ""));
         plugins->facebookPluginInstance->UserDisplayName = "Fay";
         plugins->googleSignInPluginInstance->CurrentAccessToken = "g-tok";
         plugins->googleSignInPluginInstance->UserDisplayName = "Gus";
@@ -246,6 +243,33 @@ INSTANTIATE_TEST_SUITE_P(, CatalogAccountRollAd, ::testing::ValuesIn(kCalls),
                          [](const ::testing::TestParamInfo<CallRow>& info) {
                              return std::string(info.param.call) + info.param.variant;
                          });
+
+// Before the first dice game of the run the game ids are not known: the cached record made at start
+// holds an empty id, and the keys are left out of every body that would carry them.
+class FreshStartBodies : public testsupport::GameFixture {};
+
+TEST_F(FreshStartBodies, GameIdsUnknownBeforeTheFirstGameAreLeftOut) {
+    player->playerCredentials.playerId = "p-1";
+    player->playerCredentials.jwtToken = "tok";
+    player->enteredWorldId = "world_0";
+    fake->SetHandler([](const engine::HttpRequest&) { return FakeHttpTransport::Reply(200, ""); });
+    const std::pair<std::function<void()>, const char*> calls[] = {
+        {[&] { network->ClaimAdWatchCash(nullptr, nullptr); }, R"({"uid":"p-1"})"},
+        {[&] { network->ClaimWatchAdDoubleRolls(nullptr, nullptr); }, R"({"uid":"p-1"})"},
+        {[&] { network->ClaimWatchAdDoubleTokens(nullptr, nullptr); }, R"({"uid":"p-1"})"},
+        {[&] { network->ClaimWatchAdSnakeEyes(nullptr, nullptr); }, R"({"uid":"p-1"})"},
+        {[&] { network->ClaimWatchAdZindleStrike(nullptr, nullptr); }, R"({"uid":"p-1"})"},
+        {[&] { network->DiceGameEnd("world_0", 1, 0, nullptr, nullptr); },
+         R"({"uid":"p-1","worldId":"world_0","nextDiceGame":true,"rollMultiplier":1,"breakablesCount":1,)"
+         R"("unBreakablesCount":0,"onboarding":false,"crownHits":0})"},
+    };
+    for (auto& [send, body] : calls) {
+        send();
+        ASSERT_FALSE(fake->Requests().empty());
+        EXPECT_EQ(fake->Requests().back().body, body) << fake->Requests().back().url;
+        fake->ClearRequests();
+    }
+}
 
 // Path values are read each time a transfer is built: a re-send follows the player to another world.
 class CatalogAccountRollAdPaths : public CatalogAccountRollAd {};

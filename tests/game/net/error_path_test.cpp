@@ -4,6 +4,7 @@
 
 #include "game/net/requests/account_requests.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/net/replies.h"
 
 using engine::FakeHttpTransport;
 using engine::NetworkStatus;
@@ -12,13 +13,7 @@ using nlohmann::json;
 namespace {
 
 std::string AuthReply(const std::string& status, const std::string& token = "tok-1") {
-    return json{{"code", 200},
-                {"uid", "p-1"},
-                {"token", token},
-                {"user",
-                 {{"uid", "p-1"}, {"email", "a@b.test"}, {"firstName", "Ann"}, {"lastName", "Lee"},
-                  {"createdAt", "2026-01-01"}, {"profileImageUrl", "https://img.test/a.png"}, {"status", status}}}}
-        .dump();
+    return testsupport::AuthReply(status, token);
 }
 
 class ErrorPath : public testsupport::GameFixture {
@@ -109,7 +104,7 @@ TEST_F(ErrorPath, LostConnectionParksEveryRequestAndResendsEachOnceVerified) {
     EXPECT_EQ(fake->CountRequests("/gamedata/"), 4u) << "both lost requests go out again, once each";
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
-    EXPECT_FALSE(player->RetryActionAfterInternetConnectionLost);
+    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
 }
 
 TEST_F(ErrorPath, UnverifiedNetworkShowsConnectionErrorWhateverTheStatus) {
@@ -119,7 +114,7 @@ TEST_F(ErrorPath, UnverifiedNetworkShowsConnectionErrorWhateverTheStatus) {
     Settle();
     ASSERT_NE(ShownErrorPopup(), nullptr);
     EXPECT_EQ(ShownErrorPopup()->activeType, ErrorType::InternetConnection);
-    EXPECT_TRUE(player->RetryActionAfterInternetConnectionLost);
+    EXPECT_EQ(player->requestsLostToConnection.Size(), 1u);
 }
 
 // A call that does not ask to be re-sent, as the purchase validation.

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/net/requests/account_requests.h"
+#include "game/services/plugins_manager.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/net/replies.h"
 
 using engine::FakeHttpTransport;
 using nlohmann::json;
@@ -12,13 +14,7 @@ using nlohmann::json;
 namespace {
 
 std::string AuthReply(const std::string& status, const std::string& token) {
-    return json{{"code", 200},
-                {"uid", "p-7"},
-                {"token", token},
-                {"user",
-                 {{"uid", "p-7"}, {"email", "ann@example.test"}, {"firstName", "Ann"}, {"lastName", ""},
-                  {"createdAt", "2026-01-02"}, {"profileImageUrl", "https://img.test/ann.png"}, {"status", status}}}}
-        .dump();
+    return testsupport::AuthReply(status, token, "p-7");
 }
 
 json BodyOf(const engine::HttpRequest& r) { return json::parse(r.body); }
@@ -67,10 +63,13 @@ TEST_F(Login, FirstStartRegistersAuthenticatesStoresAndLoadsGameData) {
     EXPECT_EQ(player->playerData.balance.rolls, 50);
     EXPECT_TRUE(player->TourneyUnlocked());
     int signUps = 0;
-    for (auto& e : player->TrackedEvents())
+    auto* braze = PluginsManager::Instance()->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze);
+    ASSERT_NE(braze, nullptr);
+    for (auto& e : braze->Kit().Events())
         if (e.name == "Clicked Sign Up") {
             ++signUps;
-            auto* type = e.properties.Find("Type");
+            ASSERT_TRUE(e.properties);
+            auto* type = e.properties->Find("Type");
             ASSERT_NE(type, nullptr);
             EXPECT_EQ(std::get<std::string>(*type), "Guest");
         }
@@ -125,33 +124,51 @@ TEST_F(Login, ClientTokenVerifiesAgainstThePassPhraseAndIsFreshEachTime) {
     EXPECT_NE(std::string(crypt_r("WRONGPASSPHRASE0", a.c_str(), &data)), a);
 }
 
-TEST_F(Login, ScriptedSessionLogsNoSecret) {
+TEST_F(Login, ScriptedSessionRunsItsCourseAndLogsNoSecret) {
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"uid":"p-7"})"), "/register");
     fake->Enqueue(FakeHttpTransport::Reply(200, AuthReply("ACTIVE", "secret-jwt-token")), "/auth");
     fake->Enqueue(FakeHttpTransport::Reply(401), "/gamedata/");
     fake->Enqueue(FakeHttpTransport::Reply(200, AuthReply("ACTIVE", "second-secret-jwt")), "/auth");
-    fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(500)).For("/gamedata/").Times(2));
+    fake->Enqueue(FakeHttpTransport::Reply(500), "/gamedata/");
+    player->OnGetGameDataComplete.Add([this] { ++gameDataLoads; });
     player->Login("");
     app.RunFrames(400);
+    // Register, authenticate, rejected, authenticate again, re-sent and failed: its second failure
+    // in a row, so the server error at once.
+    const std::string gameData = std::string(kServer) + "/v6/gamedata/p-7";
+    const std::string auth = std::string(kServer) + "/v1/auth";
+    EXPECT_EQ(UrlsSent(),
+              (std::vector<std::string>{std::string(kServer) + "/v1/register", auth, gameData, auth, gameData}));
+    ASSERT_NE(ShownErrorPopup(), nullptr);
+    ASSERT_EQ(ShownErrorPopup()->activeType, ErrorType::ServerError);
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
-    if (auto* popup = ShownErrorPopup()) popup->OnActionButton();
+    ShownErrorPopup()->OnActionButton();
+    Settle();
+    EXPECT_EQ(gameDataLoads, 1);
+
     fake->Enqueue(FakeHttpTransport::Dropped(), "/gamedata/");
     player->GetGameData();
     Settle();
+    ASSERT_NE(ShownErrorPopup(), nullptr);
+    ASSERT_EQ(ShownErrorPopup()->activeType, ErrorType::InternetConnection);
+    reach->SetStatus(engine::NetworkStatus::Offline);
     reach->SetNextStatus(engine::NetworkStatus::NetVerified);
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
-    if (auto* popup = ShownErrorPopup()) popup->OnActionButton();
+    ShownErrorPopup()->OnActionButton();
     app.RunFrames(400);
+    EXPECT_EQ(ShownErrorPopup(), nullptr);
+    EXPECT_EQ(gameDataLoads, 2);
+    EXPECT_EQ(fake->CountRequests("/gamedata/"), 5u);
 
     std::vector<std::string> secrets = {"secret-jwt-token", "second-secret-jwt", kPassPhrase};
     for (auto& r : fake->Requests()) {
         auto body = r.body.empty() ? json::object() : json::parse(r.body);
         if (body.contains("clientToken")) secrets.push_back(body["clientToken"]);
     }
+    EXPECT_EQ(secrets.size(), 6u) << "three client tokens";
     ASSERT_FALSE(logLines.empty());
     for (auto& line : logLines)
         for (auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
-    EXPECT_GE(fake->CountRequests("/gamedata/"), 5u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/services/braze_plugin.h"
+#include "game/services/plugins_manager.h"
 #include "tests/support/game_fixture.h"
 
 namespace testsupport {
@@ -33,11 +35,13 @@ protected:
         fake->Enqueue(engine::FakeHttpTransport::Reply(200, ""), urlPart);
     }
 
-    // The events tracked under that name, oldest first.
+    // The events tracked under that name, oldest first, as the engagement service got them.
     std::vector<PropertyTable> Tracked(const std::string& name) const {
         std::vector<PropertyTable> found;
-        for (const auto& event : player->TrackedEvents())
-            if (event.name == name) found.push_back(event.properties);
+        auto* braze = PluginsManager::Instance()->GetPluginAs<BrazePlugin>(PluginsManager::PluginType::Braze);
+        if (!braze) return found;
+        for (const auto& event : braze->Kit().Events())
+            if (event.name == name) found.push_back(event.properties.value_or(PropertyTable{}));
         return found;
     }
     // The body of the last request whose URL holds the text, read as JSON (null when there is none).

@@ -25,6 +25,21 @@ int UnusedLoopbackPort() {
     return port;
 }
 
+int ListenOnLoopback(int backlog, int& port) {
+    port = -1;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return fd;
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 #if VARNELS_LOOPBACK_SERVER
 
 namespace {

@@ -22,6 +22,10 @@ namespace testsupport {
 // A port on 127.0.0.1 that nothing listens on (bound, read and let go), for refused connections.
 int UnusedLoopbackPort();
 
+// A socket listening on 127.0.0.1 at a port of the system's choosing, for servers written against
+// raw sockets: the descriptor (or -1) and its port in `port` (or -1).
+int ListenOnLoopback(int backlog, int& port);
+
 #if VARNELS_LOOPBACK_SERVER
 
 // An HTTP server on 127.0.0.1 at a port of the system's choosing, served from its own thread.

@@ -8,19 +8,13 @@
 
 #include <chrono>
 
+#include "tests/support/net/loopback_server.h"
+
 namespace testsupport {
 
 RawCaptureServer::RawCaptureServer(std::string reply) : reply_(std::move(reply)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return;
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(4, port_);
+    if (port_ <= 0) return;
     thread_ = std::thread([this] { Serve(); });
 }
 

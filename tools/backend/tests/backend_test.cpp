@@ -6,7 +6,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +148,53 @@ TEST_F(BackendTest, DroppedConnectionGivesNoAnswer)
     EXPECT_FALSE(result);
     const auto balance = Get("/v1/balance/public/" + uid, token);
     EXPECT_EQ(balance["code"], 12000);
+}
+
+TEST_F(BackendTest, HugeBodyFaultStreamsThatManyBytes)
+{
+    const auto [uid, token] = SignIn();
+    Post("/__faults", {{"path", "/v6/gamedata"}, {"hugeBody", 3 * 1024 * 1024 + 5}});
+    ASSERT_EQ(lastStatus_, 200);
+    httplib::Headers headers{{"Authorization", "Bearer " + token}};
+    auto result = client_->Get(("/v6/gamedata/" + uid).c_str(), headers);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body.size(), 3u * 1024u * 1024u + 5u);
+    EXPECT_EQ(Get("/__requests")["requests"].back()["fault"], "hugeBody");
+}
+
+// What came back for a request written as is over a fresh connection.
+std::string RawExchange(int port, const std::string& text)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof(buffer), 0)) > 0;) {
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    return answer;
+}
+
+// curl -X POST sends no Content-Length at all, which the HTTP library refuses for other routes.
+TEST_F(BackendTest, ResetTakesAPostWithoutAnyBody)
+{
+    for (const char* text : {"POST /__reset HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                             "POST /__reset HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}) {
+        SignIn();
+        Post("/__faults", {{"path", "/v6/gamedata"}, {"status", 500}});
+        const auto answer = RawExchange(port_, text);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+        EXPECT_TRUE(Get("/__faults")["faults"].empty());
+        EXPECT_TRUE(Get("/__requests")["requests"].empty());
+    }
 }
 
 } // namespace
