@@ -120,6 +120,17 @@ TEST_F(Tourneys, AJoinOfATemplateNoLongerActiveIsReportedWithItsIdAndStoresNothi
     EXPECT_FALSE(ShownErrorPopup());
 }
 
+TEST_F(Tourneys, AJoinAnswerWithoutASessionStartsNothingAndCanBeSentAgain) {
+    auto joined = Count(player->OnJoinTourneyComplete);
+    Answer("/tourney/join", {{"code", 200}, {"balance", BalanceJson(30)}});
+    player->JoinTourney("t-1", false);
+    Settle();
+    EXPECT_EQ(*joined, 0);
+    EXPECT_FALSE(player->playerTourneySessionData);
+    EXPECT_EQ(player->playerLocalData.lastEnteredTourneyInstanceId, "");
+    EXPECT_TRUE(ShownErrorPopup());
+}
+
 TEST_F(Tourneys, AJoinStartsTheSessionWithItsCrownAndRemembersItOnTheDevice) {
     player->playerTourneyEndSessionData = PlayerTourneySessionData{};
     auto joined = Count(player->OnJoinTourneyComplete);
