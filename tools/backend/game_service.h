@@ -1,6 +1,7 @@
 // The game rules of the stand-in server: accounts, balance, worlds, dice games and claims.
 #pragma once
 
+#include "social_store.h"
 #include "store.h"
 #include "world_templates.h"
 
@@ -90,6 +91,9 @@ public:
     void QueueDice(std::vector<std::pair<int, int>> dice);
     Reply AdminUpdatePlayer(const std::string& uid, const nlohmann::json& body);
     Reply AdminPlayer(const std::string& uid);
+    // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
+    Reply AdminLinkSocial(const nlohmann::json& body);
+    Reply AdminSocialLinks();
 
 private:
     struct Award {
@@ -126,6 +130,7 @@ private:
     static nlohmann::json Reward(const std::string& reason, const std::string& currency, int amount);
 
     Store& store_;
+    SocialStore social_;
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
