@@ -116,7 +116,8 @@ int Run(const Options& options) {
             engine::Settings::GetInt("headlessPopupPresses", player->maxPopupPresses), 1000000));
         player->signInWith = engine::Settings::GetString("headlessSignIn");
         player->linkWith = engine::Settings::GetString("headlessLink");
-        player->accountFoundAnswer = engine::Settings::GetString("headlessAccountFound", player->accountFoundAnswer);
+        player->accountFoundAnswer =
+            engine::Settings::GetString("headlessAccountFound", player->accountFoundAnswer);
         engine::DontDestroyOnLoad(stand);
         headless = player;
     }

@@ -113,8 +113,7 @@ engine::Coroutine TextureCacheManager::LoadTextureFromServer(std::string address
         if (!response.Answered()) {
             DebugLogs::LogError("Picture download failed: " + response.transportError);
         } else if (response.status < 200 || response.status >= 300) {
-            DebugLogs::LogError("Picture download failed: HTTP " +
-                                std::to_string(response.status));
+            DebugLogs::LogError("Picture download failed: HTTP " + std::to_string(response.status));
         } else if (response.body.size() > MaxImageBytes) {
             DebugLogs::LogError("Picture download failed: answer larger than " +
                                 std::to_string(MaxImageBytes) + " bytes");

@@ -163,9 +163,10 @@ public:
     void UpdateUserId(const SocialConnectReply& reply);
     void ContinueAsGuest();
     // Passes the player's identity to the analytics services.
-    void SetUserProperties(const std::string& userId, const std::string& userEmail, const std::string& firstName,
-                           const std::string& lastName, bool registered, bool facebookLoggedIn, int32_t rolls,
-                           int32_t tokens, const std::string& createdAt);
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int32_t rolls, int32_t tokens,
+                           const std::string& createdAt);
     // ================================================================ end of social sign-in and linking
 
     // --- requests waiting for the player (the error popups answer for them)
@@ -206,8 +207,8 @@ private:
     // ---------------------------------------------------------------- social sign-in and linking
     enum class SocialProvider { Facebook, Google, Apple };
     void StartProviderSignIn(SocialProvider provider);
-    void SubscribeProviderSignIn(SocialProvider provider);
-    void UnsubscribeProviderSignIn(SocialProvider provider);
+    // Subscribes (or removes) the sign-in's completion and failure handlers; at most one of each.
+    void SetProviderSignInHandlers(SocialProvider provider, bool subscribed);
     void OnProviderSignInComplete(SocialProvider provider);
     void OnProviderSignInFailed(SocialProvider provider);
     void OnFacebookSignInComplete() { OnProviderSignInComplete(SocialProvider::Facebook); }

@@ -17,7 +17,9 @@ namespace {
 
 using PluginType = PluginsManager::PluginType;
 
-std::string Term(const char* key) { return engine::Localization::GetTerm(key).value_or(key); }
+std::string Term(const char* key) {
+    return engine::Localization::GetTerm(key).value_or(key);
+}
 
 // Text from outside put into rich text: a "<" can no longer open a tag.
 std::string EscapeRichText(const std::string& text) {
@@ -32,7 +34,8 @@ std::string EscapeRichText(const std::string& text) {
 }
 
 void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 
@@ -64,7 +67,16 @@ std::optional<ProviderProfile> ProfileOf(const std::string& socialType) {
     return std::nullopt;
 }
 
-bool IsLinkMade(int32_t code) { return code == 103 || code == 105; }
+bool IsLinkMade(int32_t code) {
+    return code == 103 || code == 105;
+}
+
+// At most one subscription of the method: an earlier one goes first.
+template <class T>
+void Hook(engine::Event<>& event, T* object, void (T::*method)(), bool subscribed) {
+    event.Remove(object, method);
+    if (subscribed) event.Add(object, method);
+}
 
 }  // namespace
 
@@ -79,9 +91,15 @@ void PlayerManager::SocialLogin() {
         FacebookSignIn();
 }
 
-void PlayerManager::FacebookSignIn() { StartProviderSignIn(SocialProvider::Facebook); }
-void PlayerManager::GoogleSignIn() { StartProviderSignIn(SocialProvider::Google); }
-void PlayerManager::AppleSignIn() { StartProviderSignIn(SocialProvider::Apple); }
+void PlayerManager::FacebookSignIn() {
+    StartProviderSignIn(SocialProvider::Facebook);
+}
+void PlayerManager::GoogleSignIn() {
+    StartProviderSignIn(SocialProvider::Google);
+}
+void PlayerManager::AppleSignIn() {
+    StartProviderSignIn(SocialProvider::Apple);
+}
 
 void PlayerManager::StartProviderSignIn(SocialProvider provider) {
     socialLoginInProgress_ = true;
@@ -90,65 +108,47 @@ void PlayerManager::StartProviderSignIn(SocialProvider provider) {
     auto* google = plugins ? plugins->GetPluginAs<GoogleSignInPlugin>(PluginType::GoogleSignIn) : nullptr;
     auto* apple = plugins ? plugins->GetPluginAs<AppleSignInPlugin>(PluginType::AppleSignIn) : nullptr;
     bool present = (provider == SocialProvider::Facebook && facebook) ||
-                   (provider == SocialProvider::Google && google) || (provider == SocialProvider::Apple && apple);
+                   (provider == SocialProvider::Google && google) ||
+                   (provider == SocialProvider::Apple && apple);
     // Without the wrapper nothing would ever end the sign-in.
     if (!present) return OnProviderSignInFailed(provider);
     // One sign-in of a provider at a time: a second start replaces the first's handlers, so its
     // completion sends one social connect.
-    SubscribeProviderSignIn(provider);
+    SetProviderSignInHandlers(provider, true);
     switch (provider) {
-        case SocialProvider::Facebook: facebook->Login(); break;
-        case SocialProvider::Google: google->Login(); break;
-        case SocialProvider::Apple: apple->Login(); break;
+        case SocialProvider::Facebook:
+            facebook->Login();
+            break;
+        case SocialProvider::Google:
+            google->Login();
+            break;
+        case SocialProvider::Apple:
+            apple->Login();
+            break;
     }
 }
 
-void PlayerManager::SubscribeProviderSignIn(SocialProvider provider) {
-    UnsubscribeProviderSignIn(provider);
+void PlayerManager::SetProviderSignInHandlers(SocialProvider provider, bool subscribed) {
     auto* plugins = PluginsManager::Instance();
     if (!plugins) return;
     switch (provider) {
         case SocialProvider::Facebook:
             if (auto* p = plugins->GetPluginAs<FacebookPlugin>(PluginType::Facebook)) {
-                p->OnFacebookLoginComplete.Add(this, &PlayerManager::OnFacebookSignInComplete);
-                p->OnFacebookLoginError.Add(this, &PlayerManager::OnFacebookSignInFailed);
+                Hook(p->OnFacebookLoginComplete, this, &PlayerManager::OnFacebookSignInComplete, subscribed);
+                Hook(p->OnFacebookLoginError, this, &PlayerManager::OnFacebookSignInFailed, subscribed);
             }
             break;
         case SocialProvider::Google:
             if (auto* p = plugins->GetPluginAs<GoogleSignInPlugin>(PluginType::GoogleSignIn)) {
-                p->OnGoogleSignInLoginComplete.Add(this, &PlayerManager::OnGoogleSignInComplete);
-                p->OnGoogleSignInLoginError.Add(this, &PlayerManager::OnGoogleSignInFailed);
+                Hook(p->OnGoogleSignInLoginComplete, this, &PlayerManager::OnGoogleSignInComplete,
+                     subscribed);
+                Hook(p->OnGoogleSignInLoginError, this, &PlayerManager::OnGoogleSignInFailed, subscribed);
             }
             break;
         case SocialProvider::Apple:
             if (auto* p = plugins->GetPluginAs<AppleSignInPlugin>(PluginType::AppleSignIn)) {
-                p->OnAppleSignInLoginComplete.Add(this, &PlayerManager::OnAppleSignInComplete);
-                p->OnAppleSignInLoginError.Add(this, &PlayerManager::OnAppleSignInFailed);
-            }
-            break;
-    }
-}
-
-void PlayerManager::UnsubscribeProviderSignIn(SocialProvider provider) {
-    auto* plugins = PluginsManager::Instance();
-    if (!plugins) return;
-    switch (provider) {
-        case SocialProvider::Facebook:
-            if (auto* p = plugins->GetPluginAs<FacebookPlugin>(PluginType::Facebook)) {
-                p->OnFacebookLoginComplete.Remove(this, &PlayerManager::OnFacebookSignInComplete);
-                p->OnFacebookLoginError.Remove(this, &PlayerManager::OnFacebookSignInFailed);
-            }
-            break;
-        case SocialProvider::Google:
-            if (auto* p = plugins->GetPluginAs<GoogleSignInPlugin>(PluginType::GoogleSignIn)) {
-                p->OnGoogleSignInLoginComplete.Remove(this, &PlayerManager::OnGoogleSignInComplete);
-                p->OnGoogleSignInLoginError.Remove(this, &PlayerManager::OnGoogleSignInFailed);
-            }
-            break;
-        case SocialProvider::Apple:
-            if (auto* p = plugins->GetPluginAs<AppleSignInPlugin>(PluginType::AppleSignIn)) {
-                p->OnAppleSignInLoginComplete.Remove(this, &PlayerManager::OnAppleSignInComplete);
-                p->OnAppleSignInLoginError.Remove(this, &PlayerManager::OnAppleSignInFailed);
+                Hook(p->OnAppleSignInLoginComplete, this, &PlayerManager::OnAppleSignInComplete, subscribed);
+                Hook(p->OnAppleSignInLoginError, this, &PlayerManager::OnAppleSignInFailed, subscribed);
             }
             break;
     }
@@ -157,20 +157,26 @@ void PlayerManager::UnsubscribeProviderSignIn(SocialProvider provider) {
 void PlayerManager::OnProviderSignInComplete(SocialProvider provider) {
     socialLoginInProgress_ = false;
     if (!PluginsManager::Instance()) return;
-    UnsubscribeProviderSignIn(provider);
+    SetProviderSignInHandlers(provider, false);
     auto* network = GameNetworkManager::Instance();
     if (!network) return;
     auto onReply = [this](const RequestPtr& r) { OnSocialAuthSuccess(r); };
     switch (provider) {
-        case SocialProvider::Facebook: network->AuthorizeFacebookToken(onReply, nullptr); break;
-        case SocialProvider::Google: network->AuthorizeGoogleSignInToken(onReply, nullptr); break;
-        case SocialProvider::Apple: network->AuthorizeAppleSignInToken(onReply, nullptr); break;
+        case SocialProvider::Facebook:
+            network->AuthorizeFacebookToken(onReply, nullptr);
+            break;
+        case SocialProvider::Google:
+            network->AuthorizeGoogleSignInToken(onReply, nullptr);
+            break;
+        case SocialProvider::Apple:
+            network->AuthorizeAppleSignInToken(onReply, nullptr);
+            break;
     }
 }
 
 void PlayerManager::OnProviderSignInFailed(SocialProvider provider) {
     socialLoginInProgress_ = false;
-    UnsubscribeProviderSignIn(provider);
+    SetProviderSignInHandlers(provider, false);
     DebugLogs::LogWarning("Provider sign-in did not complete");
     // Chosen at login, the sign-in was the way in: the landing screen offers its choices again
     // (the guest choice among them) rather than wait for a connect that will not come.
@@ -215,7 +221,8 @@ void PlayerManager::HandleSocialConnectReply(const SocialConnectReply& reply) {
                 network->GetSocialBonus(
                     [this](const RequestPtr& r) {
                         auto* bonus = dynamic_cast<SocialBonusRequest*>(r.get());
-                        if (bonus && !IsOfForgottenAccount(r) && bonus->ReadResponse<SocialBonusRequest::ResponseHelper>())
+                        if (bonus && !IsOfForgottenAccount(r) &&
+                            bonus->ReadResponse<SocialBonusRequest::ResponseHelper>())
                             GetGameData();
                     },
                     nullptr);
@@ -245,8 +252,9 @@ void PlayerManager::ShowAccountFoundPopup(const SocialConnectReply& reply) {
     // Closing continues with the current account, so the start-up goes on.
     properties->closeProperties =
         std::make_shared<GenericButtonProperties>(GenericButtonProperties{"", [] {
-                                                      if (auto* player = Instance()) player->ContinueAsGuest();
-                                                  }});
+                                                                              if (auto* player = Instance())
+                                                                                  player->ContinueAsGuest();
+                                                                          }});
     auto switchAccount = [reply] {
         if (auto* player = Instance()) player->UpdateUserId(reply);
     };
@@ -259,13 +267,14 @@ void PlayerManager::ShowAccountFoundPopup(const SocialConnectReply& reply) {
         properties->message = Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_MSG");
         ReplaceAll(properties->message, "{Social}", EscapeRichText(socialType));
         // Its only effect is closing, and a close goes on with the current account.
-        properties->button2Properties =
-            GenericButtonProperties{Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_SWITCH_ACCOUNT"), continueAsGuest};
+        properties->button2Properties = GenericButtonProperties{
+            Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_SWITCH_ACCOUNT"), continueAsGuest};
         properties->socialType = socialType;
     } else {
         properties->title = Term("TXT_ACCOUNT_FOUND_ACCOUNT_FOUND_TITLE");
         properties->message = Term("TXT_ACCOUNT_FOUND_ACCOUNT_FOUND_MSG");
-        properties->button2Properties = GenericButtonProperties{Term("TXT_ACCOUNT_FOUND_ACCOUNT_FOUND_GUEST"), continueAsGuest};
+        properties->button2Properties =
+            GenericButtonProperties{Term("TXT_ACCOUNT_FOUND_ACCOUNT_FOUND_GUEST"), continueAsGuest};
         TakeProviderPicture(socialType);
         properties->popupPlayerIcon = playerLocalData.profilePicturePath;
         properties->socialType = std::string();
@@ -288,7 +297,9 @@ void PlayerManager::UpdateUserId(const SocialConnectReply& reply) {
     GoToLandingScreen();
 }
 
-void PlayerManager::ContinueAsGuest() { GetGameData(); }
+void PlayerManager::ContinueAsGuest() {
+    GetGameData();
+}
 
 // ------------------------------------------------------------------ the connect popup
 
@@ -308,7 +319,8 @@ void PlayerManager::LinkSocialAccount() {
                                      facebook && facebook->Kit().Enabled()};
     properties->button2Properties = GenericButtonProperties{Term("TXT_ACCOUNT_FOUND_GOOGLE_SIGN_IN"),
                                                             [] {
-                                                                if (auto* player = Instance()) player->GoogleSignIn();
+                                                                if (auto* player = Instance())
+                                                                    player->GoogleSignIn();
                                                             },
                                                             google && google->Kit().Enabled()};
     if (auto* ui = UIManager::Instance())
@@ -323,20 +335,18 @@ void PlayerManager::GetUserSocialToken() {
     const std::string& socialId = playerCredentials.socialId;
     if (socialId == SocialType::Facebook) {
         if (auto* p = plugins->GetPluginAs<FacebookPlugin>(PluginType::Facebook)) {
-            p->OnFacebookSilentLoginComplete.Remove(this, &PlayerManager::OnFacebookSilentLoginComplete);
-            p->OnFacebookSilentLoginComplete.Add(this, &PlayerManager::OnFacebookSilentLoginComplete);
+            Hook(p->OnFacebookSilentLoginComplete, this, &PlayerManager::OnFacebookSilentLoginComplete, true);
             p->SilentLogin();
         }
     } else if (socialId == SocialType::Google) {
         if (auto* p = plugins->GetPluginAs<GoogleSignInPlugin>(PluginType::GoogleSignIn)) {
-            p->OnGoogleSignInSilentLoginComplete.Remove(this, &PlayerManager::OnGoogleSilentLoginComplete);
-            p->OnGoogleSignInSilentLoginComplete.Add(this, &PlayerManager::OnGoogleSilentLoginComplete);
+            Hook(p->OnGoogleSignInSilentLoginComplete, this, &PlayerManager::OnGoogleSilentLoginComplete,
+                 true);
             p->SilentLogin();
         }
     } else if (socialId == SocialType::Apple) {
         if (auto* p = plugins->GetPluginAs<AppleSignInPlugin>(PluginType::AppleSignIn)) {
-            p->OnAppleSignInSilentLoginComplete.Remove(this, &PlayerManager::OnAppleSilentLoginComplete);
-            p->OnAppleSignInSilentLoginComplete.Add(this, &PlayerManager::OnAppleSilentLoginComplete);
+            Hook(p->OnAppleSignInSilentLoginComplete, this, &PlayerManager::OnAppleSilentLoginComplete, true);
             p->SilentLogin();
         }
     }
@@ -346,7 +356,7 @@ void PlayerManager::OnFacebookSilentLoginComplete() {
     auto* plugins = PluginsManager::Instance();
     auto* p = plugins ? plugins->GetPluginAs<FacebookPlugin>(PluginType::Facebook) : nullptr;
     if (!p) return;
-    p->OnFacebookSilentLoginComplete.Remove(this, &PlayerManager::OnFacebookSilentLoginComplete);
+    Hook(p->OnFacebookSilentLoginComplete, this, &PlayerManager::OnFacebookSilentLoginComplete, false);
     OnSilentSignInToken(p->GetAccessToken());
 }
 
@@ -354,14 +364,14 @@ void PlayerManager::OnGoogleSilentLoginComplete() {
     auto* plugins = PluginsManager::Instance();
     auto* p = plugins ? plugins->GetPluginAs<GoogleSignInPlugin>(PluginType::GoogleSignIn) : nullptr;
     if (!p) return;
-    p->OnGoogleSignInSilentLoginComplete.Remove(this, &PlayerManager::OnGoogleSilentLoginComplete);
+    Hook(p->OnGoogleSignInSilentLoginComplete, this, &PlayerManager::OnGoogleSilentLoginComplete, false);
     OnSilentSignInToken(p->GetAccessToken());
 }
 
 void PlayerManager::OnAppleSilentLoginComplete() {
     auto* plugins = PluginsManager::Instance();
     if (auto* p = plugins ? plugins->GetPluginAs<AppleSignInPlugin>(PluginType::AppleSignIn) : nullptr)
-        p->OnAppleSignInSilentLoginComplete.Remove(this, &PlayerManager::OnAppleSilentLoginComplete);
+        Hook(p->OnAppleSignInSilentLoginComplete, this, &PlayerManager::OnAppleSilentLoginComplete, false);
     GetGameData();
 }
 
@@ -383,16 +393,17 @@ void PlayerManager::OnSilentSignInToken(const std::string& token) {
 // ------------------------------------------------------------------ analytics identity
 
 void PlayerManager::SetUserProperties(const std::string& userId, const std::string& userEmail,
-                                      const std::string& firstName, const std::string& lastName, bool registered,
-                                      bool facebookLoggedIn, int32_t rolls, int32_t tokens,
+                                      const std::string& firstName, const std::string& lastName,
+                                      bool registered, bool facebookLoggedIn, int32_t rolls, int32_t tokens,
                                       const std::string& createdAt) {
     auto* plugins = PluginsManager::Instance();
     if (!plugins) return;
     if (auto* braze = plugins->GetPluginAs<BrazePlugin>(PluginType::Braze))
-        braze->SetUserProperties(userId, userEmail, firstName, lastName, registered, facebookLoggedIn, rolls, tokens,
-                                 createdAt);
+        braze->SetUserProperties(userId, userEmail, firstName, lastName, registered, facebookLoggedIn, rolls,
+                                 tokens, createdAt);
     if (auto* segment = plugins->GetPluginAs<SegmentPlugin>(PluginType::Segment))
-        segment->SetUserProperties(userId, userEmail, firstName, lastName, registered, facebookLoggedIn, rolls,
-                                   tokens, createdAt);
-    if (auto* soomla = plugins->GetPluginAs<SoomlaPlugin>(PluginType::Soomla)) soomla->SetUserProperties(userId);
+        segment->SetUserProperties(userId, userEmail, firstName, lastName, registered, facebookLoggedIn,
+                                   rolls, tokens, createdAt);
+    if (auto* soomla = plugins->GetPluginAs<SoomlaPlugin>(PluginType::Soomla))
+        soomla->SetUserProperties(userId);
 }

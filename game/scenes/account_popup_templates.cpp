@@ -41,7 +41,8 @@ engine::ObjectTemplate AccountFoundPopupTemplate() {
     return {"AccountFoundPopup", [](engine::GameObject& root) {
                 auto* popup = root.AddComponent<AccountFoundPopup>();
                 BuildTwoButtonParts(root, *popup);
-                popup->PlayerIcon = engine::GameObject::Create("PlayerIcon", &root)->AddComponent<engine::Image>();
+                popup->PlayerIcon =
+                    engine::GameObject::Create("PlayerIcon", &root)->AddComponent<engine::Image>();
                 popup->PlayerName = AddText(root, "PlayerName");
                 popup->PlayerEmail = AddText(root, "PlayerEmail");
                 popup->RollsValue = AddText(root, "RollsValue");

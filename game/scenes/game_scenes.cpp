@@ -48,10 +48,11 @@ engine::ObjectTemplate LandingScreenTemplate() {
 
 void ConfigureUIManager(UIManager& ui) {
     ui.screensData = {{GlobalEnums::UIScreenId::Landing, LandingScreenTemplate()}};
-    ui.popupsData = {{GlobalEnums::UIPopupId::ErrorPopup, ErrorPopupTemplate()},
-                     {GlobalEnums::UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
-                     {GlobalEnums::UIPopupId::ConnectPopup, AccountPopupTemplates::ConnectPopupTemplate()},
-                     {GlobalEnums::UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()}};
+    ui.popupsData = {
+        {GlobalEnums::UIPopupId::ErrorPopup, ErrorPopupTemplate()},
+        {GlobalEnums::UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
+        {GlobalEnums::UIPopupId::ConnectPopup, AccountPopupTemplates::ConnectPopupTemplate()},
+        {GlobalEnums::UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()}};
     ui.connectingSpinnerTemplate = {"ConnectingSpinner", [](engine::GameObject&) {}};
 }
 

@@ -7,7 +7,8 @@
 #include "game/player/player_manager.h"
 
 void AccountFoundPopup::OnEnable() {
-    if (auto* player = PlayerManager::Instance()) player->TrackEvent("Viewed Pop Up", PropertyTable{{"Source", std::string("Account Found")}});
+    if (auto* player = PlayerManager::Instance())
+        player->TrackEvent("Viewed Pop Up", PropertyTable{{"Source", std::string("Account Found")}});
 }
 
 void AccountFoundPopup::SetUI() {

@@ -76,9 +76,13 @@ void LandingScreen::ShowSignInChoices() {
     auto* player = PlayerManager::Instance();
     auto* plugins = PluginsManager::Instance();
     bool unlinked = player && player->GetSocialId().empty();
-    auto* facebook = plugins ? plugins->GetPluginAs<FacebookPlugin>(PluginsManager::PluginType::Facebook) : nullptr;
-    auto* google = plugins ? plugins->GetPluginAs<GoogleSignInPlugin>(PluginsManager::PluginType::GoogleSignIn) : nullptr;
-    auto* apple = plugins ? plugins->GetPluginAs<AppleSignInPlugin>(PluginsManager::PluginType::AppleSignIn) : nullptr;
+    auto* facebook =
+        plugins ? plugins->GetPluginAs<FacebookPlugin>(PluginsManager::PluginType::Facebook) : nullptr;
+    auto* google = plugins
+                       ? plugins->GetPluginAs<GoogleSignInPlugin>(PluginsManager::PluginType::GoogleSignIn)
+                       : nullptr;
+    auto* apple =
+        plugins ? plugins->GetPluginAs<AppleSignInPlugin>(PluginsManager::PluginType::AppleSignIn) : nullptr;
     facebookButtonShown = unlinked && facebook && facebook->Kit().Enabled();
     googleButtonShown = unlinked && google && google->Kit().Enabled();
     appleButtonShown = unlinked && apple && apple->Kit() && apple->Kit()->Enabled();
@@ -89,10 +93,18 @@ void LandingScreen::SignInWith(const char* socialType) {
     if (auto* player = PlayerManager::Instance()) player->Login(socialType);
 }
 
-void LandingScreen::OnGuestButton() { SignInWith(PlayerManager::SocialType::None); }
-void LandingScreen::FacebookSignIn() { SignInWith(PlayerManager::SocialType::Facebook); }
-void LandingScreen::GoogleSignIn() { SignInWith(PlayerManager::SocialType::Google); }
-void LandingScreen::AppleSignIn() { SignInWith(PlayerManager::SocialType::Apple); }
+void LandingScreen::OnGuestButton() {
+    SignInWith(PlayerManager::SocialType::None);
+}
+void LandingScreen::FacebookSignIn() {
+    SignInWith(PlayerManager::SocialType::Facebook);
+}
+void LandingScreen::GoogleSignIn() {
+    SignInWith(PlayerManager::SocialType::Google);
+}
+void LandingScreen::AppleSignIn() {
+    SignInWith(PlayerManager::SocialType::Apple);
+}
 
 void LandingScreen::GetWorldsCatalog() {
     if (auto* statics = StaticDataManager::Instance()) statics->GetWorldsCatalogApi();

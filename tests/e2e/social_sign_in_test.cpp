@@ -34,8 +34,8 @@ std::string SettingsPrefix(const std::string& socialType) {
 }
 
 // A settings file with the provider's stand-in enabled and answering with a user.
-std::string WriteSettings(const testsupport::TempDir& dir, const std::string& name, const std::string& socialType,
-                          const std::string& providerToken, json headless) {
+std::string WriteSettings(const testsupport::TempDir& dir, const std::string& name,
+                          const std::string& socialType, const std::string& providerToken, json headless) {
     const std::string prefix = SettingsPrefix(socialType);
     json settings = std::move(headless);
     settings[prefix + ".enabled"] = true;
@@ -77,7 +77,8 @@ json LoginRecord(const std::string& dataDir) {
 // Runs a headless client until `lines` have appeared in order in its log, then stops it.
 class Client {
 public:
-    Client(const testsupport::BackendProcess& backend, const std::string& dataDir, const std::string& settings)
+    Client(const testsupport::BackendProcess& backend, const std::string& dataDir,
+           const std::string& settings)
         : process_(testsupport::ClientProgram(), Options(backend, dataDir, settings)) {}
 
     ::testing::AssertionResult Reaches(const std::vector<std::string>& lines) {
@@ -86,7 +87,9 @@ public:
             auto line = process_.WaitForLine(
                 [&](std::string_view l) { return l.find(wanted) != std::string_view::npos; }, 60s,
                 OutputStream::Err);
-            if (!line) return ::testing::AssertionFailure() << "never reached \"" << wanted << "\"\n" << process_.Err();
+            if (!line)
+                return ::testing::AssertionFailure() << "never reached \"" << wanted << "\"\n"
+                                                     << process_.Err();
         }
         return ::testing::AssertionSuccess();
     }
@@ -96,11 +99,11 @@ public:
     }
 
 private:
-    static testsupport::ProcessOptions Options(const testsupport::BackendProcess& backend, const std::string& dataDir,
-                                               const std::string& settings) {
+    static testsupport::ProcessOptions Options(const testsupport::BackendProcess& backend,
+                                               const std::string& dataDir, const std::string& settings) {
         testsupport::ProcessOptions options;
-        options.args = {"--headless", "--log",    "--server",      backend.Address(), "--data-dir",
-                        dataDir,      "--settings", settings,      "--run-seconds",   "90"};
+        options.args = {"--headless", "--log",      "--server", backend.Address(), "--data-dir",
+                        dataDir,      "--settings", settings,   "--run-seconds",   "90"};
         return options;
     }
     testsupport::Process process_;
@@ -121,12 +124,14 @@ TEST_P(ProviderSignIn, TheLandingScreensProviderChoiceLinksTheNewAccount) {
     const std::string token = "tok-" + socialType + "-e2e";
     Client client(backend, dir / "client",
                   WriteSettings(dir, "settings.json", socialType, token, {{"headlessSignIn", socialType}}));
-    ASSERT_TRUE(client.Reaches({"Headless player signs in with " + socialType, "Social connect answered 105", kLoaded}));
+    ASSERT_TRUE(client.Reaches(
+        {"Headless player signs in with " + socialType, "Social connect answered 105", kLoaded}));
     const std::string log = client.Stop();
 
-    EXPECT_EQ(CallsSeen(backend.Port()),
-              (std::vector<std::string>{"POST /v1/register", "POST /v1/auth", "POST /v1/social/connect",
-                                        "GET /v6/gamedata/" + LoginRecord(dir / "client").value("playerId", "")}));
+    EXPECT_EQ(
+        CallsSeen(backend.Port()),
+        (std::vector<std::string>{"POST /v1/register", "POST /v1/auth", "POST /v1/social/connect",
+                                  "GET /v6/gamedata/" + LoginRecord(dir / "client").value("playerId", "")}));
     auto links = Admin(backend.Port(), "/__social")["links"];
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]["socialType"], socialType);
@@ -144,10 +149,11 @@ TEST(SocialLink, AGuestLinksFromTheConnectPopupAndEarnsTheRolls) {
     testsupport::BackendProcess backend;
     ASSERT_TRUE(backend.Started()) << backend.Describe();
     testsupport::TempDir dir("varnels-e2e-social");
-    Client client(backend, dir / "client",
-                  WriteSettings(dir, "settings.json", "GOOGLE", "tok-link-e2e", {{"headlessLink", "GOOGLE"}}));
-    ASSERT_TRUE(client.Reaches({kLoaded, "Headless player links the account with GOOGLE", "Social connect answered",
-                                kLoaded}));
+    Client client(
+        backend, dir / "client",
+        WriteSettings(dir, "settings.json", "GOOGLE", "tok-link-e2e", {{"headlessLink", "GOOGLE"}}));
+    ASSERT_TRUE(client.Reaches(
+        {kLoaded, "Headless player links the account with GOOGLE", "Social connect answered", kLoaded}));
     const std::string log = client.Stop();
 
     auto record = LoginRecord(dir / "client");
@@ -157,7 +163,8 @@ TEST(SocialLink, AGuestLinksFromTheConnectPopupAndEarnsTheRolls) {
               (std::vector<std::string>{"POST /v1/register", "POST /v1/auth", "GET /v6/gamedata/" + uid,
                                         "POST /v1/social/connect", "POST /v1/userappstatus/connectRolls",
                                         "GET /v6/gamedata/" + uid}));
-    EXPECT_EQ(Admin(backend.Port(), "/__players/" + uid)["balance"]["rolls"], 70) << "50 to start, 20 for the link";
+    EXPECT_EQ(Admin(backend.Port(), "/__players/" + uid)["balance"]["rolls"], 70)
+        << "50 to start, 20 for the link";
     ExpectNothingPersonalLogged(log, "tok-link-e2e");
 }
 
@@ -179,8 +186,9 @@ TEST(SocialLink, ASecondDeviceSwitchesToTheAccountThatOwnsItsSignIn) {
     Client second(backend, dir / "second",
                   WriteSettings(dir, "second.json", "GOOGLE", token,
                                 {{"headlessLink", "GOOGLE"}, {"headlessAccountFound", "continue"}}));
-    ASSERT_TRUE(second.Reaches({kLoaded, "Social connect answered 102", "answers the account-found popup: continue",
-                                "Switching to the account that owns the sign-in", kLoaded}));
+    ASSERT_TRUE(
+        second.Reaches({kLoaded, "Social connect answered 102", "answers the account-found popup: continue",
+                        "Switching to the account that owns the sign-in", kLoaded}));
     const std::string log = second.Stop();
 
     auto record = LoginRecord(dir / "second");

@@ -47,7 +47,8 @@ protected:
         std::optional<bool> value;
         for (auto& call : Braze().Kit().Calls())
             if (call.kind == "attribute" && call.name == key && call.properties)
-                if (auto* v = call.properties->Find(key); v && std::holds_alternative<bool>(*v)) value = std::get<bool>(*v);
+                if (auto* v = call.properties->Find(key); v && std::holds_alternative<bool>(*v))
+                    value = std::get<bool>(*v);
         return value;
     }
 
@@ -87,11 +88,12 @@ TEST_F(GameData, TheStepsRunInOrderAndTheCompletionComesLast) {
 
     std::vector<std::string> marks;
     for (auto& line : logLines)
-        for (auto* mark : {"CheckBreakablesAdjust", "DoBreakablesAdjust", "event: inventory", "Braze set user",
-                           "Segment Identify", "event: complete"})
+        for (auto* mark : {"CheckBreakablesAdjust", "DoBreakablesAdjust", "event: inventory",
+                           "Braze set user", "Segment Identify", "event: complete"})
             if (line.find(mark) != std::string::npos) marks.push_back(mark);
-    EXPECT_EQ(marks, (std::vector<std::string>{"CheckBreakablesAdjust", "DoBreakablesAdjust", "event: inventory",
-                                               "Braze set user", "Segment Identify", "event: complete"}));
+    EXPECT_EQ(marks,
+              (std::vector<std::string>{"CheckBreakablesAdjust", "DoBreakablesAdjust", "event: inventory",
+                                        "Braze set user", "Segment Identify", "event: complete"}));
     EXPECT_EQ(atInventory.worlds, 1u) << "the world list is in before the balance";
     EXPECT_FALSE(atInventory.cardStored) << "the other records come after the balance";
     EXPECT_FALSE(atInventory.tournamentStored);
@@ -132,7 +134,9 @@ struct IdentityCase {
     bool facebook;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameDataIdentity : public GameData, public ::testing::WithParamInterface<IdentityCase> {};
 

@@ -22,7 +22,8 @@ const SignInAnswer kAnn = SignInAnswer::User("tok-ann", "Ann", "Lee", "Ann Lee",
                                              "https://img.example.test/ann.png");
 
 // A social-connect answer; the found account is "p-owner" unless it is the asking one.
-std::string ConnectReply(int code, const std::string& socialType = "GOOGLE", const json& balances = json::array()) {
+std::string ConnectReply(int code, const std::string& socialType = "GOOGLE",
+                         const json& balances = json::array()) {
     bool found = code == 102 || code == 104;
     return json{{"uidRequested", "p-1"},
                 {"uidConnected", found ? "p-owner" : "p-1"},
@@ -106,7 +107,9 @@ struct ConnectCase {
     bool accountFoundShown;
 };
 
-void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConnectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SocialConnectCodes : public Social, public ::testing::WithParamInterface<ConnectCase> {};
 
@@ -124,7 +127,9 @@ TEST_P(SocialConnectCodes, TheAnswerDecidesWhatIsStoredSentAndShown) {
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":70}})"), "/gamedata/");
 
     switch (c.entry) {
-        case Entry::Landing: player->Login(PlayerManager::SocialType::Google); break;
+        case Entry::Landing:
+            player->Login(PlayerManager::SocialType::Google);
+            break;
         case Entry::ConnectPopup: {
             player->LinkSocialAccount();
             auto* popup = ConnectPopup();
@@ -134,7 +139,9 @@ TEST_P(SocialConnectCodes, TheAnswerDecidesWhatIsStoredSentAndShown) {
             EXPECT_EQ(ConnectPopup(), nullptr) << "a pressed button closes the popup";
             break;
         }
-        case Entry::DirectSignIn: player->GoogleSignIn(); break;
+        case Entry::DirectSignIn:
+            player->GoogleSignIn();
+            break;
     }
     if (c.entry != Entry::Landing) {
         EXPECT_TRUE(player->socialLoginInProgress());
@@ -299,11 +306,13 @@ TEST_F(Social, ASignInChosenAtLoginThatFailsOffersTheChoicesAgain) {
 
 class AccountFoundFlow : public Social {
 protected:
-    void ShowFor(int code, const json& balances = json::array({{{"uid", "p-1"}, {"rolls", 3}, {"tokens", 4}},
-                                                               {{"uid", "p-owner"}, {"rolls", 120}, {"tokens", 900}}})) {
+    void ShowFor(int code, const json& balances =
+                               json::array({{{"uid", "p-1"}, {"rolls", 3}, {"tokens", 4}},
+                                            {{"uid", "p-owner"}, {"rolls", 120}, {"tokens", 900}}})) {
         SignedInGuest();
         google->Kit().Script(kAnn);
-        fake->Enqueue(FakeHttpTransport::Reply(200, ConnectReply(code, "GOOGLE", balances)), "/social/connect");
+        fake->Enqueue(FakeHttpTransport::Reply(200, ConnectReply(code, "GOOGLE", balances)),
+                      "/social/connect");
         player->GoogleSignIn();
         Settle();
         popup = ShownAccountFound();
@@ -331,7 +340,8 @@ TEST_F(AccountFoundFlow, FoundShowsTheOwnerAndItsBalance) {
 }
 
 TEST_F(AccountFoundFlow, MismatchNamesTheProviderAndShowsNoPicture) {
-    engine::Localization::SetTerm("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_MSG", "Your {Social} sign-in is elsewhere");
+    engine::Localization::SetTerm("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_MSG",
+                                  "Your {Social} sign-in is elsewhere");
     ShowFor(104, json::array());
     EXPECT_EQ(popup->messageText->text, "Your GOOGLE sign-in is elsewhere");
     EXPECT_EQ(popup->RollsValue->text, "") << "no balances: empty counts";
@@ -343,7 +353,8 @@ TEST_F(AccountFoundFlow, TheProviderNameCannotOpenATag) {
     SignedInGuest();
     player->ShowAccountFoundPopup(ReplyRecord(104, "<b>GOOGLE</b>"));
     ASSERT_NE(ShownAccountFound(), nullptr);
-    EXPECT_EQ(ShownAccountFound()->messageText->text, "[<noparse><</noparse>b>GOOGLE<noparse><</noparse>/b>]");
+    EXPECT_EQ(ShownAccountFound()->messageText->text,
+              "[<noparse><</noparse>b>GOOGLE<noparse><</noparse>/b>]");
 }
 
 struct ChoiceCase {
@@ -353,7 +364,9 @@ struct ChoiceCase {
     bool switched;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AccountFoundChoices : public AccountFoundFlow, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -361,9 +374,12 @@ TEST_P(AccountFoundChoices, EveryChoiceGoesOn) {
     const auto& c = GetParam();
     ShowFor(c.code);
     // The found account signs in from the landing screen, in the game menu.
-    fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-owner", "p-owner")), "/auth");
+    fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-owner", "p-owner")),
+                  "/auth");
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
-    engine::Button* button = c.button == 0 ? popup->closeButton : c.button == 1 ? popup->button1 : popup->button2;
+    engine::Button* button = c.button == 0   ? popup->closeButton
+                             : c.button == 1 ? popup->button1
+                                             : popup->button2;
     ASSERT_TRUE(button->Click());
     Settle(30);
     EXPECT_EQ(ShownAccountFound(), nullptr);
@@ -399,9 +415,10 @@ TEST_F(AccountFoundFlow, SwitchingForgetsEverythingOfTheOldAccount) {
     player->userAppStatus = UserAppStatus{};
     player->userAppStatus->onBoardingStep = "NORMAL_FLOW";
     // A request of the old account waits for the player, another is still in flight.
-    fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":999}})"))
-                      .For("/gamedata/p-1")
-                      .AfterPolls(50));
+    fake->Enqueue(
+        FakeHttpTransport::Answer(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":999}})"))
+            .For("/gamedata/p-1")
+            .AfterPolls(50));
     player->GetGameData();
     auto failed = NetworkRequest::Create<GameDataRequest>();
     player->HoldForPlayer(failed);
@@ -412,8 +429,10 @@ TEST_F(AccountFoundFlow, SwitchingForgetsEverythingOfTheOldAccount) {
     EXPECT_FALSE(player->userAppStatus) << "nor read under the new one";
     EXPECT_FALSE(player->playerCredentials.playerGUID.empty());
     EXPECT_NE(player->playerCredentials.playerGUID, oldGuid);
-    fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-owner", "p-owner")), "/auth");
-    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":5}})"), "/gamedata/p-owner");
+    fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-owner", "p-owner")),
+                  "/auth");
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":5}})"),
+                  "/gamedata/p-owner");
     app.RunFrames(80);
     EXPECT_EQ(player->playerData.balance.rolls, 5) << "the old account's late answer is not stored";
 }
@@ -444,7 +463,9 @@ struct RefreshCase {
     std::vector<std::string> calls;
 };
 
-void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefreshCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenRefresh : public Social, public ::testing::WithParamInterface<RefreshCase> {};
 
@@ -478,8 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefreshCase{"googleChanged", "GOOGLE", "old", {"/social/update", "/gamedata/p-1"}},
                       RefreshCase{"googleSame", "GOOGLE", "tok-ann", {"/gamedata/p-1"}},
                       RefreshCase{"facebookChanged", "FACEBOOK", "", {"/social/update", "/gamedata/p-1"}},
-                      RefreshCase{"apple", "APPLE", "", {"/gamedata/p-1"}},
-                      RefreshCase{"guest", "", "", {}}),
+                      RefreshCase{"apple", "APPLE", "", {"/gamedata/p-1"}}, RefreshCase{"guest", "", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

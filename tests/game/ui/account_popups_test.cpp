@@ -17,8 +17,10 @@ namespace {
 
 // A 2 × 3 PNG.
 const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x03\x08\x06\x00"
-    "\x00\x00\xb9\xea\xde\x81\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\x68\x70\x50\xf8\x0f\xc2\x0c\x18\x0c\x00"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x03\x08\x06"
+    "\x00"
+    "\x00\x00\xb9\xea\xde\x81\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\x68\x70\x50\xf8\x0f\xc2\x0c\x18\x0c"
+    "\x00"
     "\x93\x93\x0b\x3b\xa6\x99\x4e\x6a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     74);
 
@@ -37,12 +39,14 @@ protected:
     }
 };
 
-std::shared_ptr<GenericTwoButtonPopupProperties> TwoButtons(std::vector<std::string>* ran, bool secondEnabled = true) {
+std::shared_ptr<GenericTwoButtonPopupProperties> TwoButtons(std::vector<std::string>* ran,
+                                                            bool secondEnabled = true) {
     auto properties = std::make_shared<GenericTwoButtonPopupProperties>();
     properties->title = "Title";
     properties->message = "Message";
     properties->button1Properties = {"One", [ran] { ran->push_back("one"); }};
-    properties->button2Properties = GenericButtonProperties{"Two", [ran] { ran->push_back("two"); }, secondEnabled};
+    properties->button2Properties =
+        GenericButtonProperties{"Two", [ran] { ran->push_back("two"); }, secondEnabled};
     return properties;
 }
 
@@ -158,7 +162,8 @@ class ProfilePicture : public AccountPopups, public ::testing::WithParamInterfac
 
 TEST_P(ProfilePicture, OnlyHttpsPicturesAreFetchedAndShown) {
     const auto& c = GetParam();
-    fake->Enqueue(c.answered ? FakeHttpTransport::Reply(200, kPng) : FakeHttpTransport::Reply(404), "pictures.test");
+    fake->Enqueue(c.answered ? FakeHttpTransport::Reply(200, kPng) : FakeHttpTransport::Reply(404),
+                  "pictures.test");
     auto properties = Found();
     properties->popupPlayerIcon = c.address;
     auto* popup = Show<AccountFoundPopup>(UIPopupId::AccountFoundPopup, properties);
@@ -191,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountPopups, APictureStillLoadingIsDroppedWithThePopup) {
-    fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(200, kPng)).For("pictures.test").AfterPolls(5));
+    fake->Enqueue(
+        FakeHttpTransport::Answer(FakeHttpTransport::Reply(200, kPng)).For("pictures.test").AfterPolls(5));
     auto properties = Found();
     properties->popupPlayerIcon = "https://pictures.test/olga.png";
     auto* popup = Show<AccountFoundPopup>(UIPopupId::AccountFoundPopup, properties);

@@ -32,7 +32,9 @@ struct OfferCase {
     bool facebook, google, apple;  // stand-ins enabled
 };
 
-void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LandingOffers : public Landing, public ::testing::WithParamInterface<OfferCase> {};
 
