@@ -95,18 +95,18 @@ void HeadlessPlayer::AnswerAccountPopups() {
     if (current == GlobalEnums::UIPopupId::ConnectPopup) {
         auto* popup = dynamic_cast<LogInPopup*>(ui->GetPopup(current));
         if (!popup) return;
-        engine::Button* button = linkWith == PlayerManager::SocialType::Facebook ? popup->button1
-                                 : linkWith == PlayerManager::SocialType::Google ? popup->button2
-                                                                                 : popup->closeButton;
+        engine::Button* button = linkWith == PlayerManager::SocialType::Facebook ? popup->button1.Get()
+                                 : linkWith == PlayerManager::SocialType::Google ? popup->button2.Get()
+                                                                                 : popup->closeButton.Get();
         if (button && !button->Click()) popup->OnCloseButton();
     } else if (current == GlobalEnums::UIPopupId::AccountFoundPopup) {
         auto* popup = dynamic_cast<AccountFoundPopup*>(ui->GetPopup(current));
         if (!popup) return;
         ++accountFoundAnswers;
         engine::Log::Info("Headless player answers the account-found popup: " + accountFoundAnswer);
-        engine::Button* button = accountFoundAnswer == "guest"   ? popup->button2
-                                 : accountFoundAnswer == "close" ? popup->closeButton
-                                                                 : popup->button1;
+        engine::Button* button = accountFoundAnswer == "guest"   ? popup->button2.Get()
+                                 : accountFoundAnswer == "close" ? popup->closeButton.Get()
+                                                                 : popup->button1.Get();
         if (button && !button->Click()) popup->OnCloseButton();
     }
 }

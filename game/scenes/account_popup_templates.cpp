@@ -18,12 +18,16 @@ engine::Text* AddText(engine::GameObject& parent, const std::string& name) {
     return engine::GameObject::Create(name, &parent)->AddComponent<engine::Text>();
 }
 
-engine::Button* AddButton(engine::GameObject& parent, const std::string& name, engine::Text** label) {
+template <class Label>
+engine::Button* AddButton(engine::GameObject& parent, const std::string& name, Label* label) {
     auto* object = engine::GameObject::Create(name, &parent);
     object->AddComponent<engine::Image>();
     auto* button = object->AddComponent<engine::Button>();
     if (label) *label = AddText(*object, "Label");
     return button;
+}
+engine::Button* AddButton(engine::GameObject& parent, const std::string& name, std::nullptr_t) {
+    return AddButton<engine::Text*>(parent, name, nullptr);
 }
 
 // Title, message, close button and the two action buttons.

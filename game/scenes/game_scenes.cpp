@@ -145,8 +145,8 @@ engine::ObjectTemplate ErrorPopupTemplate() {
                     binding->label = label;
                     binding->value = std::move(value);
                 };
-                bind(popup->titleText, [popup] { return popup->shownTitle; });
-                bind(popup->messageText, [popup] { return popup->shownMessage; });
+                bind(popup->titleText.Get(), [popup] { return popup->shownTitle; });
+                bind(popup->messageText.Get(), [popup] { return popup->shownMessage; });
                 bind(actionLabel, [popup] {
                     for (const auto& item : popup->items)
                         if (item.type == popup->activeType)

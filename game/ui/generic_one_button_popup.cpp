@@ -5,16 +5,17 @@
 void GenericOneButtonPopup::SetUI() {
     GenericPopup::SetUI();
     auto* properties = dynamic_cast<const GenericOneButtonPopupProperties*>(popupProperties.get());
-    if (!properties || !button1) return;
-    const auto& button = properties->button1Properties;
-    button1->gameObject()->SetActive(button.enabled);
-    if (button1Text) button1Text->SetText(button.text);
-    if (button.callback) button1->AddListener(button.callback);
-    button1->AddListener([this] { OnCloseButton(); });
+    auto* button = button1.Get();
+    if (!properties || !button) return;
+    const auto& wanted = properties->button1Properties;
+    button->gameObject()->SetActive(wanted.enabled);
+    if (auto* label = button1Text.Get()) label->SetText(wanted.text);
+    if (wanted.callback) button->AddListener(wanted.callback);
+    button->AddListener([this] { OnCloseButton(); });
 }
 
 void GenericOneButtonPopup::ClearUI() {
     GenericPopup::ClearUI();
-    if (button1Text) button1Text->SetText("");
-    if (button1) button1->RemoveAllListeners();
+    if (auto* label = button1Text.Get()) label->SetText("");
+    if (auto* button = button1.Get()) button->RemoveAllListeners();
 }

@@ -5,11 +5,11 @@ struct GenericOneButtonPopupProperties : GenericPopupProperties {
     GenericButtonProperties button1Properties;
 };
 
-// A generic popup with one action button; pressing it runs the caller's action, then closes.
+// A generic popup with one action button.
 class GenericOneButtonPopup : public GenericPopup {
 public:
-    engine::Button* button1 = nullptr;
-    engine::Text* button1Text = nullptr;
+    engine::Ref<engine::Button> button1;
+    engine::Ref<engine::Text> button1Text;
 
 protected:
     void SetUI() override;

@@ -5,17 +5,18 @@
 void GenericTwoButtonPopup::SetUI() {
     GenericOneButtonPopup::SetUI();
     auto* properties = dynamic_cast<const GenericTwoButtonPopupProperties*>(popupProperties.get());
-    if (!properties || !button2) return;
-    if (const auto& button = properties->button2Properties) {
-        button2->gameObject()->SetActive(button->enabled);
-        if (button2Text) button2Text->SetText(button->text);
-        if (button->callback) button2->AddListener(button->callback);
+    auto* button = button2.Get();
+    if (!properties || !button) return;
+    if (const auto& wanted = properties->button2Properties) {
+        button->gameObject()->SetActive(wanted->enabled);
+        if (auto* label = button2Text.Get()) label->SetText(wanted->text);
+        if (wanted->callback) button->AddListener(wanted->callback);
     }
-    button2->AddListener([this] { OnCloseButton(); });
+    button->AddListener([this] { OnCloseButton(); });
 }
 
 void GenericTwoButtonPopup::ClearUI() {
     GenericOneButtonPopup::ClearUI();
-    if (button2Text) button2Text->SetText("");
-    if (button2) button2->RemoveAllListeners();
+    if (auto* label = button2Text.Get()) label->SetText("");
+    if (auto* button = button2.Get()) button->RemoveAllListeners();
 }

@@ -7,11 +7,11 @@ struct GenericTwoButtonPopupProperties : GenericOneButtonPopupProperties {
     std::optional<GenericButtonProperties> button2Properties;
 };
 
-// A generic popup with two action buttons; each runs the caller's action, then closes the popup.
+// A generic popup with two action buttons.
 class GenericTwoButtonPopup : public GenericOneButtonPopup {
 public:
-    engine::Button* button2 = nullptr;
-    engine::Text* button2Text = nullptr;
+    engine::Ref<engine::Button> button2;
+    engine::Ref<engine::Text> button2Text;
 
 protected:
     void SetUI() override;

@@ -377,9 +377,9 @@ TEST_P(AccountFoundChoices, EveryChoiceGoesOn) {
     fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-owner", "p-owner")),
                   "/auth");
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
-    engine::Button* button = c.button == 0   ? popup->closeButton
-                             : c.button == 1 ? popup->button1
-                                             : popup->button2;
+    engine::Button* button = c.button == 0   ? popup->closeButton.Get()
+                             : c.button == 1 ? popup->button1.Get()
+                                             : popup->button2.Get();
     ASSERT_TRUE(button->Click());
     Settle(30);
     EXPECT_EQ(ShownAccountFound(), nullptr);
