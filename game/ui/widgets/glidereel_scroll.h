@@ -159,6 +159,8 @@ protected:
     MyCustomElementUI* ShownAt(int pos) const;
     int ShownCount() const { return static_cast<int>(activeButtons.size()); }
     void RefreshSelectedPos();
+    // Snaps to the selection when it is shown, else parks the row at 0; then the on-screen tests.
+    void SnapToShownSelection();
     void PutGroupsBack();
     void DestroyIfReturnButton(engine::Ref<engine::GameObject>& end);
     static Glidereel_Group* AsReturnButton(engine::GameObject* object);

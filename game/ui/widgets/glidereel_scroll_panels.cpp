@@ -84,6 +84,14 @@ void Glidereel_Scroll::DestroyReturnButtons() {
     DestroyIfReturnButton(rightButton);
 }
 
+void Glidereel_Scroll::SnapToShownSelection() {
+    if (IsShown(SelectedElement()))
+        RestartSnap();
+    else
+        SetRowX(parentImagesList.Get(), 0);
+    ShowVisibleActiveButtons();
+}
+
 void Glidereel_Scroll::GroupBy_Click() {
     auto* grouping = GroupByDropDown.Get();
     if (!grouping) return;
@@ -110,11 +118,7 @@ void Glidereel_Scroll::GroupBy_Click() {
     }
     RefreshSelectedPos();
     SearchElements_Click();
-    if (IsShown(SelectedElement()))
-        RestartSnap();
-    else
-        SetRowX(parentImagesList.Get(), 0);
-    ShowVisibleActiveButtons();
+    SnapToShownSelection();
 }
 
 void Glidereel_Scroll::AssignToGroup(MyCustomElementUI* elementData, engine::GameObject* buttonObject) {
@@ -314,9 +318,5 @@ void Glidereel_Scroll::OrderBy_Click() {
                     g->gameObject()->SetSiblingIndex(g->indexNumber);
     RecalculateActiveButtonsAndSize();
     RefreshSelectedPos();
-    if (IsShown(SelectedElement()))
-        RestartSnap();
-    else
-        SetRowX(parentImagesList.Get(), 0);
-    ShowVisibleActiveButtons();
+    SnapToShownSelection();
 }

@@ -23,6 +23,7 @@
 #include "game/ui/widgets/glidereel_pointer_helper.h"
 #include "game/ui/widgets/glidereel_scroll.h"
 #include "game/ui/widgets/show_ui_when_is_visible.h"
+#include "tests/engine/ui/ui_test_support.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace carouseltest {
@@ -44,20 +45,9 @@ public:
     void SetFadeTime(float seconds) override { fadeTime = seconds; }
 };
 
-inline engine::RectTransform* Rect(const std::string& name, engine::GameObject* parent, engine::Vector2 anchorMin,
-                                   engine::Vector2 anchorMax, engine::Vector2 size, engine::Vector2 position = {}) {
-    auto* go = engine::GameObject::Create(name, parent);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetPlacement(anchorMin, anchorMax, size, position);
-    return rect;
-}
-inline engine::RectTransform* Fill(const std::string& name, engine::GameObject* parent) {
-    return Rect(name, parent, {0, 0}, {1, 1}, {0, 0});
-}
-inline engine::RectTransform* Box(const std::string& name, engine::GameObject* parent, engine::Vector2 size,
-                                  engine::Vector2 position = {}) {
-    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
-}
+using ui_test::Box;
+using ui_test::Fill;
+
 inline engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
                            engine::Vector2 position = {}) {
     auto* text = Box(name, parent, size, position)->gameObject()->AddComponent<engine::Text>();
@@ -213,8 +203,10 @@ protected:
     }
 
     // The carousel over the scene; it starts on the next frame.
-    Glidereel_Scroll* Build(bool selectRandom = false, int startIndex = 0) {
-        carousel = carouselObject->AddComponent<Glidereel_Scroll>();
+    template <class T = Glidereel_Scroll>
+    T* Build(bool selectRandom = false, int startIndex = 0) {
+        T* made = carouselObject->AddComponent<T>();
+        carousel = made;
         carousel->scrollRect = scroll;
         carousel->viewport = viewport;
         carousel->parentImagesList = row;
@@ -242,7 +234,7 @@ protected:
         }
         left->AddListener([this] { carousel->SelectDownOrLeftButton_Click(); });
         right->AddListener([this] { carousel->SelectUpOrRightButton_Click(); });
-        return carousel;
+        return made;
     }
 
     // Runs until every running task of the carousel (snap, fades, background) has ended.

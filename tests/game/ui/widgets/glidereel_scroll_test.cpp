@@ -6,12 +6,49 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/ui/layout_element.h"
 #include "game/ui/widgets/glidereel_group.h"
 #include "tests/game/ui/widgets/carousel_fixture.h"
 
 using carouseltest::CarouselFixture;
 
 namespace {
+
+// A carousel that makes its own elements after the base has started, and loads each background
+// over a few frames, as the homepage's world carousel does.
+class OwnElementsCarousel : public Glidereel_Scroll {
+public:
+    std::vector<std::string> ids;
+    int backgroundLoads = 0;
+
+    void Restart() override {
+        Glidereel_Scroll::Restart();
+        for (auto& id : ids) {
+            auto* object = engine::Instantiate(imageElementUI, parentImagesList->gameObject());
+            auto* element = object->GetComponent<MyCustomElementUI>();
+            element->myCustomData->levelData = id;
+            element->UpdateTextsData();
+            auto* layout = object->GetComponent<engine::LayoutElement>();
+            layout->SetPreferredWidth(elementsHorizontalSize);
+            layout->SetPreferredHeight(elementsVerticalSize);
+            buttons.emplace_back(object);
+        }
+        selectedElementID = 0;
+        UpdateAll();
+        if (!elements.empty()) selectedElementAtStart = elements.front();
+        if (!selectRandomAtStart) StartCoroutine(IE_InitializeWithElement());
+    }
+
+protected:
+    engine::Coroutine SetBackgroundSprite() override {
+        ++backgroundLoads;
+        auto picture = std::make_shared<engine::Sprite>();
+        picture->name = "background of " + SelectedElement()->myCustomData->levelData;
+        co_await engine::NextFrame();
+        co_await engine::NextFrame();
+        backgroundImage->SetSprite(picture);
+    }
+};
 
 class CarouselTest : public CarouselFixture {
 protected:
@@ -183,6 +220,24 @@ TEST_F(CarouselTest, TheStartElementShowsItsVersionWithAPrefix) {
     EXPECT_EQ(imagesFader->fadeIns, 1);
     EXPECT_FLOAT_EQ(imagesFader->fadeTime, 0.2f);
     EXPECT_TRUE(carousel->active);
+}
+
+TEST_F(CarouselTest, ADerivedCarouselAddsItsElementsAfterTheBaseHasStarted) {
+    auto* own = Build<OwnElementsCarousel>(false);
+    own->imageElementUI = *app.FindTemplate("Element");
+    own->ids = {"w0", "w1", "w2"};
+    Finish();
+    ASSERT_EQ(own->elements.size(), 3u);
+    EXPECT_EQ(own->selectedElementID, 0);
+    EXPECT_EQ(title->text(), "w0");
+    EXPECT_FLOAT_EQ(RowX(), 340);
+    EXPECT_EQ(background->sprite->name, "background of w0");
+    EXPECT_FLOAT_EQ(background->color().a, 1);
+    ASSERT_TRUE(right->Click());
+    Finish();
+    EXPECT_EQ(background->sprite->name, "background of w1");
+    EXPECT_EQ(own->backgroundLoads, 2);
+    EXPECT_FLOAT_EQ(RowX(), 0);
 }
 
 TEST_F(CarouselTest, AMissingStartElementFallsBackToARandomOne) {
