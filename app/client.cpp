@@ -9,7 +9,6 @@
 #include <CLI/CLI.hpp>
 
 #include "app/client_settings.h"
-#include "app/headless_player.h"
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
 #include "engine/core/localization.h"
@@ -18,6 +17,8 @@
 #include "engine/data/file_io.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
+#include "app/headless_player.h"
+#include "app/terminal_mode.h"
 #include "game/scenes/game_scenes.h"
 #include "game/services/application_events.h"
 
@@ -76,6 +77,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                  "No front end: a scripted player signs in as a guest and answers error popups; the exit code "
                  "tells how the run ended");
     cli.add_option("--run-seconds", o.runSeconds, "Run this many seconds of game time, then quit")->check(kSeconds);
+    cli.add_flag("--terminal", o.terminal,
+                 "Show the screens as text in the terminal and take commands (tap, type, ...)");
+    cli.add_option("--script", o.scriptFile,
+                   "Run terminal commands from a file, printing each screen, then quit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -117,14 +122,19 @@ int Run(const Options& options) {
         engine::DontDestroyOnLoad(stand);
         headless = player;
     }
-    // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
-    app.RunRealTime(options.runSeconds);
+    int code = 0;
+    if (UsesTerminalFrontend(options))
+        code = RunTerminalFrontend(app, options);
+    else
+        // Frames are paced at 60 a second so that server answers arrive in the time the game runs.
+        app.RunRealTime(options.runSeconds);
     ApplicationEvents::OnApplicationQuit().Raise();
     HeadlessPlayer::Outcome outcome;
     if (auto* player = headless.Get()) outcome = player->RunOutcome();
     engine::Log::Info("Client stopped");
     engine::ReachabilityChecker::SetCurrent(nullptr);
     engine::HttpTransport::SetCurrent(nullptr);
+    if (code != 0) return code;
     if (outcome.code != ExitCode::Ok) return Fail(outcome.code, "the headless run " + outcome.reason);
     return 0;
 }

@@ -12,6 +12,8 @@ struct Options {
     bool log = false;
     bool headless = false;
     double runSeconds = 0;  // 0: until asked to quit
+    bool terminal = false;  // show the UI as text and take commands
+    std::string scriptFile;  // run the terminal front end's commands from this file
 };
 
 // How the client ends. Every code but Ok comes with one line on standard error saying why.

@@ -1,30 +1,30 @@
 #pragma once
 #include <functional>
-#include <vector>
 
-#include "engine/core/component.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 
-// A clickable element: listeners run in the order they were added. Headless: tests and input
-// code call Click().
-class Button : public Component {
+// A clickable widget: a left click (or Click()) runs the listeners of onClick in the order they
+// were added, when the button is active, enabled and interactable.
+class Button : public Selectable, public IPointerClickHandler {
 public:
-    bool interactable = true;
+    UIEvent<> onClick;
 
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t ListenerCount() const { return listeners_.size(); }
-    // Runs the listeners when the button can be pressed: active, enabled and interactable.
+    void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
+    void RemoveAllListeners() { onClick.RemoveAllListeners(); }
+    size_t ListenerCount() const { return onClick.ListenerCount(); }
+    // Presses the button from code; false (and nothing runs) when it cannot be pressed.
     bool Click() {
-        if (!interactable || !isActiveAndEnabled()) return false;
-        auto listeners = listeners_;
-        for (auto& l : listeners) l();
+        if (!IsActive() || !IsInteractable()) return false;
+        onClick.Invoke();
         return true;
     }
-
-private:
-    std::vector<std::function<void()>> listeners_;
+    void OnPointerClick(PointerEventData& eventData) override {
+        if (eventData.button != PointerButton::Left) return;
+        Click();
+    }
 };
 
 }  // namespace engine

@@ -14,8 +14,8 @@ void GenericPopup::Clear() {
 
 void GenericPopup::SetUI() {
     if (!popupProperties) return;
-    if (titleText) titleText->text = popupProperties->title;
-    if (messageText) messageText->text = popupProperties->message;
+    if (titleText) titleText->SetText(popupProperties->title);
+    if (messageText) messageText->SetText(popupProperties->message);
     if (closeButton) {
         if (auto close = popupProperties->closeProperties; close && close->callback) closeButton->AddListener(close->callback);
         closeButton->AddListener([this] { OnCloseButton(); });
@@ -24,8 +24,8 @@ void GenericPopup::SetUI() {
 }
 
 void GenericPopup::ClearUI() {
-    if (titleText) titleText->text.clear();
-    if (messageText) messageText->text.clear();
+    if (titleText) titleText->SetText("");
+    if (messageText) messageText->SetText("");
     if (closeButton) {
         closeButton->RemoveAllListeners();
         closeButton->gameObject()->SetActive(false);

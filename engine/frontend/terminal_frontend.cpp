@@ -1,0 +1,229 @@
+#include "engine/frontend/terminal_frontend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/input/event_system.h"
+
+namespace engine {
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && !*end;
+}
+}  // namespace
+
+TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
+
+const char* TerminalFrontend::Help() {
+    return "commands: tap N | tap <label> | drag N dx dy | type N <text> | wait S | back | look | quit\n";
+}
+
+std::string TerminalFrontend::Screen() {
+    last_ = UISnapshot::Take(app_);
+    return last_.Render();
+}
+
+const UISnapshot::Element* TerminalFrontend::Resolve(const std::string& target, std::string& error) {
+    int number = 0;
+    if (ParseInt(target, number)) {
+        const auto* e = last_.Find(number);
+        if (!e) error = "no element " + target + " on the screen";
+        return e;
+    }
+    return last_.FindByLabel(target, error);
+}
+
+TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
+    std::string line = Trim(raw);
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    std::string rest;
+    std::getline(in, rest);
+    rest = Trim(rest);
+    EventSystem& events = app_.Extension<EventSystem>();
+    Result result;
+    auto fail = [&](std::string message) {
+        result.ok = false;
+        result.message = std::move(message);
+        return result;
+    };
+    if (command.empty() || command == "look") return result;
+    if (command == "help") {
+        result.message = Help();
+        return result;
+    }
+    if (command == "quit" || command == "exit") {
+        app_.Quit();
+        result.quit = true;
+        return result;
+    }
+    if (command == "back") {
+        events.InjectKey(KeyCode::Escape);
+        advance_(0.05);
+        return result;
+    }
+    if (command == "wait") {
+        double seconds = 0;
+        if (!ParseNumber(rest, seconds) || seconds < 0) return fail("wait takes a number of seconds");
+        advance_(seconds);
+        return result;
+    }
+    if (command == "tap") {
+        if (rest.empty()) return fail("tap what? (a number or a label)");
+        std::string error;
+        const auto* e = Resolve(rest, error);
+        if (!e) return fail(error);
+        events.InjectClick(e->centre);
+        advance_(0.05);
+        return result;
+    }
+    if (command == "drag") {
+        std::istringstream args(rest);
+        std::string target, dx, dy, extra;
+        args >> target >> dx >> dy >> extra;
+        double x = 0, y = 0;
+        if (target.empty() || !ParseNumber(dx, x) || !ParseNumber(dy, y) || !extra.empty())
+            return fail("drag takes an element and two distances: drag N dx dy");
+        std::string error;
+        const auto* e = Resolve(target, error);
+        if (!e) return fail(error);
+        events.InjectDrag(e->centre, e->centre + Vector2{static_cast<float>(x), static_cast<float>(y)}, 10);
+        advance_(0.3);
+        return result;
+    }
+    if (command == "type") {
+        std::istringstream args(rest);
+        std::string target;
+        args >> target;
+        std::string text;
+        std::getline(args, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        std::string error;
+        const auto* e = target.empty() ? nullptr : Resolve(target, error);
+        if (!e) return fail(target.empty() ? "type takes an element and the text: type N text" : error);
+        events.InjectClick(e->centre);
+        events.InjectText(text);
+        events.InjectKey(KeyCode::Return);
+        advance_(0.05);
+        return result;
+    }
+    return fail("unknown command \"" + command + "\"; " + Help());
+}
+
+void TerminalFrontend::Settle(double quietSeconds, double maxSeconds) {
+    const double step = 0.1;
+    std::string before = Screen();
+    double quiet = 0;
+    for (double spent = 0; spent < maxSeconds && !app_.QuitRequested(); spent += step) {
+        advance_(step);
+        std::string now = Screen();
+        if (now == before && !app_.Extension<EventSystem>().HasPendingInput()) {
+            quiet += step;
+            if (quiet + 1e-9 >= quietSeconds) return;
+        } else {
+            quiet = 0;
+            before = now;
+        }
+    }
+}
+
+int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
+    int status = 0;
+    Settle();
+    out << Screen() << std::flush;
+    std::string line;
+    while (!app_.QuitRequested() && std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        out << "> " << line << "\n";
+        Result r = Execute(line);
+        if (!r.message.empty()) out << r.message << (r.message.back() == '\n' ? "" : "\n");
+        if (!r.ok) status = 1;
+        if (r.quit) break;
+        Settle();
+        out << Screen() << std::flush;
+    }
+    return status;
+}
+
+int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) {
+    std::string pending, shown;
+    std::string status = ansi ? Help() : "";
+    bool inputOpen = true;
+    double sinceDraw = 1;
+    const double frame = 1.0 / 30.0;
+    auto draw = [&](bool force) {
+        std::string screen = Screen();
+        if (!force && screen == shown) return;
+        shown = screen;
+        if (ansi) out << "\x1b[H\x1b[2J";
+        out << screen;
+        if (!status.empty()) out << status << (status.back() == '\n' ? "" : "\n");
+        out << (ansi ? "> " : "\n") << std::flush;
+    };
+    draw(true);
+    while (!app_.QuitRequested()) {
+        advance_(frame);
+        sinceDraw += frame;
+        while (inputOpen) {
+            pollfd p{inputFd, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
+            char buffer[512];
+            ssize_t n = read(inputFd, buffer, sizeof buffer);
+            if (n <= 0) {
+                inputOpen = false;
+                break;
+            }
+            pending.append(buffer, static_cast<size_t>(n));
+        }
+        bool ran = false;
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            Result r = Execute(line);
+            status = r.message;
+            ran = true;
+            if (r.quit) return 0;
+        }
+        if (!inputOpen && pending.empty()) {
+            // The input ended (a pipe or a closed terminal): let the last command take effect, then stop.
+            Settle();
+            draw(false);
+            app_.Quit();
+            break;
+        }
+        if (ran || sinceDraw >= 0.2) {
+            draw(ran);
+            sinceDraw = 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,355 @@
+#include "engine/frontend/ui_snapshot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = UISnapshot::Element::Kind;
+
+std::string Lower(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string DisplayName(const std::string& name) {
+    const std::string clone = "(Clone)";
+    std::string n = name;
+    if (n.size() >= clone.size() && n.compare(n.size() - clone.size(), clone.size(), clone) == 0)
+        n.resize(n.size() - clone.size());
+    return Trim(n);
+}
+
+std::string Number(float v) {
+    char buffer[32];
+    if (std::fabs(v - std::round(v)) < 1e-4f)
+        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(std::round(v)));
+    else
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v));
+    return buffer;
+}
+
+Rect ScreenRectOf(const RectTransform* rect) {
+    std::array<Vector3, 4> c;
+    rect->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+    float x0 = std::max(a.XMin(), b.XMin()), y0 = std::max(a.YMin(), b.YMin());
+    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = Rect::MinMaxRect(x0, y0, x1, y1);
+    return true;
+}
+
+// The part of the object's rectangle a player can see: on the screen, inside its masks.
+bool VisiblePart(const GameObject* go, Rect& out) {
+    auto* rect = dynamic_cast<RectTransform*>(go->transform());
+    if (!rect) return false;
+    Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    Rect r = ScreenRectOf(rect);
+    // A zero-sized element (a label sized by its text) still counts at its position.
+    if (r.width <= 0) r = Rect(r.x - 0.5f, r.y, 1, r.height);
+    if (r.height <= 0) r = Rect(r.x, r.y - 0.5f, r.width, 1);
+    if (!Intersect(r, screen, out)) return false;
+    Rect clip;
+    if (RectMask2D::ClipRectOf(go, clip) && !Intersect(out, clip, out)) return false;
+    return CanvasGroup::AlphaOf(go) > 0.01f;
+}
+
+bool IsUnder(const GameObject* go, const GameObject* ancestor) {
+    for (const GameObject* at = go; at; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+Canvas* SortingCanvasOf(const GameObject* go) {
+    Canvas* c = Canvas::FindEnclosing(go);
+    while (c && !c->overrideSorting && !c->isRootCanvas())
+        c = Canvas::FindEnclosing(c->gameObject()->parent());
+    return c;
+}
+
+bool OwnSortingCanvas(const GameObject* go) {
+    auto* c = go->GetComponent<Canvas>();
+    return c && c->enabled() && c->overrideSorting && !c->isRootCanvas();
+}
+
+std::string TextOf(Text* text) {
+    if (!text || !text->isActiveAndEnabled() || text->EffectiveAlpha() <= 0.01f) return "";
+    Rect part;
+    if (!VisiblePart(text->gameObject(), part)) return "";
+    return Trim(text->GetParsedText());
+}
+
+// Visible texts of a widget's subtree, joined.
+void CollectTexts(GameObject* go, std::string& out) {
+    if (!go->activeInHierarchy()) return;
+    std::string t = TextOf(go->GetComponent<Text>());
+    if (!t.empty()) {
+        if (!out.empty()) out += ' ';
+        out += t;
+    }
+    for (auto& child : go->children()) CollectTexts(child.get(), out);
+}
+
+class Reader {
+public:
+    Reader(App& app, UISnapshot& snapshot) : app_(app), snapshot_(snapshot) {}
+
+    void Read() {
+        UISystem& ui = app_.Extension<UISystem>();
+        std::vector<UIRaycastHit> draw;
+        ui.CollectDrawOrder(draw);
+        // Views: the top-level object of the graphic's sorting canvas, ordered by their topmost graphic.
+        std::map<GameObject*, int> topDepth;
+        for (const auto& d : draw) {
+            Canvas* sorting = SortingCanvasOf(d.gameObject);
+            if (!sorting) continue;
+            GameObject* root = sorting->gameObject();
+            GameObject* view = d.gameObject;
+            while (view->parent() && view->parent() != root && view != root) view = view->parent();
+            if (view->parent() != root && view != root) continue;
+            topDepth[view] = std::max(topDepth.count(view) ? topDepth[view] : -1, d.depth);
+        }
+        std::vector<std::pair<int, GameObject*>> order;
+        for (auto& [view, depth] : topDepth) {
+            order.push_back({depth, view});
+            views_.push_back(view);
+        }
+        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (auto& [depth, view] : order) {
+            UISnapshot::View v;
+            v.name = DisplayName(view->name);
+            current_ = &v;
+            viewRoot_ = view;
+            Walk(view);
+            std::stable_sort(v.elements.begin(), v.elements.end(), [](const auto& a, const auto& b) {
+                int ra = static_cast<int>(std::floor(-a.centre.y / 8)),
+                    rb = static_cast<int>(std::floor(-b.centre.y / 8));
+                if (ra != rb) return ra < rb;
+                return a.centre.x < b.centre.x;
+            });
+            if (!v.elements.empty()) snapshot_.views.push_back(std::move(v));
+        }
+        int next = 1;
+        for (auto& v : snapshot_.views)
+            for (auto& e : v.elements)
+                if (e.kind != Kind::Text && e.interactable && e.reachable) e.number = next++;
+    }
+
+private:
+    void Walk(GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        if (go != viewRoot_ && OwnSortingCanvas(go)) return;  // drawn as a view of its own
+        if (AddWidget(go)) return;                            // a widget's texts are its label
+        std::string t = TextOf(go->GetComponent<Text>());
+        if (!t.empty()) {
+            UISnapshot::Element e;
+            e.kind = Kind::Text;
+            e.label = t;
+            e.object = go;
+            Place(go, e);
+            current_->elements.push_back(std::move(e));
+        }
+        for (auto& child : go->children()) {
+            // A canvas's own graphics make it a view; its top-level children are views of their own.
+            if (std::find(views_.begin(), views_.end(), child.get()) != views_.end()) continue;
+            Walk(child.get());
+        }
+    }
+
+    void Place(GameObject* go, UISnapshot::Element& e) {
+        Rect part;
+        if (VisiblePart(go, part)) {
+            e.screenRect = part;
+            e.centre = part.Center();
+        }
+    }
+
+    bool AddWidget(GameObject* go) {
+        UISnapshot::Element e;
+        Selectable* selectable = go->GetComponent<Selectable>();
+        auto* scroll = go->GetComponent<ScrollRect>();
+        if (selectable && !selectable->isActiveAndEnabled()) selectable = nullptr;
+        if (scroll && !scroll->isActiveAndEnabled()) scroll = nullptr;
+        if (!selectable && !scroll) return false;
+        Rect part;
+        if (!VisiblePart(go, part)) return selectable != nullptr;  // a hidden widget shows nothing of itself
+        e.object = go;
+        e.screenRect = part;
+        e.centre = part.Center();
+        if (selectable) {
+            e.interactable = selectable->IsInteractable();
+            if (auto* toggle = dynamic_cast<Toggle*>(selectable)) {
+                e.kind = Kind::Toggle;
+                e.value = toggle->isOn() ? "on" : "off";
+                CollectTexts(go, e.label);
+            } else if (auto* slider = dynamic_cast<Slider*>(selectable)) {
+                e.kind = Kind::Slider;
+                e.value = Number(slider->value()) + " of " + Number(slider->minValue()) + ".." +
+                          Number(slider->maxValue());
+                CollectTexts(go, e.label);
+            } else if (auto* field = dynamic_cast<InputField*>(selectable)) {
+                e.kind = Kind::InputField;
+                e.value = field->shownText();
+                if (e.value.empty())
+                    if (Graphic* hint = field->placeholder.Get())
+                        if (auto* hintText = dynamic_cast<Text*>(hint)) e.label = TextOf(hintText);
+            } else if (auto* dropdown = dynamic_cast<Dropdown*>(selectable)) {
+                e.kind = Kind::Dropdown;
+                int v = dropdown->value();
+                e.value = v >= 0 && v < static_cast<int>(dropdown->options.size())
+                              ? dropdown->options[static_cast<size_t>(v)].text
+                              : "";
+                e.label = DisplayName(go->name);
+            } else {
+                e.kind = Kind::Button;
+                CollectTexts(go, e.label);
+            }
+            if (e.label.empty()) e.label = DisplayName(go->name);
+            e.reachable = Reachable(go, e.centre);
+            current_->elements.push_back(std::move(e));
+            return true;
+        }
+        e.kind = Kind::ScrollView;
+        e.interactable = true;
+        e.label = DisplayName(go->name);
+        float progress = scroll->vertical ? 1 - scroll->verticalNormalizedPosition()
+                                          : scroll->horizontalNormalizedPosition();
+        e.value = std::to_string(static_cast<int>(std::round(Mathf::Clamp01(progress) * 100))) + "%";
+        e.reachable = Reachable(go, e.centre);
+        current_->elements.push_back(std::move(e));
+        return false;  // its content is read as usual
+    }
+
+    bool Reachable(GameObject* go, Vector2 at) {
+        UIRaycastHit hit;
+        return app_.Extension<UISystem>().Raycast(at, hit) && IsUnder(hit.gameObject, go);
+    }
+
+    App& app_;
+    UISnapshot& snapshot_;
+    UISnapshot::View* current_ = nullptr;
+    GameObject* viewRoot_ = nullptr;
+    std::vector<GameObject*> views_;
+};
+
+}  // namespace
+
+UISnapshot UISnapshot::Take(App& app) {
+    app.Extension<UISystem>().Update();
+    UISnapshot snapshot;
+    Reader(app, snapshot).Read();
+    return snapshot;
+}
+
+std::string UISnapshot::Render() const {
+    std::ostringstream out;
+    for (const auto& v : views) {
+        out << "== " << v.name << " ==\n";
+        for (const auto& e : v.elements) {
+            std::string mark;
+            if (e.kind != Element::Kind::Text)
+                mark = e.number ? "[" + std::to_string(e.number) + "] " : (e.interactable ? "[~] " : "[-] ");
+            std::string line;
+            switch (e.kind) {
+                case Element::Kind::Text:
+                    line = e.label;
+                    break;
+                case Element::Kind::Button:
+                    line = e.label;
+                    break;
+                case Element::Kind::Toggle:
+                    line = std::string(e.value == "on" ? "(x) " : "( ) ") + e.label;
+                    break;
+                case Element::Kind::Slider:
+                    line = e.label + ": " + e.value;
+                    break;
+                case Element::Kind::InputField:
+                    line = e.value.empty() ? "input (" + e.label + ")" : "input \"" + e.value + "\"";
+                    break;
+                case Element::Kind::Dropdown:
+                    line = e.label + ": " + e.value + " v";
+                    break;
+                case Element::Kind::ScrollView:
+                    line = e.label + " (scroll, " + e.value + ")";
+                    break;
+            }
+            // Multi-line texts keep their lines, indented alike.
+            std::istringstream lines(line);
+            std::string part;
+            bool first = true;
+            while (std::getline(lines, part)) {
+                out << "  " << (first ? mark : std::string(mark.size(), ' ')) << part << "\n";
+                first = false;
+            }
+        }
+    }
+    if (views.empty()) out << "(nothing on screen)\n";
+    return out.str();
+}
+
+const UISnapshot::Element* UISnapshot::Find(int number) const {
+    for (const auto& v : views)
+        for (const auto& e : v.elements)
+            if (number > 0 && e.number == number) return &e;
+    return nullptr;
+}
+
+const UISnapshot::Element* UISnapshot::FindByLabel(const std::string& label, std::string& error) const {
+    std::string wanted = Lower(Trim(label));
+    const Element* exact = nullptr;
+    std::vector<const Element*> partial;
+    for (const auto& v : views)
+        for (const auto& e : v.elements) {
+            if (!e.number) continue;
+            std::string l = Lower(e.label);
+            if (l == wanted && !exact) exact = &e;
+            if (l.find(wanted) != std::string::npos) partial.push_back(&e);
+        }
+    if (exact) return exact;
+    if (partial.size() == 1) return partial[0];
+    error = partial.empty() ? "nothing to tap is labelled \"" + label + "\""
+                            : "\"" + label + "\" matches several elements";
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/localization.h"
+#include "engine/frontend/terminal_frontend.h"
+#include "game/ui/landing_screen.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+// The views of today's client as the terminal front end shows them.
+class GameViewsTest : public testsupport::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Localization::SetTerm("TXT_ERROR_ACCOUNT_LOCKED_TITLE", "Locked");
+        engine::Localization::SetTerm("TXT_ERROR_ACCOUNT_LOCKED_MESSAGE", "Ask {ZENDESK}.");
+        engine::Localization::SetTerm("TXT_ERROR_ACCOUNT_LOCKED_ACTION", "OK");
+        engine::Localization::SetTerm("TXT_ZENDESK", "the help centre");
+    }
+    void TearDown() override {
+        engine::Localization::Clear();
+        GameFixture::TearDown();
+    }
+    // The landing screen offers its buttons once the outside services have started.
+    void ShowLanding() {
+        ui->ShowScreen(GlobalEnums::UIScreenId::Landing, false, false);
+        ASSERT_TRUE(app.RunUntil(
+            [this] {
+                auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
+                return landing && landing->signInButtonsShown;
+            },
+            20))
+            << "the sign-in buttons never showed";
+        Settle(2);
+    }
+    engine::TerminalFrontend frontend{
+        app, [this](double s) { app.RunFrames(static_cast<int>(std::ceil(s * 60))); }};
+};
+
+TEST_F(GameViewsTest, TheLandingScreenOffersTheGuestSignInAndATapStartsIt) {
+    ShowLanding();
+    EXPECT_EQ(frontend.Screen(),
+              "== LandingScreen ==\n"
+              "  Varnels\n"
+              "  [1] Play as guest\n");
+    ASSERT_TRUE(fake->Requests().empty()) << "nothing is sent before a button is pressed";
+
+    auto result = frontend.Execute("tap play as guest");
+    ASSERT_TRUE(result.ok) << result.message;
+    Settle(2);
+    EXPECT_FALSE(fake->Requests().empty()) << "the guest sign-in went out";
+    auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_FALSE(landing->signInButtonsShown);
+    EXPECT_NE(frontend.Screen().find("Loading..."), std::string::npos);
+}
+
+TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButtonActs) {
+    ShowLanding();
+    ErrorPopup::ShowError(ErrorType::AccountLocked);
+    Settle(2);
+    EXPECT_EQ(frontend.Screen(),
+              "== ErrorPopup ==\n"
+              "  Locked\n"
+              "  Ask the help centre.\n"
+              "  [1] OK\n"
+              "== LandingScreen ==\n"
+              "  Varnels\n"
+              "  [~] Play as guest\n");
+    ASSERT_TRUE(frontend.Execute("tap OK").ok);
+    Settle(2);
+    EXPECT_EQ(ShownErrorPopup(), nullptr);
+}
+
+}  // namespace
