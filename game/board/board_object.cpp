@@ -1,8 +1,31 @@
 #include "game/board/board_object.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "game/board/board.h"
+#include "game/board/board_object_behaviour_crown.h"
+#include "game/board/board_object_behaviour_destroyable.h"
+#include "game/board/board_object_behaviour_dynamic_add_force.h"
+#include "game/board/board_object_behaviour_dynamic_moving.h"
+#include "game/board/board_object_behaviour_dynamic_obstacle_collide_effect.h"
+#include "game/board/board_object_behaviour_dynamic_sine_moving.h"
+#include "game/board/board_object_behaviour_save.h"
+#include "game/board/board_object_behaviour_undestroyable.h"
+#include "game/board/board_object_behaviour_wave_drop.h"
 #include "game/board/board_object_model.h"
+#include "game/core/utils.h"
+#include "game/worlds/worlds_manager.h"
+
+namespace {
+
+// The behaviour of that class on the object's node, or a new one.
+template <class T>
+T* GetOrAdd(engine::GameObject& node) {
+    if (T* found = node.GetComponent<T>()) return found;
+    return node.AddComponent<T>();
+}
+
+}  // namespace
 
 void BoardObject::SetData(std::string id, std::shared_ptr<const BoardObjectData> objectData,
                           const Layout& gridData, Board* owner) {
@@ -73,6 +96,16 @@ void BoardObject::SetObjectActive(bool active) {
 
 bool BoardObject::IsObjectActive() const {
     return gameObject()->activeSelf();
+}
+
+bool BoardObject::HasSaveContext() const {
+    Board* owner = board.Get();
+    return WorldsManager::Instance() && owner && owner->worldData();
+}
+
+WorldBoardObjectSaveData* BoardObject::GetSaveData() const {
+    if (!HasSaveContext()) return nullptr;
+    return WorldsManager::Instance()->GetWorldBoardObjectSaveData(board->worldData()->worldId, objectId);
 }
 
 const std::string& BoardObject::objectType() const {

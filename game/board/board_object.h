@@ -9,6 +9,7 @@
 #include "engine/physics/collision.h"
 #include "game/board/model_loader.h"
 #include "game/worlds/world_records.h"
+#include "game/worlds/world_save_records.h"
 
 class Board;
 class BoardObjectModel;
@@ -86,4 +87,8 @@ public:
     bool IsObjectActive() const;
     // The record's type ("" without one).
     const std::string& objectType() const;
+    // The worlds manager, the board and its world record, without which nothing is saved.
+    bool HasSaveContext() const;
+    // The object's saved record in "wsd.dat", or none.
+    WorldBoardObjectSaveData* GetSaveData() const;
 };

@@ -1,5 +1,8 @@
 #include "game/board/board_player_state.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/math/color_utility.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
@@ -17,6 +20,55 @@ engine::Color CurrentRollMultiplierDarkColor() {
         return engine::Color::White();
     return engine::ColorUtility::TryParseHtmlString(*list[static_cast<size_t>(index)].color)
         .value_or(engine::Color::White());
+}
+
+}  // namespace BoardPlayerState
+
+namespace BoardPlayerState {
+
+namespace {
+
+float Health(const std::optional<SuperCrownData>& crown) {
+    if (!crown || crown->totalLifePoints <= 0) return 0.0f;
+    return std::clamp(
+        static_cast<float>(crown->remainingLifePoints) / static_cast<float>(crown->totalLifePoints), 0.0f,
+        1.0f);
+}
+
+std::optional<SuperCrownData>* TourneyCrown(PlayerManager& player) {
+    return player.playerTourneySessionData ? &player.playerTourneySessionData->superCrown : nullptr;
+}
+
+}  // namespace
+
+float WorldSuperCrownHealth(const PlayerManager& player) {
+    return Health(player.superCrown);
+}
+
+float TourneySuperCrownHealth(const PlayerManager& player) {
+    return player.playerTourneySessionData ? Health(player.playerTourneySessionData->superCrown) : 0.0f;
+}
+
+void SuperCrownTakeDamage(PlayerManager& player) {
+    if (!player.superCrown) return;
+    player.superCrown->remainingLifePoints = std::max(0, player.superCrown->remainingLifePoints - 1);
+    ++player.crownHits;
+}
+
+void TourneySuperCrownTakeDamage(PlayerManager& player) {
+    auto* crown = TourneyCrown(player);
+    if (!crown || !*crown) return;
+    (*crown)->remainingLifePoints = std::max(0, (*crown)->remainingLifePoints - 1);
+    ++player.tourneyCrownHits;
+}
+
+void SuperCrownTakeDamageSimulated(PlayerManager& player) {
+    if (player.superCrown) --player.superCrown->simulatedRemainingLifePoints;
+}
+
+void TourneySuperCrownTakeDamageSimulated(PlayerManager& player) {
+    auto* crown = TourneyCrown(player);
+    if (crown && *crown) --(*crown)->simulatedRemainingLifePoints;
 }
 
 }  // namespace BoardPlayerState
