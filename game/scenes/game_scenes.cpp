@@ -18,6 +18,7 @@
 #include "game/net/game_network_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/board_templates.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -253,6 +254,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
 
 void RegisterAll(engine::App& app) {
     for (auto& t : ManagerTemplates()) app.RegisterTemplate(t.name, t);
+    BoardTemplates::RegisterAll(app);
     app.RegisterScene(kStartScene, [] {
         auto* root = engine::GameObject::Create("StartScene");
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();
