@@ -38,15 +38,83 @@ void BoardObject::SetData(std::string id, std::shared_ptr<const BoardObjectData>
 void BoardObject::CreateObject() {
     if (!boardObjectData) return;
     CreateBehaviours();
+    if (boardObjectData->modelAddress.empty()) return;
+    if (auto* loader = ModelLoader::Current()) {
+        engine::Ref<BoardObject> self(this);
+        loader->InstantiateAsync(boardObjectData->modelAddress, gameObject(),
+                                 [self](const ModelInstantiateResult& r) {
+                                     if (BoardObject* object = self.Get())
+                                         object->OnModelInstantiateCompleted(r);
+                                 });
+    }
 }
 
 void BoardObject::CreateBehaviours() {
     if (!boardObjectData || !boardObjectData->behaviours) return;
+    const BoardObjectBehavioursData& flags = *boardObjectData->behaviours;
+    engine::GameObject& node = *gameObject();
+    if (flags.hasBehaviourSave) {
+        behaviourSave = GetOrAdd<BoardObjectBehaviourSave>(node);
+        behaviourSave->SetParentObject(this);
+    }
+    if (flags.hasBehaviourDestroyableData) {
+        behaviourDestroyable = GetOrAdd<BoardObjectBehaviourDestroyable>(node);
+        behaviourDestroyable->SetParentObject(this);
+    }
+    if (flags.hasBehaviourUndestroyableData) {
+        behaviourUndestroyable = GetOrAdd<BoardObjectBehaviourUndestroyable>(node);
+        behaviourUndestroyable->SetParentObject(this);
+    }
+    if (flags.hasBehaviourDynamicAddForce && flags.behaviourDynamicAddForceData) {
+        behaviourDynamicAddForce = GetOrAdd<BoardObjectBehaviourDynamicAddForce>(node);
+        behaviourDynamicAddForce->SetParentObject(this);
+        behaviourDynamicAddForce->behaviourData = *flags.behaviourDynamicAddForceData;
+    }
+    if (flags.hasBehaviourDynamicMoving && flags.behaviourDynamicMovingData) {
+        behaviourDynamicMoving = GetOrAdd<BoardObjectBehaviourDynamicMoving>(node);
+        behaviourDynamicMoving->SetParentObject(this);
+        behaviourDynamicMoving->SetData(*flags.behaviourDynamicMovingData);
+    }
+    if (flags.hasBehaviourWaveDrop) {
+        behaviourWaveDrop = GetOrAdd<BoardObjectBehaviourWaveDrop>(node);
+        behaviourWaveDrop->SetParentObject(this);
+        behaviourWaveDrop->dropActive = false;
+    }
+    if (flags.hasBehaviourDynamicSineMoving && flags.behaviourDynamicSineMovingData) {
+        behaviourDynamicSineMoving = GetOrAdd<BoardObjectBehaviourDynamicSineMoving>(node);
+        behaviourDynamicSineMoving->SetParentObject(this);
+        behaviourDynamicSineMoving->SetData(*flags.behaviourDynamicSineMovingData);
+    }
+    if (flags.hasBehaviourDynamicObstacleCollideEffect) {
+        behaviourDynamicObstacleCollideEffect =
+            GetOrAdd<BoardObjectBehaviourDynamicObstacleCollideEffect>(node);
+        behaviourDynamicObstacleCollideEffect->SetParentObject(this);
+    }
+    if (flags.hasBehaviourCrown) {
+        behaviourCrown = GetOrAdd<BoardObjectBehaviourCrown>(node);
+        behaviourCrown->SetParentObject(this);
+    }
     OnAllBehavioursCreatedAction.Raise();
 }
 
 void BoardObject::OnModelInstantiateCompleted(const ModelInstantiateResult& handle) {
-    (void)handle;
+    engine::GameObject* instance = handle.result.Get();
+    if (!instance || !boardObjectData || !handle.Succeeded()) return;
+    Utils::ChangeLayerRecursive(instance, gameObject()->layer);
+    BoardObjectModel* model = instance->GetComponent<BoardObjectModel>();
+    if (model) {
+        model->parentObject = this;
+        model->transform()->localRotation =
+            engine::Quaternion::Euler({layoutData.rotationX, layoutData.rotationY, layoutData.rotationZ});
+        model->transform()->localScale = engine::Vector3::One() * boardObjectData->scale;
+    }
+    boardObjectModel = model;
+    OnModelInstantiateCompletedAction.Raise(model);
+    // A handler may have taken the object or its model away.
+    if (!boardObjectModel || !behaviourSave || !HasSaveContext()) return;
+    const WorldBoardObjectSaveData* record = GetSaveData();
+    if (record && record->saveState == WorldBoardObjectSaveData::ObjectSaveState::Init)
+        boardObjectModel->OnIntroEffect.Play();
 }
 
 void BoardObject::OnTriggerEnterEvent(engine::Collider* other) {
