@@ -130,8 +130,11 @@ void BoardObject::OnCollisionEnterEvent(const engine::Collision& collision) {
 }
 
 void BoardObject::OnDestroyableStateChanged(bool destroyed) {
+    // The behaviours that keep the state must hear it: a hidden object's are disabled, so it is
+    // shown before the news that it is whole and hidden only after the news that it is destroyed.
+    if (!destroyed) SetObjectActive(true);
     OnDestroyableStateChangedAction.Raise(destroyed);
-    SetObjectActive(!destroyed);
+    if (destroyed) SetObjectActive(false);
 }
 
 void BoardObject::OnDestroyDestroyableObject() {

@@ -69,7 +69,8 @@ public:
     virtual void OnWillTeleport() {}
     virtual void OnTeleported() {}
 
-    // Raises the state event, then hides the object (destroyed) or shows it.
+    // Raises the state event and hides the object (destroyed, after the event) or shows it
+    // (whole, before the event).
     void OnDestroyableStateChanged(bool destroyed);
     void OnCollideEffectEnd() { OnCollideEffectEndAction.Raise(); }
     void OnDestroyEffectEnd() { OnDestroyEffectEndAction.Raise(); }
