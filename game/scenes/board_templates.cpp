@@ -452,55 +452,61 @@ BoardObjectBehaviourDynamicMovingData MovingData(std::vector<int32_t> targets, f
 }  // namespace
 
 WaveObject* BuildWave(GameObject& parent, Board* board, std::vector<int32_t> targets, float speed) {
-    // The builder's objects wake when the build ends, after their fields are set.
-    auto* node = GameObject::Create("Wave", &parent);
-    auto* modelNode = GameObject::Create("WaveModel", node);
-    auto* model = modelNode->AddComponent<BoardObjectModel>();
-    auto* collider = GameObject::Create("WaveCollider", modelNode);
-    collider->tag = "Wave";
-    auto* box = collider->AddComponent<engine::BoxCollider>();
-    box->SetSize({3.0f, 1.0f, 0.5f});
-    box->SetIsTrigger(true);
-    auto* wave = node->AddComponent<WaveObject>();
-    auto* mover = node->AddComponent<BoardObjectBehaviourWave>();
-    wave->board = board;
-    wave->staticModel = model;
-    wave->waveBehaviour = mover;
-    mover->behaviourData = MovingData(std::move(targets), speed, true);
-    return wave;
+    // Made as a template, so its components wake once their fields are set.
+    engine::ObjectTemplate wave{"Wave", [board, targets, speed](GameObject& root) {
+                                    auto* modelNode = GameObject::Create("WaveModel", &root);
+                                    auto* model = modelNode->AddComponent<BoardObjectModel>();
+                                    auto* collider = GameObject::Create("WaveCollider", modelNode);
+                                    collider->tag = "Wave";
+                                    auto* box = collider->AddComponent<engine::BoxCollider>();
+                                    box->SetSize({3.0f, 1.0f, 0.5f});
+                                    box->SetIsTrigger(true);
+                                    auto* object = root.AddComponent<WaveObject>();
+                                    auto* mover = root.AddComponent<BoardObjectBehaviourWave>();
+                                    object->board = board;
+                                    object->staticModel = model;
+                                    object->waveBehaviour = mover;
+                                    mover->behaviourData = MovingData(targets, speed, true);
+                                }};
+    GameObject* node = engine::Instantiate(wave, &parent);
+    return node ? node->GetComponent<WaveObject>() : nullptr;
 }
 
 DoorObject* BuildDoor(GameObject& parent, Board* board, std::vector<int32_t> targets, float speed) {
-    auto* node = GameObject::Create("Door", &parent);
-    auto* modelNode = GameObject::Create("DoorModel", node);
-    auto* model = modelNode->AddComponent<BoardObjectModel>();
-    auto* switchNode = GameObject::Create("Switch", modelNode);
-    switchNode->tag = "BoardObject";
-    auto* trigger = switchNode->AddComponent<engine::BoxCollider>();
-    trigger->SetSize({0.6f, 0.6f, 0.6f});
-    trigger->SetIsTrigger(true);
-    switchNode->AddComponent<ColliderEffect>()->parentObject = model;
-    auto* door = node->AddComponent<DoorObject>();
-    door->board = board;
-    door->staticModel = model;
-    door->switchRenderer = switchNode->AddComponent<engine::SpriteRenderer>();
-    door->switchOnSprite = StandInSprite("board/door/switch_on", engine::Color::Green());
-    door->switchOffSprite = StandInSprite("board/door/switch_off", engine::Color::Red());
-    door->switchGlow = GameObject::Create("SwitchGlow", switchNode);
-    door->switchGlow->SetActive(false);
-    auto mover = [&](const std::string& name) {
-        auto* part = GameObject::Create(name, node);
-        part->tag = "BoardObject";
-        part->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 2.0f, 0.2f});
-        auto* behaviour = part->AddComponent<BoardObjectBehaviourDynamicMoving>();
-        behaviour->behaviourData = MovingData(targets, speed, false);
-        // Shut until a die touches the switch.
-        behaviour->SetEnabled(false);
-        return behaviour;
-    };
-    door->door2DMovingBehaviour = mover("Door2D");
-    door->door3DMovingBehaviour = mover("Door3D");
-    return door;
+    engine::ObjectTemplate door{
+        "Door", [board, targets, speed](GameObject& root) {
+            auto* modelNode = GameObject::Create("DoorModel", &root);
+            auto* model = modelNode->AddComponent<BoardObjectModel>();
+            auto* switchNode = GameObject::Create("Switch", modelNode);
+            switchNode->tag = "BoardObject";
+            auto* trigger = switchNode->AddComponent<engine::BoxCollider>();
+            trigger->SetSize({0.6f, 0.6f, 0.6f});
+            trigger->SetIsTrigger(true);
+            switchNode->AddComponent<ColliderEffect>()->parentObject = model;
+            auto* object = root.AddComponent<DoorObject>();
+            object->board = board;
+            object->staticModel = model;
+            object->switchRenderer = switchNode->AddComponent<engine::SpriteRenderer>();
+            object->switchOnSprite = StandInSprite("board/door/switch_on", engine::Color::Green());
+            object->switchOffSprite = StandInSprite("board/door/switch_off", engine::Color::Red());
+            auto* glow = GameObject::Create("SwitchGlow", switchNode);
+            glow->SetActive(false);
+            object->switchGlow = glow;
+            auto mover = [&](const std::string& name) {
+                auto* part = GameObject::Create(name, &root);
+                part->tag = "BoardObject";
+                part->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 2.0f, 0.2f});
+                auto* behaviour = part->AddComponent<BoardObjectBehaviourDynamicMoving>();
+                behaviour->behaviourData = MovingData(targets, speed, false);
+                // Shut until a die touches the switch.
+                behaviour->SetEnabled(false);
+                return behaviour;
+            };
+            object->door2DMovingBehaviour = mover("Door2D");
+            object->door3DMovingBehaviour = mover("Door3D");
+        }};
+    GameObject* node = engine::Instantiate(door, &parent);
+    return node ? node->GetComponent<DoorObject>() : nullptr;
 }
 
 void RegisterAll(engine::App& app) {
