@@ -1,5 +1,10 @@
 #include "game/core/utils.h"
 
+#include <array>
+
+#include "engine/core/screen.h"
+#include "engine/ui/rect_transform_utility.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/localization.h"
@@ -58,4 +63,37 @@ std::string Utils::GetCountryName(const std::string& alpha2) {
 
 void Utils::ClearCountryNames() {
     countryNames.reset();
+}
+
+engine::Vector3 Utils::WorldToUISpace(const engine::Canvas* parentCanvas, engine::Vector3 worldPos) {
+    if (!parentCanvas) return engine::Vector3::Zero();
+    const engine::Camera* main = engine::Camera::main();
+    if (!main) {
+        DebugLogs::LogWarning("WorldToUISpace: no main camera");
+        return engine::Vector3::Zero();
+    }
+    engine::Vector3 screen = main->WorldToScreenPoint(worldPos);
+    auto* rect = dynamic_cast<engine::RectTransform*>(parentCanvas->transform());
+    engine::Vector2 local;
+    if (!rect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                     rect, {screen.x, screen.y}, parentCanvas->worldCamera.Get(), local))
+        return engine::Vector3::Zero();
+    return parentCanvas->transform()->TransformPoint({local.x, local.y, 0.0f});
+}
+
+bool RendererExtensions::IsVisibleFrom(const engine::RectTransform* rectTransform, const engine::Camera* camera) {
+    if (!rectTransform) return false;
+    const engine::Canvas* canvas = engine::Canvas::FindEnclosing(rectTransform->gameObject());
+    bool screenSpace = canvas && canvas->rootCanvas()->renderMode != engine::Canvas::RenderMode::WorldSpace;
+    if (!screenSpace && !camera) return false;
+    std::array<engine::Vector3, 4> corners;
+    rectTransform->GetWorldCorners(corners);
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    int onScreen = 0;
+    for (auto& corner : corners) {
+        engine::Vector3 p = screenSpace ? corner : camera->WorldToScreenPoint(corner);
+        if (p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height) ++onScreen;
+    }
+    return onScreen > 0;
 }

@@ -7,7 +7,11 @@
 #include "engine/assets/asset_registry.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/math/vector3.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "game/core/property_table.h"
 
@@ -39,6 +43,10 @@ public:
     // Downloads a picture into the image cache (the cache's own download task).
     static engine::Coroutine LoadTextureFromServer(std::string address);
 
+    // Where an element under the canvas has to stand to appear over a scene position seen by the main
+    // camera; the zero vector without a canvas or a main camera.
+    static engine::Vector3 WorldToUISpace(const engine::Canvas* parentCanvas, engine::Vector3 worldPos);
+
     // Sets the layer of the object and of everything below it, depth first in child order.
     static void ChangeLayerRecursive(engine::GameObject* object, int layer);
 
@@ -59,4 +67,11 @@ private:
     static void BuildCountryNames();
 
     static std::optional<std::map<std::string, std::string, std::less<>>> countryNames;
+};
+
+class RendererExtensions {
+public:
+    // True when at least one corner of the element lies on the screen (depth ignored). Elements of
+    // screen-space canvases are placed in screen pixels already; others are projected with the camera.
+    static bool IsVisibleFrom(const engine::RectTransform* rectTransform, const engine::Camera* camera);
 };

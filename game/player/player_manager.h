@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/math/color.h"
 #include "game/core/global_enums.h"
 #include "game/core/property_table.h"
 #include "game/core/singleton.h"
 #include "game/net/held_requests.h"
 #include "game/net/network_request.h"
+#include "game/net/requests/account_requests.h"
 #include "game/player/player_cached_state.h"
 #include "game/player/player_records.h"
 
@@ -89,6 +91,162 @@ public:
         OnGetTourneyLeaderboard, OnRefundPlayerTourneyEntryFeeComplete;
     engine::Event<GlobalEnums::RedDotSource> OnRedDotDimisss;
 
+    // ================================================================== game operations
+    // The server operations the screens and the roll loop call, with the queries over what they
+    // store. Each sends its call and reports through its event; the handlers fold the answer into
+    // the cached state first.
+
+    // --- dice games, world progress and jackpots
+    void DiceGameStart();
+    // Stores a fresh start marker and announces that the dice game is ready to throw.
+    void DiceGameProgressStart();
+    void DiceGameEnd(const std::string& worldId, int32_t breakablesCount, int32_t unBreakablesCount);
+    void JackpotReset();
+    void CollectJackpot();
+    void ResetBoardReset() { boardReset = boardResetWithBreakablesCleared = false; }
+    // Starts the attack session the answer names; false, and the running session kept, without one.
+    bool StartAttackMinigameSession(const std::optional<ATMAttackMinigameSessionData>& data);
+    std::string GetWorldNextWorldId(const std::string& worldId) const;
+    // Locked for a world the progress list does not hold.
+    GlobalEnums::WorldStatus GetWorldProgressStatus(const std::string& worldId) const;
+    // The last playable world along the chain from the first one.
+    std::string GetLastUnlockedWorldId() const;
+    bool IsLastWorldAvailable(const std::string& worldId) const;
+    int32_t GetWorldTokensToUnlockNext(const std::string& worldId) const;
+    int32_t GetWorldCollectedTokens(const std::string& worldId) const;
+    int32_t GetWorldJackpotBonusToken(const std::string& worldId) const;
+    // Collected over needed tokens, at most 1; 0 when nothing is needed or the world is unknown.
+    float GetWorldProgressPercent(const std::string& worldId) const;
+    int64_t GetBreakablesResetTime() const { return playerLocalData.breakablesResetTime; }
+    std::string GetStartingBoardID() const { return firstWorldId; }
+    std::optional<std::vector<int32_t>> GetWorldJackpotProgress(const std::string& worldId) const;
+    int64_t GetWorldJackpotEndTime(const std::string& worldId) const;
+    // True unless the world's jackpot says, with its status, that it is not in progress.
+    bool IsWorldJackpotInProgress(const std::string& worldId) const;
+    // All six doubles rolled, the period still running and the prize not claimed yet.
+    bool GetJackpotWon(const std::string& worldId) const;
+    // False exactly once per device for each of the first two worlds.
+    bool IsJackpotTrackedForWorld(std::string_view worldId);
+    // The die value's display name for analytics; empty for a value that is not a face.
+    std::string GetDieFriendlyName(int32_t value) const;
+
+    // --- balance, free rolls, multipliers and app status
+    bool CanAffordTokens(int32_t amount) const { return playerData.balance.tokens >= amount; }
+    bool CanAffordRolls(int32_t amount) const { return playerData.balance.rolls >= amount; }
+    int32_t GetTokensBalance() const { return playerData.balance.tokens; }
+    int32_t GetRollsBalance() const { return playerData.balance.rolls; }
+    // A free refill is pending and its time has come.
+    bool CheckFreeRollsReady() const;
+    // Free refills still to come before the roll balance reaches the threshold.
+    int32_t GetFreeRefillsCount() const;
+    // The amount (-1: the roll balance) capped at the free-roll threshold, and the part above it.
+    int32_t GetRollBalanceFree(int32_t forcedAmount = -1) const;
+    int32_t GetRollBalanceFreeOverflow(int32_t forcedAmount = -1) const;
+    // ATM energy (-1: the balance's) over its maximum, at most 1; 0 without a maximum.
+    float GetPlayerCurrencyCashAmountPercent(int32_t forcedAmount = -1) const;
+    // The record's amount when it is of that currency, else 0.
+    static int32_t GetRewardAmount(const std::optional<RewardResultData>& reward,
+                                   GlobalEnums::CurrencyType currency);
+    static int32_t GetCostAmount(const std::optional<CostData>& cost, GlobalEnums::CurrencyType currency);
+    static std::optional<std::string> GetCurrencyFriendlyName(GlobalEnums::CurrencyType currency);
+    void GetBalance();
+    void UpdateFreeDailyRolls();
+    void DismissFreeDailyRolls();
+    void GetUserAppStatus();
+    // Runs the callback once when the unlock has answered (at once without a network manager).
+    void UnlockDiceRollMultiplier(std::function<void()> callback);
+    // Multipliers above the first may be used: no app status yet, or the server unlocked them.
+    bool IsRollMultiplierUnlocked() const { return !userAppStatus || userAppStatus->multiplierUnlocked; }
+    engine::Color GetCurrentRollMultiplierDarkColor() const;
+    engine::Color GetCurrentRollMultiplierLightColor() const;
+    engine::Color GetSpecificRollMultiplierDarkColor(int32_t index) const;
+    engine::Color GetSpecificRollMultiplierLightColor(int32_t index) const;
+    // A list entry may be coloured: it exists and the ATM screen is not the current screen.
+    bool CanGetMultiplierColor(int32_t index) const;
+    // One step up or down against the roll balance; the choice is remembered on the device.
+    int32_t ChangeRollMultiplier(bool increase);
+    int32_t ChangeRollMultiplierToMaxAvailable();
+    int32_t ChangeRollMultiplierToLastUsed();
+    int32_t GetAttackMultiplierValue() const;
+    engine::Color GetAttackMultiplierColor() const;
+    // The account's age in ticks of 100 ns; 0 (a new account) when its creation time is unknown.
+    int64_t GetPlayerAccountAge() const;
+
+    // --- what the last dice game awarded
+    bool HasDiceGameAwardedRewards() const;
+    int32_t GetDiceGameAwardedRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    int32_t GetAwardedBreakableRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    int32_t GetAwardedUnBreakableRewardsAmount(GlobalEnums::CurrencyType currency) const;
+    using EndGameRewards = std::optional<std::vector<EndGameReward>>;
+    static int32_t GetTokensAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetRollsAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetCashAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetEnergyAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetAlarmsAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetAttacksAwardedRewardsAmount(const EndGameRewards& rewards);
+    static int32_t GetPuzzlePiecesAwardedRewardsAmount(const EndGameRewards& rewards);
+
+    // --- rewarded-ad claims
+    void ClaimAdWatchRollsDelivery();
+    void ClaimAdWatchCash();
+    void ClaimWatchAdDoubleRolls();
+    void ClaimWatchAdDoubleTokens();
+    void ClaimWatchAdZindleStrike();
+    void ClaimWatchAdSnakeEyes();
+    void ClaimAdWatchRolls();
+
+    // --- welcome bonus, offer wall, rate-us and hints
+    void ClaimWelcomeBonus();
+    void OfferWallGetUnclaimed();
+    bool ShouldShowOfferWallClaim() const { return offerWallRewards && !offerWallRewards->empty(); }
+    const std::optional<std::vector<OfferWallResultData>>& GetOfferWallRewards() const {
+        return offerWallRewards;
+    }
+    void ClaimOfferWallRewards();
+    bool CanShowRateUs() const { return !playerLocalData.ratedGame && !didShowRateUsThisSession; }
+    void ShowRateUsPopup(std::function<void()> onClose);
+    bool WasGameRated() const { return playerLocalData.ratedGame; }
+    void RateUs();
+    bool ShouldShowRateUsAfterFreeDailyRoll() const;
+    void ShowRateUsAfterFreeDailyRoll(std::function<void()> onClose);
+    bool ShouldShowRateUsOncePerSession() const;
+    void ShowRateUsOncePerSession(std::function<void()> onClose);
+    bool ShouldShowBreakablesHint() const;
+    void ShowMainMenuHint();
+    // Hands the breakables left to the customer-engagement service's user attribute.
+    void SetUserBreakablesRemaining(int32_t breakablesRemaining);
+    static constexpr int64_t breakablesHintIntervalSeconds = 600;
+    static constexpr int32_t rateUsAfterFreeDailyRollsMinimum = 7;
+
+    // --- super crown health, on the world board and on the cash-tourney board
+    float GetWorldSuperCrownHealth() const;
+    float GetWorldSuperCrownHealthSimulated() const;
+    void SuperCrownSimulationReset();
+    void SuperCrownTakeDamage();
+    void SuperCrownTakeDamageSimulated();
+    float GetTourneySuperCrownHealth() const;
+    float GetTourneySuperCrownHealthSimulated() const;
+    void TourneySuperCrownSimulationReset();
+    void TourneySuperCrownTakeDamage();
+    void TourneySuperCrownTakeDamageSimulated();
+
+private:
+    PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId);
+    const PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId) const;
+    void OnDiceGameStartRetrieved(const RequestPtr& request);
+    void OnDiceGameEndRetrieved(const RequestPtr& request);
+    void OnJackpotResetRetrieved(const RequestPtr& request);
+    void OnCollectJackpotRetrieved(const RequestPtr& request);
+    void OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed);
+    engine::Color MultiplierColor(int32_t index, bool dark) const;
+    void StoreRollMultiplierIndex(int32_t index, bool remember);
+    // An answer the flow cannot go on without came empty: nothing is stored and the player gets the
+    // server-error popup, whose button sends the request again.
+    static void FailEmptyAnswer(const RequestPtr& request);
+
+public:
+    // ================================================================== end of game operations
+
     // --- computed
     bool TourneyUnlocked() const { return rollsRemainingToUnlockTourney == 0; }
     static constexpr const char* firstWorldId = "world_0";
@@ -142,6 +300,32 @@ public:
     void RetryRequest(RequestPtr request);
     void GetGameData();
 
+    // ================================================================ social sign-in and linking
+    using SocialConnectReply = SocialAccountRequest::ResponseHelper;
+    // Starts the sign-in of the provider chosen at login (socialTypeToLoginTo).
+    void SocialLogin();
+    // One provider's interactive sign-in; once it completes, the social connect is sent. A failed or
+    // cancelled one ends the sign-in; chosen at login, the landing screen offers its choices again.
+    void FacebookSignIn();
+    void GoogleSignIn();
+    void AppleSignIn();
+    // Opens the connect popup; a link made from it earns the linking rolls.
+    void LinkSocialAccount();
+    // The account-found popup for an account found (102) or a mismatch (104); nothing otherwise.
+    void ShowAccountFoundPopup(const SocialConnectReply& reply);
+    // Silent sign-in with the stored provider; a changed provider token is sent to the server.
+    void GetUserSocialToken();
+    // The account-found popup's choices: switch to the account that owns the sign-in, or go on
+    // with the current one.
+    void UpdateUserId(const SocialConnectReply& reply);
+    void ContinueAsGuest();
+    // Passes the player's identity to the analytics services.
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int32_t rolls, int32_t tokens,
+                           const std::string& createdAt);
+    // ================================================================ end of social sign-in and linking
+
     // --- requests waiting for the player (the error popups answer for them)
     // Keeps a failed request until the player answers the server-error popup; a failed
     // authentication is kept as "authenticate again".
@@ -162,6 +346,107 @@ public:
 
     int requestedAds = 0;
 
+    // ================================================================== rewards, Varnel and competitions
+    // Server operations of the rewards store, the attack game and both kinds of competition, with the
+    // queries over what they store. Each sends its call and reports through its event.
+
+    // --- rewards catalogue, orders, membership card and cash-out
+    void GetRewardsList();
+    std::optional<RewardData> GetRewardData(const std::string& rewardId) const;
+    void RedeemReward(const std::string& rewardId);
+    void ClaimReward(const std::string& refId);
+    void RefundReward(const std::string& refId);
+    void GetOrderHistory();
+    void PayPalClaim(int64_t createdAt);
+    void PayPalRetry(int64_t createdAt);
+    void GetMembershipCard();
+    void RollbackMembershipCard();
+    void CollectCashoutMinigameReward();
+    void CollectCashoutMinigameRedeem(const std::string& email);
+    const std::optional<CashoutRewardData>& GetCashoutRewardData() const { return cashoutRewardData; }
+    void GetCashoutWinners();
+    // Revealed with all six pieces.
+    bool IsMembershipCardComplete() const;
+    // Complete and not expired by the server clock.
+    bool HasValidMembershipCardComplete() const;
+
+    // --- Varnel, ATM attack and revenge
+    void GetVarnel();
+    void UpdateATMAttackMinigame(bool targetHit);
+    void GetAttacksList();
+    bool IsRevengeAvailable() const;
+    void StartRevenge(const std::string& revengeTargetUid);
+
+    // --- crown tournaments and Royale
+    // A tier's period ended over a minute ago and the tournament data was not asked for in the last minute.
+    bool CheckTournamentReset() const;
+    void GetUserTournamentData();
+    // The period-end load: the ended period's unclaimed prizes, then its leaderboards where there are prizes.
+    void StartTournamentResetApiFlow();
+    void GetPreviousTournamentUnclaimedPrize();
+    void GetPreviousCrownRoyaleLeaderboard();
+    void GetPreviousCrownTournamentLeaderboard();
+    void GetCrownTournamentCurrentLeaderboard();
+    void GetCrownRoyaleCurrentLeaderboard();
+    void GetCrownTournamentWinners();
+    void GetCrownRoyaleWinners();
+    // Cash and gift-card prizes go to the redeem popup for the payout address; the rest is claimed at once.
+    void ClaimTournamentRewards(GlobalEnums::TournamentType type);
+    // Hand the tier's cash or gift-card prize to the redeem popup; false when there is none to hand over.
+    bool TryClaimTournamentCashReward(GlobalEnums::TournamentType type);
+    bool TryClaimTournamentGiftCardReward(GlobalEnums::TournamentType type);
+    void ClaimCrownTournamentPrize();
+    void ClaimCrownRoyalePrize();
+    int32_t GetAmountFromTournamentEventRewards(std::string_view currencyCode,
+                                                GlobalEnums::TournamentType type) const;
+    int32_t GetAmountFromCrownTournamentRewards(std::string_view currencyCode) const;
+    int32_t GetAmountFromCrownRoyaleRewards(std::string_view currencyCode) const;
+    // The prize tag of a tier's cash prize.
+    static std::string GetExtraInfo(GlobalEnums::TournamentType type);
+
+    // --- cash tourneys and red dots
+    void GetAvailableTourneys();
+    // One total per currency over the template's prize pool, in the order the currencies first appear.
+    std::vector<RewardResultData> GetTourneyPrizePoolSums(const std::string& templateId) const;
+    void JoinTourney(const std::string& templateId, bool isFree);
+    // The running session from a join answer; the tourney board's super crown moves to a new spot.
+    void StartTourneyMinigameSession(const PlayerTourneySessionData& session);
+    void UpdatePlayerTourneySession();
+    void EndPlayerTourneySession();
+    void ResetTourneyCrownHits() { tourneyCrownHits = 0; }
+    void GetTourneyHistory();
+    void GetTourneyLeaderboard(const std::string& eventId);
+    void ClaimTourneyPrize(const std::string& tourneyId);
+    void RefundPlayerTourneyEntryFee();
+    static bool IsTourneyRefundable(const std::optional<TourneyHistoryData>& entry);
+    std::vector<TourneyHistoryData> GetRefundableTourneys() const;
+    // An uncollected prize waits, the mode is unlocked and the badge was not dismissed today.
+    bool ShouldShowRedDot(GlobalEnums::RedDotSource source) const;
+    // Hides the source's badge until local midnight.
+    void DismissRedDot(GlobalEnums::RedDotSource source);
+    // Local midnight of the device's current day, in ticks of 100 ns since 0001-01-01.
+    static int64_t LocalDayStartTicks();
+
+private:
+    void OnRedeemRewardRetrieved(const RequestPtr& request);
+    void OnClaimRewardRetrieved(const RequestPtr& request);
+    void OnRefundRewardRetrieved(const RequestPtr& request);
+    void OnPayPalAnswer(const RequestPtr& request, engine::Event<>& completion);
+    void OnAttackThrowRetrieved(const RequestPtr& request);
+    void OnUserTournamentDataRetrieved(const RequestPtr& request);
+    void OnUnclaimedTournamentPrizeRetrieved(const RequestPtr& request);
+    void OnPreviousCrownRoyaleLeaderboardRetrieved(const RequestPtr& request);
+    void OnPreviousCrownTournamentLeaderboardRetrieved(const RequestPtr& request);
+    void OnCrownPrizeClaimed(const RequestPtr& request, engine::Event<>& completion);
+    void OnJoinTourneyRetrieved(const RequestPtr& request);
+    void OnEndTourneySessionRetrieved(const RequestPtr& request);
+    void OnTourneyLeaderboardRetrieved(const RequestPtr& request);
+    // Ends the period-end load: the flag cleared, the completion raised.
+    void EndTournamentResetApiFlow();
+    // A handler that cannot go on without the answer's content got none: nothing is stored and the
+    // server-error popup offers to send the request again, so no caller waits for nothing.
+    void ReportEmptyAnswer(const RequestPtr& request);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -176,6 +461,30 @@ private:
     void ForgetRequestsOfAccount();
     bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);
+
+    // ---------------------------------------------------------------- social sign-in and linking
+    enum class SocialProvider { Facebook, Google, Apple };
+    void StartProviderSignIn(SocialProvider provider);
+    // Subscribes (or removes) the sign-in's completion and failure handlers; at most one of each.
+    void SetProviderSignInHandlers(SocialProvider provider, bool subscribed);
+    void OnProviderSignInComplete(SocialProvider provider);
+    void OnProviderSignInFailed(SocialProvider provider);
+    void OnFacebookSignInComplete() { OnProviderSignInComplete(SocialProvider::Facebook); }
+    void OnGoogleSignInComplete() { OnProviderSignInComplete(SocialProvider::Google); }
+    void OnAppleSignInComplete() { OnProviderSignInComplete(SocialProvider::Apple); }
+    void OnFacebookSignInFailed() { OnProviderSignInFailed(SocialProvider::Facebook); }
+    void OnGoogleSignInFailed() { OnProviderSignInFailed(SocialProvider::Google); }
+    void OnAppleSignInFailed() { OnProviderSignInFailed(SocialProvider::Apple); }
+    void OnSocialAuthSuccess(const RequestPtr& request);
+    void HandleSocialConnectReply(const SocialConnectReply& reply);
+    // profilePicturePath = the provider's picture for that sign-in kind (absent without one); saves
+    // "pld.dat".
+    void TakeProviderPicture(const std::string& socialType);
+    void OnFacebookSilentLoginComplete();
+    void OnGoogleSilentLoginComplete();
+    void OnAppleSilentLoginComplete();
+    // The stored provider's current token, compared with the stored one.
+    void OnSilentSignInToken(const std::string& token);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
     // Authentications sent (or waiting for their automatic re-send) and not answered yet.

@@ -136,7 +136,7 @@ Reply ErrorReply(int status, int code, const std::string& message)
 }
 
 GameService::GameService(Store& store, WorldTemplates worlds, GameSettings settings)
-    : store_(store), worlds_(std::move(worlds)), settings_(std::move(settings))
+    : store_(store), social_(store.Db()), worlds_(std::move(worlds)), settings_(std::move(settings))
 {
     rng_.seed(settings_.seed ? *settings_.seed : (static_cast<std::uint64_t>(secretSource_()) << 32) ^ secretSource_());
 }
@@ -266,30 +266,6 @@ json GameService::GameStartJson(const DiceGameRow& g)
             {"diceRoll", {g.dice1, g.dice2}},
             {"breakableRewards", ParseOr(g.breakableRewardsJson, json::array())},
             {"unBreakableRewards", ParseOr(g.unBreakableRewardsJson, json::array())}};
-}
-
-json GameService::TournamentDataJson(std::int64_t now) const
-{
-    const std::int64_t weekStart = now - now % (7 * GameRules::kDaySeconds);
-    const std::int64_t weekEnd = weekStart + 7 * GameRules::kDaySeconds;
-    const json status = {{"enrolled", false}, {"crownsTotal", 0}, {"userLeaderboardRank", 0}, {"reset", false}};
-    json royale = status;
-    royale["eligible"] = false;
-    return {{"basicTournamentStatus", status},
-            {"royaleTournamentStatus", royale},
-            {"tournamentSettings",
-             {{"basicStartTime", weekStart},
-              {"basicEndTime", weekEnd},
-              {"basicMinCrownsRequired", 10},
-              {"basicCashJackpotAmount", 10000},
-              {"royalStartTime", weekStart},
-              {"royalEndTime", weekEnd},
-              {"royalMinCrownsRequired", 50},
-              {"royalCashJackpotAmount", 50000},
-              {"diceRollDoublesCrowns", 1},
-              {"superCrownCrownsMin", 1},
-              {"superCrownCrownsMax", 5},
-              {"superCrownMaxAllowedHits", 3}}}};
 }
 
 json GameService::UserProgressJson(const WorldProgressRow& w, bool unlockedNext)
@@ -549,7 +525,7 @@ Reply GameService::GameData(const std::string& uid)
     json reply = {{"code", 200},
                   {"worldGameDataList", std::move(worlds)},
                   {"balance", BalanceJson(FreshBalance(uid, now))},
-                  {"cardPuzzle", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}},
+                  {"cardPuzzle", CardJson(uid)},
                   {"userAppStatus", UserAppStatusJson(*player)},
                   {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
                   {"rollsPerRV", GameRules::kRollsPerRewardedVideo},
@@ -559,9 +535,10 @@ Reply GameService::GameData(const std::string& uid)
                   {"rollMultiplier", RollMultipliersJson()},
                   {"adDeliveryData", AdDeliveryJson(*player)},
                   {"breakablesResetTime", player->breakablesResetTime},
-                  {"tournamentData", TournamentDataJson(now)},
+                  {"tournamentData", TournamentDataJson(uid, now)},
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
+    reply["tournamentData"]["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
     return Reply{200, std::move(reply)};
 }
 
@@ -619,33 +596,6 @@ Reply GameService::UnlockMultiplier(const std::string& uid)
     player->multiplierUnlocked = true;
     store_.SavePlayer(*player);
     return Reply{200, {{"code", 13000}, {"userAppStatus", UserAppStatusJson(*player)}}};
-}
-
-Reply GameService::SocialConnect(const std::string& uid, const json& body)
-{
-    std::lock_guard lock(mutex_);
-    auto player = store_.LoadPlayer(uid);
-    if (!player) {
-        return ErrorReply(404, 404, "unknown player");
-    }
-    const auto socialType = Str(body, "socialType");
-    if (socialType != "FACEBOOK" && socialType != "GOOGLE" && socialType != "APPLE") {
-        return ErrorReply(400, 400, "unknown social type");
-    }
-    player->connected = true;
-    player->socialType = socialType;
-    store_.SavePlayer(*player);
-    // 103: the link was made to the current account.
-    return Reply{200,
-                 {{"uidRequested", uid},
-                  {"uidConnected", uid},
-                  {"socialType", socialType},
-                  {"message", "linked"},
-                  {"email", player->email},
-                  {"firstName", player->firstName},
-                  {"lastName", player->lastName},
-                  {"balanceList", json::array()},
-                  {"code", 103}}};
 }
 
 Reply GameService::SocialUpdate(const std::string& uid, const json& body)
@@ -846,6 +796,7 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
         reply["nextDiceGame"] = std::move(next);
     }
     reply["balance"] = BalanceJson(balance);
+    reply["tournament"] = CrownsAfterRoll(uid, *game, Int(body, "crownHits", 0), now);
     game->endReplyJson = reply.dump();
     store_.SaveGame(*game);
     store_.SaveBalance(balance);
@@ -863,6 +814,11 @@ Reply GameService::JackpotClaim(const std::string& uid, const std::string& world
     if (!world) {
         return ErrorReply(404, 404, "unknown world");
     }
+    // A claim is of one jackpot period: sent again, it gets the first answer.
+    const std::string claimId = worldId + "@" + std::to_string(world->jackpotStartTime);
+    if (auto first = claims_.ClaimReply(uid, "jackpot", claimId); first && world->jackpotStatus == "CLAIMED") {
+        return Reply{200, ParseOr(*first, json::object())};
+    }
     Transaction transaction(store_.Db());
     if (RefreshJackpot(*world, now)) {
         store_.SaveWorld(*world);
@@ -878,13 +834,14 @@ Reply GameService::JackpotClaim(const std::string& uid, const std::string& world
     const bool unlockedNext = UnlockNextIfEarned(*world, now);
     store_.SaveBalance(balance);
     store_.SaveWorld(*world);
-    transaction.Commit();
-    return Reply{200,
-                 {{"code", 200},
+    json reply = {{"code", 200},
                   {"jackpot", JackpotJson(*world)},
                   {"balance", BalanceJson(balance)},
                   {"reward", Reward("JACKPOT", "TOKENS", world->jackpotBonusToken)},
-                  {"userProgress", UserProgressJson(*world, unlockedNext)}}};
+                  {"userProgress", UserProgressJson(*world, unlockedNext)}};
+    claims_.SaveClaimReply(uid, "jackpot", worldId + "@" + std::to_string(world->jackpotStartTime), reply.dump());
+    transaction.Commit();
+    return Reply{200, std::move(reply)};
 }
 
 Reply GameService::JackpotReset(const std::string& uid, const std::string& worldId)
@@ -961,13 +918,17 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     if (ad == std::end(kAdKinds)) {
         return ErrorReply(404, 404, "unknown ad claim");
     }
+    // A post-roll claim is of one dice game: sent again, it gets the first answer.
+    const auto gameId = Str(body, "gameId");
+    if (auto first = gameId.empty() ? std::nullopt : claims_.ClaimReply(uid, kind, gameId)) {
+        return Reply{200, ParseOr(*first, json::object())};
+    }
     json counters = AdDeliveryJson(*player);
     const int left = counters.value(ad->counter, 0);
     if (left <= 0) {
         return ErrorReply(409, 409, "no ad offer of this kind left");
     }
     json endReply = json::object();
-    const auto gameId = Str(body, "gameId");
     if (!gameId.empty()) {
         if (auto game = store_.LoadGame(gameId); game && game->uid == uid) {
             endReply = ParseOr(game->endReplyJson, json::object());
@@ -1000,28 +961,31 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     player->adCountersJson = counters.dump();
     store_.SaveBalance(balance);
     store_.SavePlayer(*player);
-    transaction.Commit();
     json reply = {{"code", 200}, {"adType", ad->adType}, {"adCount", left - 1}, {"balance", BalanceJson(balance)}};
     if (kind == "afterRollingHigher8") {
         reply["rewards"] = json::array({Reward("ZINDLE_STRIKE", currency, amount)});
     } else {
         reply["reward"] = Reward("WATCH_AD", currency, amount);
     }
+    if (!gameId.empty()) {
+        claims_.SaveClaimReply(uid, kind, gameId, reply.dump());
+    }
+    transaction.Commit();
     return Reply{200, std::move(reply)};
 }
 
 Reply GameService::TournamentData(const std::string& uid)
 {
-    (void)uid;
-    return Reply{200, {{"code", 200}, {"tournamentData", TournamentDataJson(Now())}}};
+    std::lock_guard lock(mutex_);
+    json data = TournamentDataJson(uid, Now());
+    data["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
+    return Reply{200, {{"code", 200}, {"tournamentData", std::move(data)}}};
 }
 
 Reply GameService::MembershipCard(const std::string& uid)
 {
-    (void)uid;
-    return Reply{200,
-                 {{"code", 200},
-                  {"dto", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}}}};
+    std::lock_guard lock(mutex_);
+    return Reply{200, {{"code", 200}, {"dto", CardJson(uid)}}};
 }
 
 // ---------------------------------------------------------------- administration
@@ -1030,6 +994,9 @@ void GameService::Reset()
 {
     std::lock_guard lock(mutex_);
     store_.Clear();
+    claims_.Clear();
+    docs_.Clear();
+    social_.Clear();
     queuedDice_.clear();
 }
 
@@ -1061,6 +1028,13 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     }
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
+    player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    for (auto [key, field] : {std::pair{"email", &player->email}, std::pair{"firstName", &player->firstName},
+                              std::pair{"lastName", &player->lastName}}) {
+        if (body.contains(key)) {
+            *field = Str(body, key);
+        }
+    }
     store_.SavePlayer(*player);
     if (body.contains("balance") && body["balance"].is_object()) {
         BalanceRow balance = store_.LoadBalance(uid);

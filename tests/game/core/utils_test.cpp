@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/localization.h"
+#include "engine/core/screen.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -112,4 +114,68 @@ TEST_F(CountryNamesTest, MalformedEntriesDoNotSpoilTheRest) {
     EXPECT_EQ(Utils::GetCountryName("ES"), "Spain");
     EXPECT_EQ(Utils::GetCountryName("US"), "");
 }
+}  // namespace
+
+namespace {
+
+// A 1000 x 2000 screen, a root canvas at a scale of 2 and a main camera looking down +z.
+class UtilsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(1000, 2000);
+        auto* canvasObject = engine::GameObject::Create("Canvas");
+        canvas = canvasObject->AddComponent<engine::Canvas>();
+        canvas->scaleFactorWithoutScaler = 2.0f;
+        engine::Canvas::ForceUpdateCanvases();
+        auto* cameraObject = engine::GameObject::Create("Camera");
+        cameraObject->tag = "MainCamera";
+        camera = cameraObject->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 10;  // 20 units of height over 2000 pixels
+        app.RunFrame(1.0 / 60.0);
+    }
+    void TearDown() override { engine::Screen::SetResolution(1080, 1920); }
+    engine::RectTransform* Element(engine::Vector2 size, engine::Vector2 position) {
+        auto* rect = engine::GameObject::Create("Element", canvas->gameObject())->AddComponent<engine::RectTransform>();
+        rect->SetPlacement({0, 0}, {0, 0}, size, position);
+        engine::Canvas::ForceUpdateCanvases();
+        return rect;
+    }
+
+    engine::App app;
+    engine::Canvas* canvas = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(UtilsScreenTest, WorldToUISpaceLandsOverTheScenePosition) {
+    struct Case {
+        engine::Vector3 world;
+        engine::Vector2 pixels;
+    } cases[] = {{{0, 0, 5}, {500, 1000}}, {{5, -10, 5}, {1000, 0}}, {{-2.5f, 2.5f, 50}, {250, 1250}}};
+    for (auto& c : cases) {
+        engine::Vector3 ui = Utils::WorldToUISpace(canvas, c.world);
+        // Screen-space canvases are laid out in pixels.
+        EXPECT_NEAR(ui.x, c.pixels.x, 0.01f);
+        EXPECT_NEAR(ui.y, c.pixels.y, 0.01f);
+    }
+    EXPECT_EQ(Utils::WorldToUISpace(nullptr, {1, 2, 3}), engine::Vector3::Zero());
+}
+
+TEST_F(UtilsScreenTest, AnElementIsVisibleWhenOneCornerIsOnScreen) {
+    struct Case {
+        engine::Vector2 size, position;  // reference units, from the canvas's bottom-left
+        bool visible;
+    } cases[] = {
+        {{100, 100}, {250, 500}, true},    // wholly inside
+        {{100, 100}, {-49, 500}, true},    // one column of corners on screen
+        {{100, 100}, {-51, 500}, false},   // wholly off to the left
+        {{100, 100}, {250, 1100}, false},  // above the top
+        {{2000, 4000}, {250, 500}, false}, // covers the screen, no corner on it
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(RendererExtensions::IsVisibleFrom(Element(c.size, c.position), camera), c.visible)
+            << c.position.x << "," << c.position.y;
+    EXPECT_FALSE(RendererExtensions::IsVisibleFrom(nullptr, camera));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Loopback tests of the stand-in backend: the server runs in-process on a free port.
-#include "backend_server.h"
+#include "tests/backend_fixture.h"
 #include "client_token.h"
 
 #include <gtest/gtest.h>
@@ -19,77 +19,9 @@
 
 namespace {
 
+using backendtest::BackendTest;
+using backendtest::kPassPhrase;
 using nlohmann::json;
-
-constexpr const char* kPassPhrase = "TESTPASSPHRASE01";
-
-class BackendTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        backend::ServerOptions options;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.dataDir = "";
-        options.logRequests = false;
-        options.game.passPhrase = kPassPhrase;
-        options.game.seed = 7;
-        server_ = std::make_unique<backend::BackendServer>(options);
-        port_ = server_->Bind();
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_->Listen(); });
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    }
-
-    void TearDown() override
-    {
-        server_->Stop();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-
-    json Post(const std::string& path, const json& body, const std::string& token = {})
-    {
-        httplib::Headers headers;
-        if (!token.empty()) {
-            headers.emplace("Authorization", "Bearer " + token);
-        }
-        auto result = client_->Post(path.c_str(), headers, body.dump(), "application/json");
-        EXPECT_TRUE(result);
-        lastStatus_ = result ? result->status : 0;
-        return result && !result->body.empty() ? json::parse(result->body) : json();
-    }
-
-    json Get(const std::string& path, const std::string& token = {})
-    {
-        httplib::Headers headers;
-        if (!token.empty()) {
-            headers.emplace("Authorization", "Bearer " + token);
-        }
-        auto result = client_->Get(path.c_str(), headers);
-        EXPECT_TRUE(result);
-        lastStatus_ = result ? result->status : 0;
-        return result && !result->body.empty() ? json::parse(result->body) : json();
-    }
-
-    // Registers and authenticates; returns {uid, bearer token}.
-    std::pair<std::string, std::string> SignIn()
-    {
-        const auto registered = Post("/v1/register", {{"clientToken", backend::MakeClientToken(kPassPhrase)}});
-        const auto uid = registered.value("uid", std::string());
-        const auto auth = Post("/v1/auth", {{"uid", uid},
-                                            {"clientToken", backend::MakeClientToken(kPassPhrase)},
-                                            {"countryCode", "DE"}});
-        return {uid, auth.value("token", std::string())};
-    }
-
-    std::unique_ptr<backend::BackendServer> server_;
-    std::unique_ptr<httplib::Client> client_;
-    std::thread thread_;
-    int port_ = -1;
-    int lastStatus_ = 0;
-};
 
 TEST_F(BackendTest, RegisterAuthAndGameDataWithARealClientToken)
 {
