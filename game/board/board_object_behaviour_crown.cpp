@@ -12,7 +12,6 @@
 #include "game/board/board_object_model.h"
 #include "game/board/board_object_model_effects_crown.h"
 #include "game/board/board_object_progress_bar.h"
-#include "game/board/board_player_state.h"
 #include "game/core/debug_logs.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
@@ -151,8 +150,8 @@ void BoardObjectBehaviourCrown::UpdateFutureSpawnCounter() {
 float BoardObjectBehaviourCrown::GetSuperCrownHealth() const {
     const auto* player = PlayerManager::Instance();
     if (!player) return 0.0f;
-    if (OnBoardOfType(GameplayType::Normal)) return BoardPlayerState::WorldSuperCrownHealth(*player);
-    if (OnBoardOfType(GameplayType::Tourney)) return BoardPlayerState::TourneySuperCrownHealth(*player);
+    if (OnBoardOfType(GameplayType::Normal)) return player->GetWorldSuperCrownHealth();
+    if (OnBoardOfType(GameplayType::Tourney)) return player->GetTourneySuperCrownHealth();
     return 0.0f;
 }
 
@@ -185,11 +184,15 @@ void BoardObjectBehaviourCrown::SuperCrownTakeDamage(bool simulated) {
     auto* player = PlayerManager::Instance();
     if (!player) return;
     if (OnBoardOfType(GameplayType::Normal)) {
-        simulated ? BoardPlayerState::SuperCrownTakeDamageSimulated(*player)
-                  : BoardPlayerState::SuperCrownTakeDamage(*player);
+        if (simulated)
+            player->SuperCrownTakeDamageSimulated();
+        else
+            player->SuperCrownTakeDamage();
     } else if (OnBoardOfType(GameplayType::Tourney)) {
-        simulated ? BoardPlayerState::TourneySuperCrownTakeDamageSimulated(*player)
-                  : BoardPlayerState::TourneySuperCrownTakeDamage(*player);
+        if (simulated)
+            player->TourneySuperCrownTakeDamageSimulated();
+        else
+            player->TourneySuperCrownTakeDamage();
     }
 }
 
