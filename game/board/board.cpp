@@ -280,6 +280,5 @@ std::vector<BoardObjectBehaviourDynamic*> Board::DynamicBehaviours() const {
 }
 
 void Board::SetDynamicState(BoardObjectBehaviourDynamic::DynamicState state) {
-    for (auto& ref : boardObjectBehaviourDynamics)
-        if (auto* behaviour = ref.Get()) behaviour->state = state;
+    ForEachDynamicBehaviour([state](BoardObjectBehaviourDynamic& behaviour) { behaviour.state = state; });
 }

@@ -75,7 +75,8 @@ public:
         for (int i = 0;; ++i) {
             totalSimulationSteps = i;
             engine::Physics::Simulate(engine::Time::FixedDeltaTime());
-            for (auto* behaviour : board->DynamicBehaviours()) behaviour->DoFixedUpdateAndRecord(i);
+            board->ForEachDynamicBehaviour(
+                [i](BoardObjectBehaviourDynamic& b) { b.DoFixedUpdateAndRecord(i); });
             bool settled = true;
             for (size_t d = 0; d < dice.size(); ++d) {
                 engine::Rigidbody* die = dice[d].Get();
@@ -106,7 +107,8 @@ private:
             board->SetDynamicState(DynamicState::MoveFreely);
             return;
         }
-        for (auto* behaviour : board->DynamicBehaviours()) behaviour->ReplaySimulation(replaySteps);
+        board->ForEachDynamicBehaviour(
+            [this](BoardObjectBehaviourDynamic& b) { b.ReplaySimulation(replaySteps); });
         for (size_t d = 0; d < dice.size(); ++d) {
             engine::Rigidbody* die = dice[d].Get();
             const DiePose& pose = record[d][static_cast<size_t>(replaySteps)];
