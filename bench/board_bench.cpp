@@ -19,7 +19,9 @@
 
 // A throw's share of the board: 40 objects (movers, pads, unbreakables, obstacles, each with its
 // model and colliders), two dice, 1000 hand-made steps with every dynamic behaviour recording, then
-// the 1000 steps replayed. allocs counts operator new per step of the simulation and the replay.
+// the 1000 steps replayed. allocs counts operator new per simulated step (recording allocates
+// nothing); replay_allocs per replayed step, where the effects the replay plays cost what the engine
+// asks for them (a particle system's Play with its children, a model shown or hidden).
 namespace {
 
 constexpr int kSteps = 1000;
@@ -84,7 +86,7 @@ void BM_BoardRecordAndReplay(benchmark::State& state) {
     }
     app.RunFrame(0.02);
     engine::Physics::SetAutoSimulation(false);
-    size_t allocations = 0, steps = 0;
+    size_t simulated = 0, replayed = 0;
     for (auto _ : state) {
         for (size_t d = 0; d < dice.size(); ++d) {
             dice[d]->transform()->SetPosition({static_cast<float>(d) - 0.5f, 3.0f, -5.0f});
@@ -97,14 +99,17 @@ void BM_BoardRecordAndReplay(benchmark::State& state) {
             board->ForEachDynamicBehaviour(
                 [i](BoardObjectBehaviourDynamic& b) { b.DoFixedUpdateAndRecord(i); });
         }
+        const size_t middle = g_allocations.load();
+        simulated += middle - before;
         board->SetDynamicState(BoardObjectBehaviourDynamic::DynamicState::ReplaySimulation);
         for (int i = 1; i < kSteps; ++i)
             board->ForEachDynamicBehaviour([i](BoardObjectBehaviourDynamic& b) { b.ReplaySimulation(i); });
         board->SetDynamicState(BoardObjectBehaviourDynamic::DynamicState::MoveFreely);
-        allocations += g_allocations.load() - before;
-        steps += 2 * kSteps - 1;
+        replayed += g_allocations.load() - middle;
     }
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(simulated) / (iterations * kSteps);
+    state.counters["replay_allocs"] = static_cast<double>(replayed) / (iterations * (kSteps - 1));
     state.counters["behaviours"] = static_cast<double>(board->boardObjectBehaviourDynamics.size());
 }
 
