@@ -1,5 +1,7 @@
 #include "game/ui/text/text_helper_combinator.h"
 
+#include "engine/core/game_object.h"
+
 engine::Text* TextHelperCombinator::text() {
     if (!_text) _text = GetComponent<engine::Text>();
     return _text.Get();
