@@ -268,30 +268,6 @@ json GameService::GameStartJson(const DiceGameRow& g)
             {"unBreakableRewards", ParseOr(g.unBreakableRewardsJson, json::array())}};
 }
 
-json GameService::TournamentDataJson(std::int64_t now) const
-{
-    const std::int64_t weekStart = now - now % (7 * GameRules::kDaySeconds);
-    const std::int64_t weekEnd = weekStart + 7 * GameRules::kDaySeconds;
-    const json status = {{"enrolled", false}, {"crownsTotal", 0}, {"userLeaderboardRank", 0}, {"reset", false}};
-    json royale = status;
-    royale["eligible"] = false;
-    return {{"basicTournamentStatus", status},
-            {"royaleTournamentStatus", royale},
-            {"tournamentSettings",
-             {{"basicStartTime", weekStart},
-              {"basicEndTime", weekEnd},
-              {"basicMinCrownsRequired", 10},
-              {"basicCashJackpotAmount", 10000},
-              {"royalStartTime", weekStart},
-              {"royalEndTime", weekEnd},
-              {"royalMinCrownsRequired", 50},
-              {"royalCashJackpotAmount", 50000},
-              {"diceRollDoublesCrowns", 1},
-              {"superCrownCrownsMin", 1},
-              {"superCrownCrownsMax", 5},
-              {"superCrownMaxAllowedHits", 3}}}};
-}
-
 json GameService::UserProgressJson(const WorldProgressRow& w, bool unlockedNext)
 {
     return {{"worldId", w.worldId},
@@ -549,7 +525,7 @@ Reply GameService::GameData(const std::string& uid)
     json reply = {{"code", 200},
                   {"worldGameDataList", std::move(worlds)},
                   {"balance", BalanceJson(FreshBalance(uid, now))},
-                  {"cardPuzzle", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}},
+                  {"cardPuzzle", CardJson(uid)},
                   {"userAppStatus", UserAppStatusJson(*player)},
                   {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
                   {"rollsPerRV", GameRules::kRollsPerRewardedVideo},
@@ -559,7 +535,7 @@ Reply GameService::GameData(const std::string& uid)
                   {"rollMultiplier", RollMultipliersJson()},
                   {"adDeliveryData", AdDeliveryJson(*player)},
                   {"breakablesResetTime", player->breakablesResetTime},
-                  {"tournamentData", TournamentDataJson(now)},
+                  {"tournamentData", TournamentDataJson(uid, now)},
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
     reply["tournamentData"]["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
@@ -1028,17 +1004,15 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
 Reply GameService::TournamentData(const std::string& uid)
 {
     std::lock_guard lock(mutex_);
-    json data = TournamentDataJson(Now());
+    json data = TournamentDataJson(uid, Now());
     data["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
     return Reply{200, {{"code", 200}, {"tournamentData", std::move(data)}}};
 }
 
 Reply GameService::MembershipCard(const std::string& uid)
 {
-    (void)uid;
-    return Reply{200,
-                 {{"code", 200},
-                  {"dto", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}}}};
+    std::lock_guard lock(mutex_);
+    return Reply{200, {{"code", 200}, {"dto", CardJson(uid)}}};
 }
 
 // ---------------------------------------------------------------- administration
@@ -1048,6 +1022,7 @@ void GameService::Reset()
     std::lock_guard lock(mutex_);
     store_.Clear();
     claims_.Clear();
+    docs_.Clear();
     queuedDice_.clear();
 }
 
