@@ -14,6 +14,7 @@
 #include "game/core/singleton.h"
 #include "game/net/held_requests.h"
 #include "game/net/network_request.h"
+#include "game/net/requests/account_requests.h"
 #include "game/player/player_cached_state.h"
 #include "game/player/player_records.h"
 
@@ -299,6 +300,32 @@ public:
     void RetryRequest(RequestPtr request);
     void GetGameData();
 
+    // ================================================================ social sign-in and linking
+    using SocialConnectReply = SocialAccountRequest::ResponseHelper;
+    // Starts the sign-in of the provider chosen at login (socialTypeToLoginTo).
+    void SocialLogin();
+    // One provider's interactive sign-in; once it completes, the social connect is sent. A failed or
+    // cancelled one ends the sign-in; chosen at login, the landing screen offers its choices again.
+    void FacebookSignIn();
+    void GoogleSignIn();
+    void AppleSignIn();
+    // Opens the connect popup; a link made from it earns the linking rolls.
+    void LinkSocialAccount();
+    // The account-found popup for an account found (102) or a mismatch (104); nothing otherwise.
+    void ShowAccountFoundPopup(const SocialConnectReply& reply);
+    // Silent sign-in with the stored provider; a changed provider token is sent to the server.
+    void GetUserSocialToken();
+    // The account-found popup's choices: switch to the account that owns the sign-in, or go on
+    // with the current one.
+    void UpdateUserId(const SocialConnectReply& reply);
+    void ContinueAsGuest();
+    // Passes the player's identity to the analytics services.
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int32_t rolls, int32_t tokens,
+                           const std::string& createdAt);
+    // ================================================================ end of social sign-in and linking
+
     // --- requests waiting for the player (the error popups answer for them)
     // Keeps a failed request until the player answers the server-error popup; a failed
     // authentication is kept as "authenticate again".
@@ -434,6 +461,30 @@ private:
     void ForgetRequestsOfAccount();
     bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);
+
+    // ---------------------------------------------------------------- social sign-in and linking
+    enum class SocialProvider { Facebook, Google, Apple };
+    void StartProviderSignIn(SocialProvider provider);
+    // Subscribes (or removes) the sign-in's completion and failure handlers; at most one of each.
+    void SetProviderSignInHandlers(SocialProvider provider, bool subscribed);
+    void OnProviderSignInComplete(SocialProvider provider);
+    void OnProviderSignInFailed(SocialProvider provider);
+    void OnFacebookSignInComplete() { OnProviderSignInComplete(SocialProvider::Facebook); }
+    void OnGoogleSignInComplete() { OnProviderSignInComplete(SocialProvider::Google); }
+    void OnAppleSignInComplete() { OnProviderSignInComplete(SocialProvider::Apple); }
+    void OnFacebookSignInFailed() { OnProviderSignInFailed(SocialProvider::Facebook); }
+    void OnGoogleSignInFailed() { OnProviderSignInFailed(SocialProvider::Google); }
+    void OnAppleSignInFailed() { OnProviderSignInFailed(SocialProvider::Apple); }
+    void OnSocialAuthSuccess(const RequestPtr& request);
+    void HandleSocialConnectReply(const SocialConnectReply& reply);
+    // profilePicturePath = the provider's picture for that sign-in kind (absent without one); saves
+    // "pld.dat".
+    void TakeProviderPicture(const std::string& socialType);
+    void OnFacebookSilentLoginComplete();
+    void OnGoogleSilentLoginComplete();
+    void OnAppleSilentLoginComplete();
+    // The stored provider's current token, compared with the stored one.
+    void OnSilentSignInToken(const std::string& token);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
     // Authentications sent (or waiting for their automatic re-send) and not answered yet.

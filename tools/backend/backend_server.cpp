@@ -426,6 +426,17 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, game_.AdminUpdatePlayer(request.matches[1].str(), body));
     });
+    http_.Get("/__social", [this, reply](const httplib::Request&, httplib::Response& response) {
+        reply(response, game_.AdminSocialLinks());
+    });
+    http_.Post("/__social", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(response, ErrorReply(400, 400, "the body is not a JSON object"));
+            return;
+        }
+        reply(response, game_.AdminLinkSocial(body));
+    });
     http_.Post("/__offers/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         const auto body = json::parse(request.body, nullptr, false);
         if (!body.is_object()) {

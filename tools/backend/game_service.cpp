@@ -136,7 +136,7 @@ Reply ErrorReply(int status, int code, const std::string& message)
 }
 
 GameService::GameService(Store& store, WorldTemplates worlds, GameSettings settings)
-    : store_(store), worlds_(std::move(worlds)), settings_(std::move(settings))
+    : store_(store), social_(store.Db()), worlds_(std::move(worlds)), settings_(std::move(settings))
 {
     rng_.seed(settings_.seed ? *settings_.seed : (static_cast<std::uint64_t>(secretSource_()) << 32) ^ secretSource_());
 }
@@ -598,33 +598,6 @@ Reply GameService::UnlockMultiplier(const std::string& uid)
     return Reply{200, {{"code", 13000}, {"userAppStatus", UserAppStatusJson(*player)}}};
 }
 
-Reply GameService::SocialConnect(const std::string& uid, const json& body)
-{
-    std::lock_guard lock(mutex_);
-    auto player = store_.LoadPlayer(uid);
-    if (!player) {
-        return ErrorReply(404, 404, "unknown player");
-    }
-    const auto socialType = Str(body, "socialType");
-    if (socialType != "FACEBOOK" && socialType != "GOOGLE" && socialType != "APPLE") {
-        return ErrorReply(400, 400, "unknown social type");
-    }
-    player->connected = true;
-    player->socialType = socialType;
-    store_.SavePlayer(*player);
-    // 103: the link was made to the current account.
-    return Reply{200,
-                 {{"uidRequested", uid},
-                  {"uidConnected", uid},
-                  {"socialType", socialType},
-                  {"message", "linked"},
-                  {"email", player->email},
-                  {"firstName", player->firstName},
-                  {"lastName", player->lastName},
-                  {"balanceList", json::array()},
-                  {"code", 103}}};
-}
-
 Reply GameService::SocialUpdate(const std::string& uid, const json& body)
 {
     std::lock_guard lock(mutex_);
@@ -1023,6 +996,7 @@ void GameService::Reset()
     store_.Clear();
     claims_.Clear();
     docs_.Clear();
+    social_.Clear();
     queuedDice_.clear();
 }
 
@@ -1054,6 +1028,13 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     }
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
+    player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    for (auto [key, field] : {std::pair{"email", &player->email}, std::pair{"firstName", &player->firstName},
+                              std::pair{"lastName", &player->lastName}}) {
+        if (body.contains(key)) {
+            *field = Str(body, key);
+        }
+    }
     store_.SavePlayer(*player);
     if (body.contains("balance") && body["balance"].is_object()) {
         BalanceRow balance = store_.LoadBalance(uid);

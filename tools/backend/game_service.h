@@ -3,6 +3,7 @@
 
 #include "claim_store.h"
 #include "documents.h"
+#include "social_store.h"
 #include "store.h"
 #include "world_templates.h"
 
@@ -144,6 +145,9 @@ public:
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
+    Reply AdminLinkSocial(const nlohmann::json& body);
+    Reply AdminSocialLinks();
 
 private:
     struct Award {
@@ -185,6 +189,7 @@ private:
     nlohmann::json CrownsAfterRoll(const std::string& uid, const DiceGameRow& game, int crownHits, std::int64_t now);
 
     Store& store_;
+    SocialStore social_;
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
