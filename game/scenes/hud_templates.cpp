@@ -138,7 +138,7 @@ CurrenciesHud* BuildCurrencyBar(engine::GameObject& parent, const std::vector<Cu
     Place(*go, {0, 1}, {1, 1}, {0, 150}, {0, -90});
     auto* bar = go->AddComponent<CurrenciesHud>();
     float spacing = 350;
-    float x = -spacing * static_cast<float>(currencies.size() - 1) / 2;
+    float x = -spacing * (static_cast<float>(currencies.size()) - 1) / 2;
     for (CurrencyType currency : currencies) {
         CounterLook look = LookOf(currency);
         switch (currency) {
