@@ -10,19 +10,19 @@
 #include "game/ui/menus_hud.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
-#include "tests/support/game_fixture.h"
+#include "tests/game/player/economy_fixture.h"
 
 namespace hud_test {
 
-// The managers, a player with a balance past the tutorial, and a menu screen whose HUD carries a
+// The managers, a signed-in player with a balance past the tutorial, and a menu screen whose HUD carries a
 // currency bar (shown by ShowMenu).
-class HudFixture : public testsupport::GameFixture {
+class HudFixture : public testsupport::EconomyFixture {
 protected:
     using CurrencyType = GlobalEnums::CurrencyType;
     using UIScreenId = GlobalEnums::UIScreenId;
 
     void SetUp() override {
-        GameFixture::SetUp();
+        EconomyFixture::SetUp();
         player->playerData.balance.tokens = 100;
         player->playerData.balance.rolls = 30;
         SetTutorialStep("NORMAL_FLOW");
