@@ -4,7 +4,8 @@
 
 CrownTournamentButton::TournamentType CrownTournamentButton::GetTournamentType() const {
     PlayerManager* player = PlayerManager::Instance();
-    if (!player || !player->crownTournamentStatusData || !player->crownRoyaleStatusData) return TournamentType::NONE;
+    if (!player || !player->crownTournamentStatusData || !player->crownRoyaleStatusData)
+        return TournamentType::NONE;
     const auto& royale = *player->crownRoyaleStatusData;
     if (player->crownTournamentStatusData->userLeaderboardRank == 1 && royale.eligible && royale.enrolled)
         return TournamentType::ROYALE;

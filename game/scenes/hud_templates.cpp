@@ -45,8 +45,9 @@ engine::GameObject* Child(const std::string& name, engine::GameObject* parent, e
     return go;
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size, engine::Vector2 position,
-                    const std::string& text, float fontSize, engine::TextAnchor alignment) {
+engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
+                    engine::Vector2 position, const std::string& text, float fontSize,
+                    engine::TextAnchor alignment) {
     auto* label = Child(name, parent, size, position)->AddComponent<engine::Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
@@ -187,7 +188,8 @@ engine::ObjectTemplate FloatingIconTemplate(engine::Color color) {
             }};
 }
 
-engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor, bool centreFirst) {
+engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor,
+                                             bool centreFirst) {
     return {name, [iconColor, centreFirst](engine::GameObject& root) {
                 Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
                 auto* canvas = root.AddComponent<engine::Canvas>();
@@ -197,8 +199,9 @@ engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Co
                 animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
                 animator->runtimeAnimatorController =
                     SpawnController(centreFirst ? "CenterFirstCollectSpawn" : "CollectSpawn", centreFirst);
-                FloatingObjectsEffect* effect = centreFirst ? root.AddComponent<FloatingObjectsCenterFirstEffect>()
-                                                            : root.AddComponent<FloatingObjectsEffect>();
+                FloatingObjectsEffect* effect = centreFirst
+                                                    ? root.AddComponent<FloatingObjectsCenterFirstEffect>()
+                                                    : root.AddComponent<FloatingObjectsEffect>();
                 effect->floatingObjectTemplate = FloatingIconTemplate(iconColor);
                 effect->objectsMoveStartDelay = 0.08f;
                 auto* icons = engine::GameObject::Create("Icons", &root);
@@ -213,7 +216,8 @@ engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Co
                 particles->main.startLifetime = 0.4f;
                 burst->SetActive(false);
                 effect->spawnParticleEffect = particles;
-                effect->tokensAmountText = Label(&root, "Amount", {200, 60}, {0, 70}, "", 40, engine::TextAnchor::MiddleCenter);
+                effect->tokensAmountText =
+                    Label(&root, "Amount", {200, 60}, {0, 70}, "", 40, engine::TextAnchor::MiddleCenter);
                 engine::Ref<engine::Animator> spawn = animator;
                 effect->spawnEvent.AddListener([spawn] {
                     if (auto* a = spawn.Get()) a->Play("Spawn", -1, 0);
@@ -225,7 +229,8 @@ engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Co
 void ConfigureCollectAnims(UIManager& ui) {
     ui.collectRollsTemplate = CollectEffectTemplate("CollectRolls", LookOf(CurrencyType::ROLLS).iconColor);
     ui.collectTokensTemplate = CollectEffectTemplate("CollectTokens", LookOf(CurrencyType::TOKENS).iconColor);
-    ui.collectTokensSimpleTemplate = CollectEffectTemplate("CollectTokensSimple", LookOf(CurrencyType::TOKENS).iconColor);
+    ui.collectTokensSimpleTemplate =
+        CollectEffectTemplate("CollectTokensSimple", LookOf(CurrencyType::TOKENS).iconColor);
     ui.endGamePuzzlePieceTemplate = CollectEffectTemplate("CollectPuzzlePiece", {0.8f, 0.4f, 1.0f, 1}, true);
     ui.collectGenericTemplate = CollectEffectTemplate("CollectCurrency", engine::Color::White());
     ui.currencyIcons.clear();

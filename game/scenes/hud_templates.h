@@ -30,7 +30,8 @@ CounterLook LookOf(GlobalEnums::CurrencyType currency);
 
 // A currency bar across the top of parent with one counter per currency, left to right. The
 // counters are the currencies' own kinds where the game has one (tokens, rolls), else the base.
-CurrenciesHud* BuildCurrencyBar(engine::GameObject& parent, const std::vector<GlobalEnums::CurrencyType>& currencies);
+CurrenciesHud* BuildCurrencyBar(engine::GameObject& parent,
+                                const std::vector<GlobalEnums::CurrencyType>& currencies);
 // The object of a new counter in a bar, at a horizontal offset from the bar's centre.
 engine::GameObject* NewCounterObject(CurrenciesHud& bar, const CounterLook& look, float x);
 // Gives a counter its panel, button, icon (where the icons land), caption, amount and pulse, and
@@ -55,7 +56,8 @@ MenusHud* BuildMenusHud(UIScreen& screen, const std::vector<GlobalEnums::Currenc
 engine::ObjectTemplate FloatingIconTemplate(engine::Color color);
 // A group effect (or, centreFirst, a centre-first one) with its icons, burst, amount label and a
 // spawn animation that lets the icons go; it draws above the screens.
-engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor, bool centreFirst = false);
+engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor,
+                                             bool centreFirst = false);
 // The UI manager's collect templates and currency icons.
 void ConfigureCollectAnims(UIManager& ui);
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/object_template.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector3.h"
 #include "engine/render/texture.h"
-#include "engine/core/object_template.h"
 #include "game/core/global_enums.h"
 #include "game/core/singleton.h"
 #include "game/ui/effects/currency_icon.h"
@@ -140,8 +140,8 @@ public:
                                                          std::function<void()> onEffectDone,
                                                          std::shared_ptr<engine::Sprite> iconSprite = nullptr,
                                                          float effectDelay = 0);
-    FloatingObjectsEffect* ShowCollectAnim_GenericCurrency(GlobalEnums::CurrencyType currencyType, int rewardAmount,
-                                                           engine::Vector3 startPos,
+    FloatingObjectsEffect* ShowCollectAnim_GenericCurrency(GlobalEnums::CurrencyType currencyType,
+                                                           int rewardAmount, engine::Vector3 startPos,
                                                            std::function<void()> onEffectDone,
                                                            float effectDelay = 0);
     std::shared_ptr<engine::Sprite> GetCurrencySprite(GlobalEnums::CurrencyType currencyType) const;
@@ -155,13 +155,15 @@ public:
     engine::Transform* floatingObjectsHolder() const { return floatingObjectsHolder_.Get(); }
 
 private:
-    FloatingObjectsEffect* SingleEffect(engine::Ref<FloatingObjectsEffect>& slot, const engine::ObjectTemplate& t);
+    FloatingObjectsEffect* SingleEffect(engine::Ref<FloatingObjectsEffect>& slot,
+                                        const engine::ObjectTemplate& t);
     FloatingObjectsEffect* PooledEffect(std::vector<engine::Ref<FloatingObjectsEffect>>& pool,
                                         const engine::ObjectTemplate& t);
     FloatingObjectsEffect* CopyEffect(const engine::ObjectTemplate& t);
     // Flies an effect to a counter of the current bar, wired to its start, pulse and end.
     FloatingObjectsEffect* FlyToCounter(FloatingObjectsEffect* effect, GlobalEnums::CurrencyType currency,
-                                        int rewardAmount, engine::Vector3 startPos, std::function<void()> onEffectDone,
+                                        int rewardAmount, engine::Vector3 startPos,
+                                        std::function<void()> onEffectDone,
                                         std::shared_ptr<engine::Sprite> icon, float effectDelay);
 
     engine::Ref<engine::Transform> floatingObjectsHolder_;

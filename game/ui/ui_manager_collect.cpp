@@ -24,7 +24,9 @@ FloatingObjectsEffect* NothingFlies(const std::function<void()>& onEffectDone) {
     return nullptr;
 }
 
-bool Busy(const FloatingObjectsEffect* effect) { return effect->gameObject()->activeSelf(); }
+bool Busy(const FloatingObjectsEffect* effect) {
+    return effect->gameObject()->activeSelf();
+}
 
 }  // namespace
 
@@ -89,8 +91,9 @@ std::shared_ptr<engine::Sprite> UIManager::GetCurrencySprite(CurrencyType curren
     return found;
 }
 
-FloatingObjectsEffect* UIManager::FlyToCounter(FloatingObjectsEffect* effect, CurrencyType currency, int rewardAmount,
-                                               engine::Vector3 startPos, std::function<void()> onEffectDone,
+FloatingObjectsEffect* UIManager::FlyToCounter(FloatingObjectsEffect* effect, CurrencyType currency,
+                                               int rewardAmount, engine::Vector3 startPos,
+                                               std::function<void()> onEffectDone,
                                                std::shared_ptr<engine::Sprite> icon, float effectDelay) {
     if (!effect || Busy(effect)) return NothingFlies(onEffectDone);
     CurrenciesHud* bar = GetCurrentCurrenciesHud();
@@ -113,14 +116,18 @@ FloatingObjectsEffect* UIManager::FlyToCounter(FloatingObjectsEffect* effect, Cu
 }
 
 FloatingObjectsEffect* UIManager::ShowCollectAnim(CollectAnimRewardType rewardType, int rewardAmount,
-                                                  engine::Vector3 startPos, std::function<void()> onEffectDone,
-                                                  std::shared_ptr<engine::Sprite> iconSprite, float effectDelay) {
+                                                  engine::Vector3 startPos,
+                                                  std::function<void()> onEffectDone,
+                                                  std::shared_ptr<engine::Sprite> iconSprite,
+                                                  float effectDelay) {
     if (rewardAmount <= 0) return NothingFlies(onEffectDone);
     switch (rewardType) {
         case CollectAnimRewardType::Rolls:
-            return ShowCollectAnim_Rolls(rewardAmount, startPos, std::move(onEffectDone), iconSprite, effectDelay);
+            return ShowCollectAnim_Rolls(rewardAmount, startPos, std::move(onEffectDone), iconSprite,
+                                         effectDelay);
         case CollectAnimRewardType::Tokens:
-            return ShowCollectAnim_Tokens(rewardAmount, startPos, std::move(onEffectDone), iconSprite, effectDelay);
+            return ShowCollectAnim_Tokens(rewardAmount, startPos, std::move(onEffectDone), iconSprite,
+                                          effectDelay);
         case CollectAnimRewardType::TokensSimple:
             return ShowCollectAnim_TokensSimple(rewardAmount, startPos, std::move(onEffectDone), iconSprite,
                                                 effectDelay);
@@ -136,24 +143,26 @@ FloatingObjectsEffect* UIManager::ShowCollectAnim_Rolls(int rewardAmount, engine
                                                         std::function<void()> onEffectDone,
                                                         std::shared_ptr<engine::Sprite>, float effectDelay) {
     if (rewardAmount <= 0) return NothingFlies(onEffectDone);
-    return FlyToCounter(SingleEffect(collectRollsObject, collectRollsTemplate), CurrencyType::ROLLS, rewardAmount,
-                        startPos, std::move(onEffectDone), nullptr, effectDelay);
+    return FlyToCounter(SingleEffect(collectRollsObject, collectRollsTemplate), CurrencyType::ROLLS,
+                        rewardAmount, startPos, std::move(onEffectDone), nullptr, effectDelay);
 }
 
 FloatingObjectsEffect* UIManager::ShowCollectAnim_Tokens(int rewardAmount, engine::Vector3 startPos,
                                                          std::function<void()> onEffectDone,
                                                          std::shared_ptr<engine::Sprite>, float effectDelay) {
     if (rewardAmount <= 0) return NothingFlies(onEffectDone);
-    return FlyToCounter(SingleEffect(collectTokensObject, collectTokensTemplate), CurrencyType::TOKENS, rewardAmount,
-                        startPos, std::move(onEffectDone), nullptr, effectDelay);
+    return FlyToCounter(SingleEffect(collectTokensObject, collectTokensTemplate), CurrencyType::TOKENS,
+                        rewardAmount, startPos, std::move(onEffectDone), nullptr, effectDelay);
 }
 
 FloatingObjectsEffect* UIManager::ShowCollectAnim_TokensSimple(int rewardAmount, engine::Vector3 startPos,
                                                                std::function<void()> onEffectDone,
-                                                               std::shared_ptr<engine::Sprite>, float effectDelay) {
+                                                               std::shared_ptr<engine::Sprite>,
+                                                               float effectDelay) {
     if (rewardAmount <= 0) return NothingFlies(onEffectDone);
-    return FlyToCounter(PooledEffect(collectTokensSimpleObjects, collectTokensSimpleTemplate), CurrencyType::TOKENS,
-                        rewardAmount, startPos, std::move(onEffectDone), nullptr, effectDelay);
+    return FlyToCounter(PooledEffect(collectTokensSimpleObjects, collectTokensSimpleTemplate),
+                        CurrencyType::TOKENS, rewardAmount, startPos, std::move(onEffectDone), nullptr,
+                        effectDelay);
 }
 
 FloatingObjectsEffect* UIManager::ShowCollectAnim_GenericCurrency(CurrencyType currencyType, int rewardAmount,
@@ -161,17 +170,19 @@ FloatingObjectsEffect* UIManager::ShowCollectAnim_GenericCurrency(CurrencyType c
                                                                   std::function<void()> onEffectDone,
                                                                   float effectDelay) {
     if (rewardAmount <= 0) return NothingFlies(onEffectDone);
-    return FlyToCounter(PooledEffect(collectGenericObjects, collectGenericTemplate), currencyType, rewardAmount,
-                        startPos, std::move(onEffectDone), GetCurrencySprite(currencyType), effectDelay);
+    return FlyToCounter(PooledEffect(collectGenericObjects, collectGenericTemplate), currencyType,
+                        rewardAmount, startPos, std::move(onEffectDone), GetCurrencySprite(currencyType),
+                        effectDelay);
 }
 
 FloatingObjectsEffect* UIManager::ShowCollectAnim_EndGamePuzzle(int rewardAmount, engine::Vector3 startPos,
                                                                 std::function<void()> onEffectDone,
-                                                                std::shared_ptr<engine::Sprite>, float effectDelay) {
+                                                                std::shared_ptr<engine::Sprite>,
+                                                                float effectDelay) {
     engine::Transform* holder = floatingObjectsHolder_.Get();
     if (rewardAmount <= 0 || !holder) return NothingFlies(onEffectDone);
-    auto* effect =
-        dynamic_cast<FloatingObjectsCenterFirstEffect*>(SingleEffect(endGamePuzzlePieceObject, endGamePuzzlePieceTemplate));
+    auto* effect = dynamic_cast<FloatingObjectsCenterFirstEffect*>(
+        SingleEffect(endGamePuzzlePieceObject, endGamePuzzlePieceTemplate));
     MembershipCardButton* button = GetMembershipCardButton();
     if (!effect || Busy(effect) || !button) return NothingFlies(onEffectDone);
     engine::Ref<MembershipCardButton> card = button;

@@ -19,8 +19,9 @@ void CrownFloatingObjectsEffect::ArmCrown(engine::Vector3 start) {
 }
 
 void CrownFloatingObjectsEffect::Init(engine::Vector3 newStartPos, engine::Transform* newTargetTrans,
-                                      std::function<void()> newOnTargetReached, std::function<void()> newOnEffectDone,
-                                      engine::Vector2 newStartSize, engine::Vector2 newTargetSize, int amount) {
+                                      std::function<void()> newOnTargetReached,
+                                      std::function<void()> newOnEffectDone, engine::Vector2 newStartSize,
+                                      engine::Vector2 newTargetSize, int amount) {
     offset = engine::Vector3::Zero();
     startPos = newStartPos;
     targetTrans = newTargetTrans;

@@ -30,9 +30,9 @@ public:
     // Subtracted from the start point when the flight starts.
     engine::Vector3 offset;
 
-    void Init(engine::Vector3 newStartPos, engine::Transform* newTargetTrans, std::function<void()> newOnTargetReached,
-              std::function<void()> newOnEffectDone, engine::Vector2 newStartSize, engine::Vector2 newTargetSize,
-              int amount);
+    void Init(engine::Vector3 newStartPos, engine::Transform* newTargetTrans,
+              std::function<void()> newOnTargetReached, std::function<void()> newOnEffectDone,
+              engine::Vector2 newStartSize, engine::Vector2 newTargetSize, int amount);
     void Spawn(int spawnType);
     void StartMove();
     float GetEffectDuration() const;

@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
-void FloatingObject::SetItem(engine::Vector3 newStartPos, engine::Vector3 newTargetPos, float newMoveStartDelay,
-                             const std::shared_ptr<engine::Sprite>& newIconSprite, engine::Vector2 newStartSize,
-                             engine::Vector2 newTargetSize) {
+void FloatingObject::SetItem(engine::Vector3 newStartPos, engine::Vector3 newTargetPos,
+                             float newMoveStartDelay, const std::shared_ptr<engine::Sprite>& newIconSprite,
+                             engine::Vector2 newStartSize, engine::Vector2 newTargetSize) {
     transform()->SetPosition(newStartPos);
     targetPos = newTargetPos;
     targetSize = newTargetSize;
@@ -37,7 +37,8 @@ void FloatingObject::Update() {
     t->SetPosition(engine::Vector3::MoveTowards(t->position(), targetPos, moveSpeed * dt));
     if (auto* r = rt.Get(); r && targetSize != engine::Vector2::Zero()) {
         engine::Rect now = r->rect();
-        engine::Vector2 size = engine::Vector2::MoveTowards({now.width, now.height}, targetSize, scaleSpeed * dt);
+        engine::Vector2 size =
+            engine::Vector2::MoveTowards({now.width, now.height}, targetSize, scaleSpeed * dt);
         r->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
         r->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
     }

@@ -7,7 +7,8 @@ FloatingObjectsCenterFirstEffect::FloatingObjectsCenterFirstEffect() {
 }
 
 void FloatingObjectsCenterFirstEffect::OnEffectStart(int newAmount, engine::Vector3 newCenter,
-                                                     engine::Vector3 newStartPos, engine::Vector3 newTargetPos,
+                                                     engine::Vector3 newStartPos,
+                                                     engine::Vector3 newTargetPos,
                                                      std::function<void()> newOnTargetReached,
                                                      std::function<void()> newOnEffectDone,
                                                      std::shared_ptr<engine::Sprite> newIconSprite, float) {

@@ -15,7 +15,9 @@ FloatingObjectsEffect::FloatingObjectsEffect() {
     AddAnimationEvent("SetAmountText", &FloatingObjectsEffect::SetAmountText);
 }
 
-void FloatingObjectsEffect::Awake() { animator = GetComponent<engine::Animator>(); }
+void FloatingObjectsEffect::Awake() {
+    animator = GetComponent<engine::Animator>();
+}
 
 void FloatingObjectsEffect::PrepareObjects() {
     if (floatingObjects.size() < static_cast<size_t>(std::max(amount, 0)) && floatingObjectTemplate) {
@@ -38,10 +40,12 @@ void FloatingObjectsEffect::ReplaceActions(std::function<void()> newOnTargetReac
     if (newOnTargetReached) onTargetReachedAction.AddListener(std::move(newOnTargetReached));
 }
 
-void FloatingObjectsEffect::OnEffectStart(int newAmount, engine::Vector3 newStartPos, engine::Vector3 newTargetPos,
+void FloatingObjectsEffect::OnEffectStart(int newAmount, engine::Vector3 newStartPos,
+                                          engine::Vector3 newTargetPos,
                                           std::function<void()> newOnTargetReached,
                                           std::function<void()> newOnEffectDone,
-                                          std::shared_ptr<engine::Sprite> newIconSprite, float newEffectDelay) {
+                                          std::shared_ptr<engine::Sprite> newIconSprite,
+                                          float newEffectDelay) {
     started = true;
     iconSprite = std::move(newIconSprite);
     startPos = newStartPos;
@@ -90,7 +94,8 @@ void FloatingObjectsEffect::SetObjectsAtPosition(engine::Vector3 start, engine::
     for (int i = 0; i <= last; ++i) {
         auto* icon = floatingObjects[static_cast<size_t>(i)].Get();
         if (!icon) continue;
-        icon->SetItem(start, target, objectsMoveStartDelay * static_cast<float>(i), iconSprite, {0, 0}, {0, 0});
+        icon->SetItem(start, target, objectsMoveStartDelay * static_cast<float>(i), iconSprite, {0, 0},
+                      {0, 0});
         icon->AddOnTargetReachedAction([this] { onTargetReachedAction.Invoke(); });
         if (i == last) icon->AddOnTargetReachedAction([this] { OnEffectDone(); });
         icon->moving = false;
@@ -142,8 +147,8 @@ float FloatingObjectsEffect::GetObjectsMovementDuration(engine::Vector3 start, e
     int count = std::min(amount, static_cast<int>(floatingObjects.size()));
     for (int i = 0; i < count; ++i)
         if (auto* icon = floatingObjects[static_cast<size_t>(i)].Get())
-            longest = std::max(longest,
-                               icon->GetMovementDuration(start, target, objectsMoveStartDelay * static_cast<float>(i)));
+            longest = std::max(longest, icon->GetMovementDuration(
+                                            start, target, objectsMoveStartDelay * static_cast<float>(i)));
     return longest;
 }
 
@@ -152,7 +157,8 @@ float FloatingObjectsEffect::SpawnEventTime(const char* clipNamePart) const {
     if (!a || !a->runtimeAnimatorController) return 0;
     for (const auto& clip : a->runtimeAnimatorController->animationClips()) {
         std::string name = clip->name;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (name.find(clipNamePart) == std::string::npos) continue;
         for (const auto& event : clip->events())
             if (event.functionName == "StartMovingObjects") return event.time;

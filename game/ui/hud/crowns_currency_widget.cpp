@@ -41,7 +41,8 @@ int CrownsCurrencyWidget::GetPlayerCurrencyAmount() const {
 int CrownsCurrencyWidget::GetMinCrownsRequired() const {
     auto* player = PlayerManager::Instance();
     auto* button = crownTournamentButton.Get();
-    if (!player || !player->crownTournamentSettingsData || !player->crownRoyaleSettingsData || !button) return 0;
+    if (!player || !player->crownTournamentSettingsData || !player->crownRoyaleSettingsData || !button)
+        return 0;
     switch (button->currentTournamentType) {
         case TournamentType::ROYALE:
             return player->crownRoyaleSettingsData->minCrownsRequired;
@@ -70,8 +71,9 @@ void CrownsCurrencyWidget::UpdateProgressSlider(int amount) {
 }
 
 engine::Transform* CrownsCurrencyWidget::GetTargetTransform() const {
-    engine::RectTransform* source = prevEnrolledCrownTournament ? engine::RectTransform::Of(transform())
-                                                                : engine::RectTransform::Of(targetTransform.Get());
+    engine::RectTransform* source = prevEnrolledCrownTournament
+                                        ? engine::RectTransform::Of(transform())
+                                        : engine::RectTransform::Of(targetTransform.Get());
     engine::RectTransform* dummy = dummyTargetTransform.Get();
     if (dummy && source) {
         engine::Rect r = source->rect();
@@ -131,7 +133,8 @@ engine::Coroutine CrownsCurrencyWidget::EndCollectEffectTask() {
     auto* player = PlayerManager::Instance();
     auto* button = crownTournamentButton.Get();
     if (!prevEnrolledCrownTournament) {
-        bool enrolled = player && player->crownTournamentStatusData && player->crownTournamentStatusData->enrolled;
+        bool enrolled =
+            player && player->crownTournamentStatusData && player->crownTournamentStatusData->enrolled;
         (enrolled ? OnCollectEndAndUnlockEffect : OnCollectEndEffect).Invoke();
     } else if (prevTournamentType == TournamentType::CROWN && button &&
                button->GetTournamentType() == TournamentType::ROYALE) {

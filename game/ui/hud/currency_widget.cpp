@@ -66,7 +66,8 @@ engine::Coroutine CurrencyWidget::DoUpdateCurrencyWithCollectedTask(float maxDur
     const int64_t difference = static_cast<int64_t>(real) - currencyAmount;
     const double stepWait = maxDuration / static_cast<double>(std::max<int64_t>(5, difference));
     while (currencyAmount < real && elapsed < maxDuration) {
-        currencyAmount = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(currencyAmount) + incrementAmount, real));
+        currencyAmount =
+            static_cast<int>(std::min<int64_t>(static_cast<int64_t>(currencyAmount) + incrementAmount, real));
         double lastStep = engine::Time::GameTime();
         UpdateCurrencyUI();
         co_await engine::WaitForSeconds(stepWait);

@@ -13,7 +13,8 @@ void CurveBend::HoldEnds(engine::AnimationCurve& curve) {
     curve.postWrapMode = engine::WrapMode::Once;
 }
 
-bool CurveBend::SecondKeyDiffers(const engine::AnimationCurve& remembered, const engine::AnimationCurve& current) {
+bool CurveBend::SecondKeyDiffers(const engine::AnimationCurve& remembered,
+                                 const engine::AnimationCurve& current) {
     if (remembered.length() < 2 || current.length() < 2) return remembered.length() != current.length();
     return remembered[1].value != current[1].value;
 }
@@ -31,12 +32,14 @@ engine::Matrix4x4 CurveBend::Matrix(const engine::AnimationCurve& curve, float c
     return engine::Matrix4x4::TRS({0, y0, 0}, engine::Quaternion::Euler(0, 0, angle), engine::Vector3::One());
 }
 
-void CurveBend::TakeOriginals(const engine::TextInfo& info, std::vector<std::vector<engine::Vector3>>& originals) {
+void CurveBend::TakeOriginals(const engine::TextInfo& info,
+                              std::vector<std::vector<engine::Vector3>>& originals) {
     originals.resize(info.meshInfo.size());
     for (size_t m = 0; m < info.meshInfo.size(); ++m) originals[m] = info.meshInfo[m].vertices;
 }
 
-bool CurveBend::OriginalsFit(const engine::TextInfo& info, const std::vector<std::vector<engine::Vector3>>& originals) {
+bool CurveBend::OriginalsFit(const engine::TextInfo& info,
+                             const std::vector<std::vector<engine::Vector3>>& originals) {
     if (originals.size() != info.meshInfo.size()) return false;
     for (size_t m = 0; m < originals.size(); ++m)
         if (originals[m].size() != info.meshInfo[m].vertices.size()) return false;
@@ -44,7 +47,8 @@ bool CurveBend::OriginalsFit(const engine::TextInfo& info, const std::vector<std
 }
 
 bool CurveBend::PrepareOriginals(const engine::TextInfo& info, const engine::Mesh& firstMesh, bool fresh,
-                                 std::vector<std::vector<engine::Vector3>>& originals, float& minX, float& maxX) {
+                                 std::vector<std::vector<engine::Vector3>>& originals, float& minX,
+                                 float& maxX) {
     if (fresh || !OriginalsFit(info, originals)) {
         TakeOriginals(info, originals);
         engine::Vector3 size = firstMesh.bounds.Size();

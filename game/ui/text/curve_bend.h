@@ -16,13 +16,15 @@ struct CurveBend {
     // The end values hold outside [0, 1].
     static void HoldEnds(engine::AnimationCurve& curve);
     // The change test of the loop, which reads the second key only.
-    static bool SecondKeyDiffers(const engine::AnimationCurve& remembered, const engine::AnimationCurve& current);
+    static bool SecondKeyDiffers(const engine::AnimationCurve& remembered,
+                                 const engine::AnimationCurve& current);
     // Turns a character about the middle of its baseline to follow the curve's slope at midX and
     // lifts it by the curve's height there; the text spans [minX, maxX].
     static engine::Matrix4x4 Matrix(const engine::AnimationCurve& curve, float curveScale, float fontFactor,
                                     float minX, float maxX, float midX);
     // Copies every material's positions.
-    static void TakeOriginals(const engine::TextInfo& info, std::vector<std::vector<engine::Vector3>>& originals);
+    static void TakeOriginals(const engine::TextInfo& info,
+                              std::vector<std::vector<engine::Vector3>>& originals);
     // For each visible character: pivot = the middle of its unbent baseline; bend(pivot) answers the
     // matrices of its bottom corners and of its top corners, which move the unbent corners about
     // the pivot.
@@ -49,7 +51,9 @@ struct CurveBend {
     // Takes the unbent geometry again when the label was regenerated (or the copy no longer fits)
     // and the text's horizontal extent with it; false when the text has no area to bend over.
     static bool PrepareOriginals(const engine::TextInfo& info, const engine::Mesh& firstMesh, bool fresh,
-                                 std::vector<std::vector<engine::Vector3>>& originals, float& minX, float& maxX);
+                                 std::vector<std::vector<engine::Vector3>>& originals, float& minX,
+                                 float& maxX);
     // False when the copy no longer matches the geometry (another text, another material layout).
-    static bool OriginalsFit(const engine::TextInfo& info, const std::vector<std::vector<engine::Vector3>>& originals);
+    static bool OriginalsFit(const engine::TextInfo& info,
+                             const std::vector<std::vector<engine::Vector3>>& originals);
 };

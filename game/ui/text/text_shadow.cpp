@@ -36,8 +36,10 @@ void TextShadow::AddQuad(engine::VertexHelper& vh, engine::Vector2 corner1, engi
     int n = vh.currentVertCount();
     const engine::Vector2 positions[4] = {
         {corner1.x, corner1.y}, {corner2.x, corner1.y}, {corner2.x, corner2.y}, {corner1.x, corner2.y}};
-    const engine::Vector2 uvs[4] = {
-        {uvCorner1.x, uvCorner1.y}, {uvCorner2.x, uvCorner1.y}, {uvCorner2.x, uvCorner2.y}, {uvCorner1.x, uvCorner2.y}};
+    const engine::Vector2 uvs[4] = {{uvCorner1.x, uvCorner1.y},
+                                    {uvCorner2.x, uvCorner1.y},
+                                    {uvCorner2.x, uvCorner2.y},
+                                    {uvCorner1.x, uvCorner2.y}};
     for (int k = 0; k < 4; ++k) {
         engine::Vector2 direction = (positions[k] - centre).Normalized();
         vh.AddVert({positions[k].x, positions[k].y, 0}, colors[static_cast<size_t>(k)], uvs[k], {0, 0},
@@ -55,7 +57,8 @@ void TextShadow::OnPopulateMesh(engine::VertexHelper& vh) {
         engine::Rect r = rt ? rt->rect() : engine::Rect{};
         engine::Vector2 pivot = rt ? rt->pivot() : engine::Vector2{0.5f, 0.5f};
         engine::Vector2 corner1{-pivot.x * r.width, -pivot.y * r.height};
-        AddQuad(vh, corner1, corner1 + engine::Vector2{r.width, r.height}, {0, 0}, {1, 1}, engine::Color32(color()));
+        AddQuad(vh, corner1, corner1 + engine::Vector2{r.width, r.height}, {0, 0}, {1, 1},
+                engine::Color32(color()));
         return;
     }
     // A softness of 0 would divide the colour by zero.

@@ -4,11 +4,17 @@
 
 WarpTextHelper::WarpTextHelper() : VertexCurve(CurveBend::DefaultCurve()) {}
 
-engine::AnimationCurve WarpTextHelper::CopyAnimationCurve(const engine::AnimationCurve& curve) { return curve; }
+engine::AnimationCurve WarpTextHelper::CopyAnimationCurve(const engine::AnimationCurve& curve) {
+    return curve;
+}
 
-engine::AnimationCurve WarpTextHelper::DefaultCurve() { return CurveBend::DefaultCurve(); }
+engine::AnimationCurve WarpTextHelper::DefaultCurve() {
+    return CurveBend::DefaultCurve();
+}
 
-void WarpTextHelper::InitEffect() { CurveBend::HoldEnds(VertexCurve); }
+void WarpTextHelper::InitEffect() {
+    CurveBend::HoldEnds(VertexCurve);
+}
 
 bool WarpTextHelper::SettingsChanged() const {
     return old_CurveScale != CurveScale || CurveBend::SecondKeyDiffers(old_curve, VertexCurve);
@@ -28,7 +34,8 @@ void WarpTextHelper::WarpText() {
         return;
     float fontFactor = text->fontSize() / baseFontSize;
     CurveBend::BendCharacters(*textInfo, characterCount, originalVertices, [&](engine::Vector3 pivot) {
-        engine::Matrix4x4 m = CurveBend::Matrix(VertexCurve, CurveScale, fontFactor, boundsMinX, boundsMaxX, pivot.x);
+        engine::Matrix4x4 m =
+            CurveBend::Matrix(VertexCurve, CurveScale, fontFactor, boundsMinX, boundsMaxX, pivot.x);
         return std::pair{m, m};
     });
     text->UpdateVertexData(engine::Text::Position);

@@ -17,7 +17,8 @@ void RedDot::OnEnable() {
 void RedDot::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (auto* player = PlayerManager::Instance()) player->OnRedDotDimisss.Remove(this, &RedDot::OnRedDotDismissed);
+    if (auto* player = PlayerManager::Instance())
+        player->OnRedDotDimisss.Remove(this, &RedDot::OnRedDotDismissed);
 }
 
 void RedDot::OnRedDotDismissed(GlobalEnums::RedDotSource dismissed) {

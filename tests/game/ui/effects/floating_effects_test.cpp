@@ -92,7 +92,8 @@ TEST_F(FloatingEffectsTest, IconsLeaveOneAfterAnotherAndTheLastLandingEndsTheRun
         EXPECT_TRUE(effect->gameObject()->activeSelf());
         Frames(30);
         ASSERT_EQ(arrivals.size(), c.landings.size());
-        for (size_t i = 0; i < arrivals.size(); ++i) EXPECT_NEAR(arrivals[i], c.landings[i], kFrame + 1e-6) << i;
+        for (size_t i = 0; i < arrivals.size(); ++i)
+            EXPECT_NEAR(arrivals[i], c.landings[i], kFrame + 1e-6) << i;
         ASSERT_EQ(ends.size(), 1u) << "the done actions run once";
         EXPECT_DOUBLE_EQ(ends[0], arrivals.back()) << "after the last landing";
         EXPECT_FALSE(effect->gameObject()->activeSelf()) << "the effect hides when done";
@@ -254,10 +255,16 @@ TEST_F(FloatingEffectsTest, ACrownFliesToWhereItsTargetIsWhenItStarts) {
 
     auto* target = ui_test::Box("Score", canvasObject, {80, 80}, {0, 0});
     int reached = 0, done = 0;
-    effect->Init(from, target, [&] { ++reached; }, [&] { ++done; }, {60, 60}, {80, 80}, 0);
+    effect->Init(
+        from, target, [&] { ++reached; }, [&] { ++done; }, {60, 60}, {80, 80}, 0);
     EXPECT_FALSE(label->gameObject()->activeSelf()) << "no amount to show";
-    effect->Init(from, target, [&] { ++reached; }, [&] { EXPECT_EQ(reached, 1) << "arrival first"; ++done; },
-                 {60, 60}, {80, 80}, 7);
+    effect->Init(
+        from, target, [&] { ++reached; },
+        [&] {
+            EXPECT_EQ(reached, 1) << "arrival first";
+            ++done;
+        },
+        {60, 60}, {80, 80}, 7);
     EXPECT_TRUE(label->gameObject()->activeSelf());
     EXPECT_EQ(label->text(), "7");
     EXPECT_TRUE(animator->enabled());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/particle_system.h"
 #include "engine/ui/slider.h"
 #include "game/gameplay/gameplay_screen.h"
 #include "game/store/membership_card_button.h"
@@ -22,7 +23,9 @@ protected:
     }
     // Where a reward was won, in the canvas's space.
     engine::Vector3 From() const { return {540, 700, 0}; }
-    bool Flying(const FloatingObjectsEffect* effect) const { return effect && effect->gameObject()->activeSelf(); }
+    bool Flying(const FloatingObjectsEffect* effect) const {
+        return effect && effect->gameObject()->activeSelf();
+    }
 
     std::vector<std::string> done;
 };
@@ -49,8 +52,9 @@ TEST_F(CollectDispatchTest, IconsFlyToTheCounterWhichStepsOnEachArrivalAndSnapsA
     EXPECT_FALSE(Flying(effect));
     for (auto& icon : effect->floatingObjects) {
         EXPECT_FALSE(icon->gameObject()->activeSelf());
-        EXPECT_NEAR(engine::Vector3::Distance(icon->transform()->position(), rolls->targetTransform->position()), 0,
-                    1e-2f);
+        EXPECT_NEAR(
+            engine::Vector3::Distance(icon->transform()->position(), rolls->targetTransform->position()), 0,
+            1e-2f);
     }
 }
 
@@ -108,17 +112,17 @@ TEST_F(CollectDispatchTest, APuzzlePieceFliesToTheGameplayScreensCardAndRefreshe
     card.collectedPiecesSet = {1, 2, 3};
     player->membershipCardData = card;
     ui->screensData.push_back(
-        {GlobalEnums::UIScreenId::Gameplay, {"GameplayScreen", [](engine::GameObject& root) {
-                                                 root.AddComponent<engine::RectTransform>()->SetPlacement(
-                                                     {0, 0}, {1, 1}, {0, 0}, {0, 0});
-                                                 auto* screen = root.AddComponent<GameplayScreen>();
-                                                 auto* tracker = engine::GameObject::Create("Tracker", &root);
-                                                 tracker->AddComponent<engine::RectTransform>()->SetPlacement(
-                                                     {1, 1}, {1, 1}, {200, 200}, {-150, -400});
-                                                 auto* button = tracker->AddComponent<MembershipCardButton>();
-                                                 button->progressSlider = tracker->AddComponent<engine::Slider>();
-                                                 screen->membershipCardButton = button;
-                                             }}});
+        {GlobalEnums::UIScreenId::Gameplay,
+         {"GameplayScreen", [](engine::GameObject& root) {
+              root.AddComponent<engine::RectTransform>()->SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
+              auto* screen = root.AddComponent<GameplayScreen>();
+              auto* tracker = engine::GameObject::Create("Tracker", &root);
+              tracker->AddComponent<engine::RectTransform>()->SetPlacement({1, 1}, {1, 1}, {200, 200},
+                                                                           {-150, -400});
+              auto* button = tracker->AddComponent<MembershipCardButton>();
+              button->progressSlider = tracker->AddComponent<engine::Slider>();
+              screen->membershipCardButton = button;
+          }}});
     ui->ShowScreen(GlobalEnums::UIScreenId::Gameplay, false, false);
     app.RunFrame(1.0 / 60);
     auto* button = ui->GetMembershipCardButton();
@@ -166,6 +170,38 @@ TEST_F(CollectDispatchTest, AGenericCollectFliesTheCurrencysIcon) {
     ui->OnCollectDiceRollTokensAnimEndedAction.Add([&] { heard = true; });
     ui->OnCollectDiceRollTokensAnimEnded();
     EXPECT_TRUE(heard);
+}
+
+TEST_F(CollectDispatchTest, TheSpawnBurstTakesTheRollMultipliersColours) {
+    auto* go = engine::GameObject::Create("Effect");
+    go->AddComponent<engine::RectTransform>();
+    auto* effect = go->AddComponent<FloatingObjectsEffect>();
+    auto* burstObject = engine::GameObject::Create("Burst", go);
+    auto* burst = burstObject->AddComponent<engine::ParticleSystem>();
+    std::vector<engine::ParticleSystem*> sparks;
+    for (int i = 0; i < 2; ++i)
+        sparks.push_back(
+            engine::GameObject::Create("Sparks", burstObject)->AddComponent<engine::ParticleSystem>());
+    burstObject->SetActive(false);
+    effect->spawnParticleEffect = burst;
+
+    effect->PlaySpawnParticleEffect();
+    engine::Color dark = player->GetCurrentRollMultiplierDarkColor();
+    EXPECT_TRUE(burstObject->activeSelf());
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_EQ(burst->main.startColor.mode, engine::ParticleSystemGradientMode::Color);
+    EXPECT_EQ(burst->main.startColor.color, dark);
+    for (auto* s : sparks) {
+        EXPECT_EQ(s->main.startColor.mode, engine::ParticleSystemGradientMode::TwoColors);
+        EXPECT_EQ(s->main.startColor.colorMin, dark);
+        EXPECT_EQ(s->main.startColor.colorMax, FloatingObjectsEffect::ChangeHSVColorValue(dark, 0.3f));
+    }
+    // The value scaled by 0.7, opaque.
+    engine::Color darker = FloatingObjectsEffect::ChangeHSVColorValue({1, 0.5f, 0, 0.2f}, 0.3f);
+    EXPECT_NEAR(darker.r, 0.7f, 1e-4f);
+    EXPECT_NEAR(darker.g, 0.35f, 1e-4f);
+    EXPECT_NEAR(darker.b, 0, 1e-4f);
+    EXPECT_EQ(darker.a, 1);
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(CurrencyWidgetTest, ACounterShownOnlyForACollectHidesAfterItUnlessTheTuto
     for (bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "during the tutorial" : "after the tutorial");
         SetTutorialStep(tutorial ? "ROLL_1_STEP" : "NORMAL_FLOW");
-        auto* bar = ShowMenu({CurrencyType::TOKENS}, tutorial ? GlobalEnums::UIScreenId::Rewards
-                                                               : GlobalEnums::UIScreenId::MainMenu);
+        auto* bar = ShowMenu({CurrencyType::TOKENS},
+                             tutorial ? GlobalEnums::UIScreenId::Rewards : GlobalEnums::UIScreenId::MainMenu);
         auto* tokens = bar->GetCurrencyWidget(CurrencyType::TOKENS);
         tokens->gameObject()->SetActive(false);
         tokens->StartCollectEffect();
@@ -163,7 +163,7 @@ TEST_F(CurrencyWidgetTest, LookupsAnswerTheFirstCounterOfACurrencyOrNone) {
     EXPECT_EQ(bar->GetTargetTransform(CurrencyType::TOKENS), bar->currencyWidgets[0]->targetTransform.Get());
     EXPECT_EQ(bar->GetCurrencyWidget(CurrencyType::ATM_CASH), nullptr);
     EXPECT_EQ(bar->GetTargetTransform(CurrencyType::ATM_CASH), nullptr);
-    bar->StartCollectEffect(CurrencyType::ATM_CASH);  // nothing to forward to
+    bar->StartCollectEffect(CurrencyType::ATM_CASH);                       // nothing to forward to
     bar->ActivateObjCanvasOverrideSorting(CurrencyType::TOKENS, true, 1);  // no canvas: nothing
 }
 
@@ -191,7 +191,8 @@ protected:
         app.BeginBuild();
         auto* buttonObject = engine::GameObject::Create("CrownTournamentButton", bar->gameObject());
         button = buttonObject->AddComponent<CrownTournamentButton>();
-        auto* counter = HudTemplates::AddCounter<CrownsCurrencyWidget>(*bar, HudTemplates::LookOf(CurrencyType::CROWNS), 0);
+        auto* counter = HudTemplates::AddCounter<CrownsCurrencyWidget>(
+            *bar, HudTemplates::LookOf(CurrencyType::CROWNS), 0);
         counter->crownTournamentButton = button;
         auto* dummy = engine::GameObject::Create("Dummy", bar->gameObject());
         counter->dummyTargetTransform = dummy->AddComponent<engine::RectTransform>();
@@ -213,12 +214,12 @@ TEST_F(CrownsCounterTest, TheStepIncrementGuardsADifferenceOfZero) {
         int difference, base, expected;
     };
     const Case cases[] = {
-        {0.25f, 0, 1, 1},    // no division by zero
-        {0.25f, 0, 3, 3},    //
-        {0.25f, 4, 1, 1},    // below one: the base increment
-        {10.0f, 2, 1, 5},    //
-        {1.0f, -3, 2, 2},    // negative: the base increment
-        {1e30f, 1, 1, 1},    // too large for an integer
+        {0.25f, 0, 1, 1},  // no division by zero
+        {0.25f, 0, 3, 3},  //
+        {0.25f, 4, 1, 1},  // below one: the base increment
+        {10.0f, 2, 1, 5},  //
+        {1.0f, -3, 2, 2},  // negative: the base increment
+        {1e30f, 1, 1, 1},  // too large for an integer
     };
     for (const auto& c : cases)
         EXPECT_EQ(CrownsCurrencyWidget::StepIncrement(c.maxDuration, c.difference, c.base), c.expected)
@@ -252,7 +253,8 @@ TEST_F(CrownsCounterTest, ANonEnrolledPlayersCrownsCountUpOnEachArrivalAndEndWit
     EXPECT_TRUE(crowns->prevEnrolledCrownTournament) << "sampled again at the end";
     // Enrolled, the crowns fly to the counter itself.
     EXPECT_EQ(crowns->GetTargetTransform(), crowns->dummyTargetTransform.Get());
-    EXPECT_EQ(crowns->dummyTargetTransform->anchoredPosition(), engine::RectTransform::Of(crowns->transform())->anchoredPosition());
+    EXPECT_EQ(crowns->dummyTargetTransform->anchoredPosition(),
+              engine::RectTransform::Of(crowns->transform())->anchoredPosition());
 }
 
 TEST_F(CrownsCounterTest, DuringTheCrownStepTheCounterCountsUpSnapsAndStaysWithoutItsEnd) {

@@ -41,7 +41,8 @@ protected:
                 }};
     }
     // Shows a menu screen with a bar of these counters and answers its bar.
-    CurrenciesHud* ShowMenu(std::vector<CurrencyType> currencies = {CurrencyType::ROLLS, CurrencyType::TOKENS},
+    CurrenciesHud* ShowMenu(std::vector<CurrencyType> currencies = {CurrencyType::ROLLS,
+                                                                    CurrencyType::TOKENS},
                             UIScreenId id = UIScreenId::MainMenu) {
         ui->screensData.push_back({id, MenuTemplate(std::move(currencies))});
         ui->ShowScreen(id, false, false);

@@ -28,8 +28,8 @@ protected:
         if (!std::regex_search(screen, m, std::regex("\\] " + caption + " (\\d+)"))) return -1;
         return std::stoi(m[1]);
     }
-    engine::TerminalFrontend frontend{app,
-                                      [this](double s) { app.RunFrames(static_cast<int>(std::ceil(s * 60))); }};
+    engine::TerminalFrontend frontend{
+        app, [this](double s) { app.RunFrames(static_cast<int>(std::ceil(s * 60))); }};
 };
 
 TEST_F(HudFrontendTest, TheMenuBarShowsTheBalanceAndCountsUpAsARewardsIconsLand) {
@@ -69,8 +69,9 @@ TEST_F(HudFrontendTest, TheMenuBarShowsTheBalanceAndCountsUpAsARewardsIconsLand)
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << "counting up";
     auto* rolls = bar->GetCurrencyWidget(CurrencyType::ROLLS);
     for (auto& icon : effect->floatingObjects)
-        EXPECT_NEAR(engine::Vector3::Distance(icon->transform()->position(), rolls->targetTransform->position()), 0,
-                    1e-2f)
+        EXPECT_NEAR(
+            engine::Vector3::Distance(icon->transform()->position(), rolls->targetTransform->position()), 0,
+            1e-2f)
             << "every icon landed on the counter";
     EXPECT_EQ(CounterOnScreen(frontend.Screen(), "Tokens"), 100);
 }

@@ -41,7 +41,8 @@ protected:
         const auto& c = label.textInfo().characterInfo[static_cast<size_t>(character)];
         const auto& mesh = label.textInfo().meshInfo[static_cast<size_t>(c.materialReferenceIndex)];
         auto vi = static_cast<size_t>(c.vertexIndex);
-        return {mesh.vertices.begin() + static_cast<long>(vi), mesh.vertices.begin() + static_cast<long>(vi + 4)};
+        return {mesh.vertices.begin() + static_cast<long>(vi),
+                mesh.vertices.begin() + static_cast<long>(vi + 4)};
     }
     // What the label draws: the uploaded mesh of the character's material.
     static Vector3 Drawn(engine::Text& label, int character, int corner) {
@@ -49,10 +50,12 @@ protected:
         const auto& mesh = label.textInfo().meshInfo[static_cast<size_t>(c.materialReferenceIndex)].mesh;
         return mesh.vertices[static_cast<size_t>(c.vertexIndex + corner)];
     }
-    static void ExpectLifted(engine::Text& label, int character, const std::vector<Vector3>& unbent, float lift) {
+    static void ExpectLifted(engine::Text& label, int character, const std::vector<Vector3>& unbent,
+                             float lift) {
         SCOPED_TRACE("character " + std::to_string(character));
         for (int k = 0; k < 4; ++k)
-            ExpectNear(Drawn(label, character, k), unbent[static_cast<size_t>(k)] + Vector3{0, lift, 0}, 2e-2f);
+            ExpectNear(Drawn(label, character, k), unbent[static_cast<size_t>(k)] + Vector3{0, lift, 0},
+                       2e-2f);
     }
     // The height of a character's middle as drawn.
     static float MeanY(engine::Text& label, int character) {
@@ -73,9 +76,9 @@ TEST_F(TextEffectsTest, WarpLiftsEachCharacterByTheCurveAtItsMiddleScaledByTheFo
         std::vector<float> lifts;  // per character
     };
     const Case cases[] = {
-        {"AA", 18, {2, 2}},       // middles at a quarter and three quarters of the width
-        {"AA", 36, {4, 4}},       // twice the base size: twice the lift
-        {"AAA", 18, {-1, 0, -1}}, // the middle one sits on the line (-1: on the slope, checked below)
+        {"AA", 18, {2, 2}},        // middles at a quarter and three quarters of the width
+        {"AA", 36, {4, 4}},        // twice the base size: twice the lift
+        {"AAA", 18, {-1, 0, -1}},  // the middle one sits on the line (-1: on the slope, checked below)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.fontSize));
@@ -241,7 +244,8 @@ TEST_F(TextEffectsTest, TwoEffectsShareOneRegenerationThroughTheCombinator) {
     label->gameObject()->AddComponent<WarpTextHelper>();
     auto* colour = label->gameObject()->AddComponent<ColorTextHelper>();
     colour->vertical = true;
-    colour->verticalGradient = engine::Gradient({{engine::Color::Black(), 0}, {engine::Color::White(), 1}}, {});
+    colour->verticalGradient =
+        engine::Gradient({{engine::Color::Black(), 0}, {engine::Color::White(), 1}}, {});
     Run(12);
     ExpectLifted(*label, 0, {unbent[0].begin(), unbent[0].begin() + 4}, 2);
     const auto& colors = label->textInfo().meshInfo[0].mesh.colors32;

@@ -49,7 +49,8 @@ TEST_F(TextSizingTest, AShadowDrawsFadeStepsGrowingLayersPerGlyphInAShareOfItsCo
     ASSERT_EQ(mesh.triangles.size(), 6u * 6u);
     const auto& glyph = label->mesh();
     for (int g = 0; g < 2; ++g) {
-        engine::Vector3 a = glyph.vertices[static_cast<size_t>(4 * g)], c = glyph.vertices[static_cast<size_t>(4 * g + 2)];
+        engine::Vector3 a = glyph.vertices[static_cast<size_t>(4 * g)],
+                        c = glyph.vertices[static_cast<size_t>(4 * g + 2)];
         engine::Vector3 centre = (a + c) * 0.5f;
         for (int j = 1; j <= 3; ++j) {
             SCOPED_TRACE("glyph " + std::to_string(g) + " layer " + std::to_string(j));
@@ -146,7 +147,8 @@ TEST_F(TextSizingTest, AValueChangeWritesTheValueInItsShortestForm) {
     auto* label = Label("");
     auto* change = label->gameObject()->AddComponent<TextValueChange>();
     app.RunFrame(0.016);
-    for (auto [value, text] : std::vector<std::pair<float, std::string>>{{3.5f, "3.5"}, {2, "2"}, {0.1f, "0.1"}, {-7.25f, "-7.25"}}) {
+    for (auto [value, text] : std::vector<std::pair<float, std::string>>{
+             {3.5f, "3.5"}, {2, "2"}, {0.1f, "0.1"}, {-7.25f, "-7.25"}}) {
         change->TextUpdate(value);
         EXPECT_EQ(label->text(), text);
     }

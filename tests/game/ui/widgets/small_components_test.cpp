@@ -100,7 +100,8 @@ TEST_F(SmallComponentsTest, AVerticalGroupStacksItsActiveChildrenFromTheTop) {
     auto* column = ui_test::Box("Column", canvasObject, {300, 400});
     auto* layout = column->gameObject()->AddComponent<VerticalGroupLayoutBase>();
     std::vector<engine::RectTransform*> children;
-    for (float h : {100.0f, 20.0f, 50.0f, 30.0f}) children.push_back(ui_test::Box("Row", column->gameObject(), {300, h}, {7, 0}));
+    for (float h : {100.0f, 20.0f, 50.0f, 30.0f})
+        children.push_back(ui_test::Box("Row", column->gameObject(), {300, h}, {7, 0}));
     children[1]->gameObject()->SetActive(false);  // takes no room
     layout->DoLayout();
     EXPECT_NEAR(children[0]->localPosition.y, 150, 1e-4f);
@@ -162,7 +163,8 @@ TEST_F(SmallComponentsTest, AnimationStatesRelayTheirKeysToTheConfiguredCallback
     events->stateDataList[1].enterStateEvent.AddListener([&] { log.push_back("second"); });
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->AddParameter("Open");
-    controller->AddState("Idle").transitions.push_back({"Open", false, 0, {{engine::AnimatorConditionMode::If, "Open"}}});
+    controller->AddState("Idle").transitions.push_back(
+        {"Open", false, 0, {{engine::AnimatorConditionMode::If, "Open"}}});
     auto& open = controller->AddState("Open");
     auto relay = std::make_shared<AnimationStateBehaviour>();
     relay->data = "open";

@@ -19,8 +19,10 @@ protected:
         auto* bar = engine::GameObject::Create("TabBar");
         list = bar->AddComponent<TabList>();
         list->alwaysSelectInitialTab = alwaysSelectInitialTab;
-        if (initialIsResults) list->OnGetInitialTab.Add([] { return TabItemId::VarnelsCashScreenResultsTab; });
-        for (TabItemId id : {TabItemId::VarnelsCashScreenTourneysTab, TabItemId::VarnelsCashScreenResultsTab}) {
+        if (initialIsResults)
+            list->OnGetInitialTab.Add([] { return TabItemId::VarnelsCashScreenResultsTab; });
+        for (TabItemId id :
+             {TabItemId::VarnelsCashScreenTourneysTab, TabItemId::VarnelsCashScreenResultsTab}) {
             auto* go = engine::GameObject::Create("Tab", bar);
             auto* tab = go->AddComponent<TabItem>();
             tab->itemId = id;
