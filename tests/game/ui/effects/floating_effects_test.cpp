@@ -235,6 +235,18 @@ TEST_F(FloatingEffectsTest, ACentreFirstRunStartsAtOnceAndGathersAtItsCentre) {
     EXPECT_NEAR(effect->GetEffectDuration(), -0.3 + 0.1 + Vector3::Distance(centre, to) / 1000, 1e-5);
 }
 
+TEST_F(FloatingEffectsTest, ACentreFirstRunWithoutASpawnAnimationStillLetsItsIconsGo) {
+    auto* effect = Effect<FloatingObjectsCenterFirstEffect>();
+    const Vector3 centre{540, 960, 0};
+    effect->OnEffectStart(
+        2, centre, from, to, [this] { arrivals.push_back(0); }, [this] { ends.push_back(0); }, nullptr, 0);
+    for (auto& icon : effect->floatingObjects) EXPECT_TRUE(icon->moving);
+    Frames(30);
+    EXPECT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(effect->gameObject()->activeSelf());
+}
+
 TEST_F(FloatingEffectsTest, ACrownFliesToWhereItsTargetIsWhenItStarts) {
     app.BeginBuild();
     auto* go = engine::GameObject::Create("Crown effect", canvasObject);
@@ -311,6 +323,12 @@ TEST_F(FloatingEffectsTest, AFadeInInterruptsAFadeOutAndStartsFromTransparent) {
     Frames(8);
     EXPECT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(groupObject->activeSelf());
+
+    // Without a fade time it jumps to the end, never through a division by zero.
+    fade->FadeTime = 0;
+    fade->FadeIn();
+    Frames(2);
+    EXPECT_EQ(group->alpha, 1.0f);
     FadeCanvas::refreshCarouselVisibleElements = nullptr;
 }
 

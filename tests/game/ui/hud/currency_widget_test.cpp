@@ -16,7 +16,7 @@ namespace {
 using hud_test::HudFixture;
 using CurrencyType = GlobalEnums::CurrencyType;
 
-constexpr double kFrame = 1.0 / 64;  // exact in binary: waits end on the frame they are due
+constexpr double kFrame = 1.0 / 64;  // exact in binary, so the clock does not drift
 
 class CurrencyWidgetTest : public HudFixture {
 protected:
