@@ -20,6 +20,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/hud_templates.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -194,6 +195,7 @@ void ConfigureUIManager(UIManager& ui) {
         {GlobalEnums::UIPopupId::ConnectPopup, AccountPopupTemplates::ConnectPopupTemplate()},
         {GlobalEnums::UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()}};
     ui.connectingSpinnerTemplate = ConnectingSpinnerTemplate();
+    HudTemplates::ConfigureCollectAnims(ui);
 }
 
 // Short patterns standing in for the designed ones: a sharp tick, a rising buzz, three chimes.

@@ -40,6 +40,7 @@ void UIManager::OnDisable() {
 void UIManager::OnSceneLoaded(const std::string& sceneName) {
     DebugLogs::Log("OnSceneLoaded() scene = " + sceneName);
     Init();
+    InitCollectAnims();
     auto screens = std::move(nextScreenIds);
     nextScreenIds.clear();
     for (auto id : screens) ShowScreen(id, true, true);
