@@ -111,6 +111,7 @@ TEST_F(CollectDispatchTest, APuzzlePieceFliesToTheGameplayScreensCardAndRefreshe
     card.cardHolderStatus = GlobalEnums::MembershipCardHolderStatus::REVEALED;
     card.collectedPiecesSet = {1, 2, 3};
     player->membershipCardData = card;
+    std::erase_if(ui->screensData, [](const auto& d) { return d.id == GlobalEnums::UIScreenId::Gameplay; });
     ui->screensData.push_back(
         {GlobalEnums::UIScreenId::Gameplay,
          {"GameplayScreen", [](engine::GameObject& root) {
