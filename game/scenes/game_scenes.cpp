@@ -11,6 +11,9 @@
 #include "game/net/game_network_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/account_popup_templates.h"
+#include "game/scenes/board_templates.h"
+#include "game/scenes/hud_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scene.h"
 #include "game/services/haptic_manager.h"
@@ -100,6 +103,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
 
 void RegisterAll(engine::App& app) {
     for (auto& t : ManagerTemplates()) app.RegisterTemplate(t.name, t);
+    BoardTemplates::RegisterAll(app);
     app.RegisterScene(kStartScene, [] {
         auto* root = engine::GameObject::Create("StartScene");
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();

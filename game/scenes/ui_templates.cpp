@@ -10,9 +10,12 @@
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
 #include "game/competitions/tournament_popup.h"
+#include "game/gameplay/gameplay_screen.h"
 #include "game/minigames/atm_cashout_redeem_popups.h"
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/account_popup_templates.h"
+#include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/store/order_detail_paypal_popup.h"
 #include "game/ui/error_popup.h"
@@ -88,7 +91,7 @@ engine::ObjectTemplate GameplayScreenTemplate() {
     return {"GameplayScreen", [](engine::GameObject& root) {
                 Stretch(root);
                 root.AddComponent<engine::Image>()->SetColor(kBackground);
-                root.AddComponent<UIScreen>();
+                root.AddComponent<GameplayScreen>();
                 auto* world = Label(Box("World", &root, {1000, 120}, {0, 600}), "Text", "", 64, kButton);
                 Bind(root, world, [] {
                     auto* player = PlayerManager::Instance();
@@ -323,7 +326,11 @@ void ConfigureUIManager(UIManager& ui) {
          TournamentPopupTemplate("TournamentConsolationPopup", "Better luck next time", "")},
         {UIPopupId::ATMCashoutRedeemPopup, RedeemPopupTemplate()},
         {UIPopupId::OrderDetailPaypalPopup, OrderDetailPaypalPopupTemplate()},
+        {UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
+        {UIPopupId::ConnectPopup, AccountPopupTemplates::ConnectPopupTemplate()},
+        {UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()},
     };
+    HudTemplates::ConfigureCollectAnims(ui);
 }
 
 }  // namespace GameScenes

@@ -127,6 +127,7 @@ void UIManager::OnSceneLoaded(const std::string& sceneName) {
     DebugLogs::Log("OnSceneLoaded() scene = " + sceneName);
     Init();
     InitTooltips();
+    InitCollectAnims();
     auto screens = std::exchange(nextScreenIds, {});
     for (auto id : screens) ShowScreen(id, true, true);
     auto popups = std::exchange(nextPopupIds, {});

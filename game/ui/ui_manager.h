@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,13 +10,21 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
 #include "engine/core/object_template.h"
+#include "engine/core/transform.h"
+#include "engine/math/vector3.h"
+#include "engine/render/texture.h"
 #include "game/competitions/tourney_records.h"
 #include "game/core/global_enums.h"
 #include "game/core/singleton.h"
+#include "game/ui/effects/currency_icon.h"
 #include "game/ui/generic_popup.h"
 #include "game/ui/tooltip_widget.h"
 #include "game/ui/ui_popup.h"
 #include "game/ui/ui_screen.h"
+
+class CurrenciesHud;
+class FloatingObjectsEffect;
+class MembershipCardButton;
 
 struct UIScreenData {
     GlobalEnums::UIScreenId id = GlobalEnums::UIScreenId::None;
@@ -83,7 +92,6 @@ public:
     engine::Event<UIScreenId> OnCloseScreen;
     // A visible popup was hidden: forced when the manager made room for another popup.
     engine::Event<UIPopupId, bool> OnClosePopup;
-    engine::Event<> OnCollectDiceRollTokensAnimEndedAction;
 
     void ShowScreen(UIScreenId screenId, bool keepPrevious, bool keepPreviousVisible);
     void HideScreen(UIScreenId screenId);
@@ -227,6 +235,75 @@ private:
 
     engine::Event<const std::string&>::Token sceneLoadedToken_ = 0;
     std::shared_ptr<const GenericPopupProperties> lastNetworkError_;
+    // ================================================================ collect animations
+    // Icons that fly to the current screen's currency bar, or to the membership card, when a reward
+    // arrives (ui_manager_collect.cpp). Every call ends in onEffectDone: when the icons have
+    // landed, or at once when nothing flies.
+public:
+    engine::ObjectTemplate collectRollsTemplate;
+    engine::ObjectTemplate collectTokensTemplate;
+    engine::ObjectTemplate collectTokensSimpleTemplate;
+    engine::ObjectTemplate endGamePuzzlePieceTemplate;  // a centre-first effect
+    engine::ObjectTemplate collectGenericTemplate;
+    std::vector<CurrencyIcon> currencyIcons;
+    engine::Event<> OnCollectDiceRollTokensAnimEndedAction;
+
+    // rewardAmount icons fly from startPos (in the canvas's space) after effectDelay seconds; the
+    // started effect, or none. iconSprite is not used: each effect keeps its template's icon.
+    FloatingObjectsEffect* ShowCollectAnim(GlobalEnums::CollectAnimRewardType rewardType, int rewardAmount,
+                                           engine::Vector3 startPos, std::function<void()> onEffectDone,
+                                           std::shared_ptr<engine::Sprite> iconSprite, float effectDelay);
+    FloatingObjectsEffect* ShowCollectAnim_Rolls(int rewardAmount, engine::Vector3 startPos,
+                                                 std::function<void()> onEffectDone,
+                                                 std::shared_ptr<engine::Sprite> iconSprite = nullptr,
+                                                 float effectDelay = 0);
+    FloatingObjectsEffect* ShowCollectAnim_Tokens(int rewardAmount, engine::Vector3 startPos,
+                                                  std::function<void()> onEffectDone,
+                                                  std::shared_ptr<engine::Sprite> iconSprite = nullptr,
+                                                  float effectDelay = 0);
+    // Several can fly at once.
+    FloatingObjectsEffect* ShowCollectAnim_TokensSimple(int rewardAmount, engine::Vector3 startPos,
+                                                        std::function<void()> onEffectDone,
+                                                        std::shared_ptr<engine::Sprite> iconSprite = nullptr,
+                                                        float effectDelay = 0);
+    FloatingObjectsEffect* ShowCollectAnim_EndGamePuzzle(int rewardAmount, engine::Vector3 startPos,
+                                                         std::function<void()> onEffectDone,
+                                                         std::shared_ptr<engine::Sprite> iconSprite = nullptr,
+                                                         float effectDelay = 0);
+    FloatingObjectsEffect* ShowCollectAnim_GenericCurrency(GlobalEnums::CurrencyType currencyType,
+                                                           int rewardAmount, engine::Vector3 startPos,
+                                                           std::function<void()> onEffectDone,
+                                                           float effectDelay = 0);
+    std::shared_ptr<engine::Sprite> GetCurrencySprite(GlobalEnums::CurrencyType currencyType) const;
+    // The current screen's currency bar, looked up afresh on every call.
+    CurrenciesHud* GetCurrentCurrenciesHud();
+    // The gameplay screen's membership card, kept until the next scene load.
+    MembershipCardButton* GetMembershipCardButton();
+    void OnCollectDiceRollTokensAnimEnded() { OnCollectDiceRollTokensAnimEndedAction.Raise(); }
+    // Per scene: a fresh holder for the effects over the whole canvas, empty pools.
+    void InitCollectAnims();
+    engine::Transform* floatingObjectsHolder() const { return floatingObjectsHolder_.Get(); }
+
+private:
+    FloatingObjectsEffect* SingleEffect(engine::Ref<FloatingObjectsEffect>& slot,
+                                        const engine::ObjectTemplate& t);
+    FloatingObjectsEffect* PooledEffect(std::vector<engine::Ref<FloatingObjectsEffect>>& pool,
+                                        const engine::ObjectTemplate& t);
+    FloatingObjectsEffect* CopyEffect(const engine::ObjectTemplate& t);
+    // Flies an effect to a counter of the current bar, wired to its start, pulse and end.
+    FloatingObjectsEffect* FlyToCounter(FloatingObjectsEffect* effect, GlobalEnums::CurrencyType currency,
+                                        int rewardAmount, engine::Vector3 startPos,
+                                        std::function<void()> onEffectDone,
+                                        std::shared_ptr<engine::Sprite> icon, float effectDelay);
+
+    engine::Ref<engine::Transform> floatingObjectsHolder_;
+    engine::Ref<FloatingObjectsEffect> collectRollsObject;
+    engine::Ref<FloatingObjectsEffect> collectTokensObject;
+    std::vector<engine::Ref<FloatingObjectsEffect>> collectTokensSimpleObjects;
+    engine::Ref<FloatingObjectsEffect> endGamePuzzlePieceObject;
+    std::vector<engine::Ref<FloatingObjectsEffect>> collectGenericObjects;
+    engine::Ref<CurrenciesHud> currentCurrenciesHud_;
+    engine::Ref<MembershipCardButton> membershipCardButton_;
     // The managers subscribed to when enabled, so that the same ones are left when disabled.
     engine::Ref<engine::Component> subscribedPlayer_, subscribedNetwork_, subscribedStore_;
 };
