@@ -152,7 +152,7 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     // The session-start sequence ends with the player's answer.
     Send("tap no thanks");
     auto ended = client->WaitForLine(
-        [](std::string_view line) { return line.find("Session start sequence ended") != std::string::npos; }, 30s,
+        [](std::string_view line) { return line.find("EndSessionStartSequence()") != std::string::npos; }, 30s,
         OutputStream::Err);
     EXPECT_TRUE(ended) << Describe();
     Send("quit");

@@ -5,7 +5,6 @@
 #include "engine/core/localization.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "game/core/server_time.h"
-#include "game/scenes/world_scene.h"
 #include "game/ui/landing_screen.h"
 #include "tests/support/game_fixture.h"
 
@@ -76,7 +75,7 @@ TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButton
     EXPECT_EQ(ShownErrorPopup(), nullptr);
 }
 
-// The starting world's scene begins the session start; its popup shows over the gameplay screen,
+// Entering the starting world begins the session start; its popup shows over the gameplay screen,
 // and the sequence ends with the player's answer.
 TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequenceEnds) {
     player->userAppStatus = UserAppStatus{};
@@ -97,12 +96,9 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "== GameplayScreen ==\n"
               "  Zozuzar Udeve\n"
               "  Rolls: 25\n");
-    auto* start = app.FindObjectOfType<GameScenes::WorldSessionStart>();
-    ASSERT_NE(start, nullptr);
-    EXPECT_FALSE(start->sequenceEnded);
+    EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
-    EXPECT_TRUE(start->sequenceEnded);
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"

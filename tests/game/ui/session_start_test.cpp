@@ -208,10 +208,10 @@ TEST_F(SessionStartTest, ConfirmingTheRefundAdvancesAtOnceAndTheBarsCountUpOnThe
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":140}})"), "/tourney/session/refund");
     ASSERT_TRUE(popup->button1->Click());
     EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::ATMSecurityPopup) << "no wait for the answer";
-    EXPECT_TRUE(bar->countUps.empty());
+    EXPECT_TRUE(bar->countUps().empty());
     Settle();
     EXPECT_EQ(fake->CountRequests("/tourney/session/refund"), 1u);
-    EXPECT_EQ(bar->countUps, (std::vector<float>{0.5f}));
+    EXPECT_EQ(bar->countUps(), (std::vector<float>{0.5f}));
     EXPECT_EQ(player->playerData.balance.rolls, 140);
 }
 

@@ -323,7 +323,7 @@ TEST_F(TourneyClaimTest, ARollsPrizeIsClaimedAtOnceAndTheBarsCountUpWhenItIsAnsw
     EXPECT_EQ(ui->tourneyClaimRewardSource(), "Results Page");
     Settle();
     EXPECT_EQ(fake->CountRequests("/tourney/claim"), 1u);
-    EXPECT_EQ(bar->countUps, (std::vector<float>{0.5f}));
+    EXPECT_EQ(bar->countUps(), (std::vector<float>{0.5f}));
     EXPECT_FALSE(ui->tourneyClaimRewardUIFlowStarted());
     EXPECT_EQ(claimsEnded, 1);
     auto collected = EventsNamed("Collect Varnel\u2019s Cash Prize");
@@ -390,7 +390,7 @@ TEST_F(TourneyClaimTest, AClaimThatFailsMidFlowEndsItAndItsLateAnswerIsIgnored) 
     Settle();
     EXPECT_EQ(fake->CountRequests("/tourney/claim"), 3u) << "sent, re-sent, and sent again by the player";
     EXPECT_EQ(player->playerData.balance.rolls, 300) << "the player manager took the answer";
-    EXPECT_TRUE(bar->countUps.empty()) << "but the flow was over";
+    EXPECT_TRUE(bar->countUps().empty()) << "but the flow was over";
     EXPECT_TRUE(EventsNamed("Collect Varnel\u2019s Cash Prize").empty());
     EXPECT_EQ(claimsEnded, 1);
 }

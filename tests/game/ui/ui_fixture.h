@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/coroutine.h"
+#include "game/player/player_manager.h"
 #include "game/ui/currencies_hud.h"
 #include "game/ui/generic_popup.h"
 #include "game/ui/ui_manager.h"
@@ -17,11 +19,30 @@ using UIPopupId = GlobalEnums::UIPopupId;
 using UIScreenId = GlobalEnums::UIScreenId;
 using Stage = UIManager::SessionStartStage;
 
-// A currency bar that remembers how it was asked to count up.
-class RecordingCurrenciesHud : public CurrenciesHud {
+// A rolls counter that lags behind the balance until it is asked to count up, and remembers each
+// count-up it ran.
+class RecordingRollsCounter : public CurrencyWidget {
 public:
     std::vector<float> countUps;
-    void UpdateCurrencyWithCollected(float maxDuration) override { countUps.push_back(maxDuration); }
+    RecordingRollsCounter() {
+        currencyType = GlobalEnums::CurrencyType::ROLLS;
+        updateAutomatically = false;
+    }
+    int GetPlayerCurrencyAmount() const override {
+        auto* player = PlayerManager::Instance();
+        return player ? player->playerData.balance.rolls : 0;
+    }
+    engine::Coroutine UpdateCurrencyWithCollectedTask(float maxDuration) override {
+        countUps.push_back(maxDuration);
+        co_await CurrencyWidget::UpdateCurrencyWithCollectedTask(maxDuration);
+    }
+};
+
+// A currency bar with that one counter.
+class RecordingCurrenciesHud : public CurrenciesHud {
+public:
+    engine::Ref<RecordingRollsCounter> counter;
+    const std::vector<float>& countUps() const { return counter->countUps; }
 };
 
 // A screen with a top bar whose currency bar records its count-ups.
@@ -29,7 +50,12 @@ inline engine::ObjectTemplate ScreenWithBar(std::string name) {
     return {std::move(name), [](engine::GameObject& root) {
                 auto* screen = root.AddComponent<UIScreen>();
                 auto* hud = root.AddComponent<HudBase>();
-                hud->currenciesHud = root.AddComponent<RecordingCurrenciesHud>();
+                auto* counterObject = engine::GameObject::Create("RollsCounter", &root);
+                auto* counter = counterObject->AddComponent<RecordingRollsCounter>();
+                auto* bar = root.AddComponent<RecordingCurrenciesHud>();
+                bar->counter = counter;
+                bar->currencyWidgets.push_back(counter);
+                hud->currenciesHud = bar;
                 screen->hud = hud;
             }};
 }
