@@ -1,7 +1,7 @@
 // The built client in the terminal front end, driven line by line through a script it reads from a
 // pipe, against the built local backend: the backend goes away while the start-up after the sign-in
 // is still loading, the client shows the connection error (again after a retry while the backend is
-// away), and once it is back the player's retry finishes the loading, enters the world and runs the
+// away), and once it is back the player's retries finish the loading, enter the world and run the
 // session-start popups to their end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -143,6 +143,10 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     again.dir = backendDir;
     testsupport::BackendProcess restarted(again);
     ASSERT_TRUE(restarted.Started()) << restarted.Describe();
+    // Lost twice in a row, the request now counts as a server error; its button sends it again.
+    Run("tap try again");
+    ASSERT_TRUE(ShowsWhileWaiting("Oops!")) << Describe();
+    ASSERT_TRUE(Shows("[1] Try Again")) << Describe();
     Run("tap try again");
     ASSERT_TRUE(ShowsWhileWaiting("== DailyRewardWatchAdPopup ==")) << Describe();
     const size_t recovered = client->Out().rfind("== DailyRewardWatchAdPopup ==");
