@@ -59,8 +59,9 @@ protected:
     }
     // The client's next screen line that holds the text.
     bool Shows(const std::string& text, std::chrono::milliseconds timeout = 60s) {
-        return client->WaitForLine([&](std::string_view line) { return line.find(text) != std::string::npos; },
-                                   timeout, OutputStream::Out)
+        return client
+            ->WaitForLine([&](std::string_view line) { return line.find(text) != std::string::npos; },
+                          timeout, OutputStream::Out)
             .has_value();
     }
     // Lets the client run a second at a time until its screen shows the text.
@@ -156,8 +157,8 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     // The session-start sequence ends with the player's answer.
     Send("tap no thanks");
     auto ended = client->WaitForLine(
-        [](std::string_view line) { return line.find("EndSessionStartSequence()") != std::string::npos; }, 30s,
-        OutputStream::Err);
+        [](std::string_view line) { return line.find("EndSessionStartSequence()") != std::string::npos; },
+        30s, OutputStream::Err);
     EXPECT_TRUE(ended) << Describe();
     Send("quit");
     auto result = client->Wait(30s);

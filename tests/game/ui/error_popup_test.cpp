@@ -1,3 +1,5 @@
+#include "game/ui/error_popup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/net/fake_http_transport.h"
 #include "game/services/in_app_updates_manager.h"
-#include "game/ui/error_popup.h"
 #include "tests/game/ui/ui_fixture.h"
 
 namespace {
@@ -60,7 +61,9 @@ struct ButtonCase {
     bool toLanding = false;
     int updateConfirms = 0;
 };
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ErrorButtons : public ErrorPopupTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -91,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"internetConnectionClosesOnceVerified", ErrorType::InternetConnection, "No Connection",
                    "No Connection"},
         ButtonCase{"serverErrorCloses", ErrorType::ServerError, "Oops!", "Oops Error"},
-        ButtonCase{"noAdForMoreRollsOffersTheOtherWays", ErrorType::NoAdAvailableMoreRolls, "No Videos Right Now",
-                   "No Ad", UIPopupId::GetMoreRollsPopup},
+        ButtonCase{"noAdForMoreRollsOffersTheOtherWays", ErrorType::NoAdAvailableMoreRolls,
+                   "No Videos Right Now", "No Ad", UIPopupId::GetMoreRollsPopup},
         ButtonCase{"noAdToContinueCloses", ErrorType::NoAdAvailableContinue, "No Videos Right Now", "No Ad"},
         ButtonCase{"accountLockedGoesBackToTheLandingScreen", ErrorType::AccountLocked, "Account Locked",
                    "Account Blocked", UIPopupId::None, true},
@@ -101,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The updates manager decides by its own remote setting; here it declines.
         ButtonCase{"forcedUpdateConfirmsToTheUpdatesManager", ErrorType::UpdateForced, "Update Needed",
                    "Update Error", UIPopupId::None, false, 1},
-        ButtonCase{"flexibleUpdateConfirmsToTheUpdatesManager", ErrorType::UpdateFlexible, "Update Not Installed",
-                   "Update Error", UIPopupId::None, false, 1}));
+        ButtonCase{"flexibleUpdateConfirmsToTheUpdatesManager", ErrorType::UpdateFlexible,
+                   "Update Not Installed", "Update Error", UIPopupId::None, false, 1}));
 
 TEST_F(ErrorPopupTest, TheServerErrorButtonResendsTheRequestThatFailedNotAnother) {
     fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(500)).For("/balance").Times(2));
@@ -182,7 +185,8 @@ TEST_F(ErrorPopupTest, ACustomMessageReplacesOnlyThatShowsMessage) {
     ErrorPopup::ShowError(ErrorType::UpdateForced, "New version not found");
     EXPECT_EQ(ShownErrorPopup()->ShownMessage(), "New version not found");
     ErrorPopup::ShowError(ErrorType::UpdateForced, "");
-    EXPECT_EQ(ShownErrorPopup()->ShownMessage(), "The update couldn't be installed. Please try again to keep playing.");
+    EXPECT_EQ(ShownErrorPopup()->ShownMessage(),
+              "The update couldn't be installed. Please try again to keep playing.");
     ErrorPopup::ShowError(ErrorType::UpdateFlexible);
     EXPECT_EQ(ShownErrorPopup()->ShownMessage(),
               "The update couldn't be installed. You can keep playing and update later.");
@@ -190,21 +194,23 @@ TEST_F(ErrorPopupTest, ACustomMessageReplacesOnlyThatShowsMessage) {
 
 TEST_F(ErrorPopupTest, TheBlockedAccountMessageNamesTheHelpCentre) {
     ErrorPopup::ShowError(ErrorType::AccountLocked);
-    EXPECT_EQ(ShownErrorPopup()->ShownMessage(),
-              "Your account has been locked. If you think this is a mistake, please contact our Help Center.");
+    EXPECT_EQ(
+        ShownErrorPopup()->ShownMessage(),
+        "Your account has been locked. If you think this is a mistake, please contact our Help Center.");
 }
 
 // Shown again while it shows, the popup shows the new error and nothing of the old one.
 TEST_F(ErrorPopupTest, ShownAgainWithoutClosingItShowsOneErrorOnly) {
     ErrorPopup::ShowError(ErrorType::ServerError);
-    ui->ShowGenericPopup(UIPopupId::ErrorPopup,
-                         [] {
-                             auto properties = std::make_shared<GenericPopupProperties>();
-                             properties->specificProperties =
-                                 std::make_shared<ErrorPopupSpecificProperties>(ErrorType::IapError, std::nullopt);
-                             return properties;
-                         }(),
-                         false, false);
+    ui->ShowGenericPopup(
+        UIPopupId::ErrorPopup,
+        [] {
+            auto properties = std::make_shared<GenericPopupProperties>();
+            properties->specificProperties =
+                std::make_shared<ErrorPopupSpecificProperties>(ErrorType::IapError, std::nullopt);
+            return properties;
+        }(),
+        false, false);
     auto* popup = ShownErrorPopup();
     ASSERT_NE(popup, nullptr);
     int titlesShown = 0;

@@ -29,8 +29,8 @@ protected:
         properties->title = "Title";
         properties->message = "Message";
         properties->button1Properties = {"First", [this] { ran.push_back("first"); }, true};
-        properties->button2Properties = GenericButtonProperties{"Second", [this] { ran.push_back("second"); },
-                                                                secondEnabled};
+        properties->button2Properties =
+            GenericButtonProperties{"Second", [this] { ran.push_back("second"); }, secondEnabled};
         return properties;
     }
     std::vector<std::string> ran;
@@ -64,7 +64,9 @@ TEST_F(GenericPopupTest, AButtonRunsItsActionThenClosesThePopupOnce) {
 
 TEST_F(GenericPopupTest, AnActionThatClosesThePopupItselfClosesItOnce) {
     auto properties = TwoButtons();
-    properties->button1Properties.callback = [this] { ui->HidePopup(UIPopupId::GenericTwoButtonPopup, false); };
+    properties->button1Properties.callback = [this] {
+        ui->HidePopup(UIPopupId::GenericTwoButtonPopup, false);
+    };
     auto* popup = Show<GenericTwoButtonPopup>(UIPopupId::GenericTwoButtonPopup, properties);
     popup->button1->Click();
     EXPECT_EQ(ClosesOf(UIPopupId::GenericTwoButtonPopup), 1u);
@@ -130,8 +132,9 @@ TEST_F(GenericPopupTest, TheInputTextButtonHandsOverTheTextAsTypedThenCloses) {
     popup->button1->Click();
     EXPECT_EQ(typed, (std::vector<std::string>{"  name@example.com "}));
     EXPECT_FALSE(Shown(UIPopupId::GenericOneButtonInputTextPopup));
-    popup = Show<GenericOneButtonInputTextPopup>(UIPopupId::GenericOneButtonInputTextPopup,
-                                                 std::make_shared<GenericOneButtonInputTextPopupProperties>());
+    popup =
+        Show<GenericOneButtonInputTextPopup>(UIPopupId::GenericOneButtonInputTextPopup,
+                                             std::make_shared<GenericOneButtonInputTextPopupProperties>());
     EXPECT_EQ(popup->inputText->text(), "") << "each show starts with an empty field";
 }
 
@@ -142,12 +145,14 @@ public:
 };
 
 TEST_F(GenericPopupTest, TheBackButtonOfAMenuBarClosesItsScreenItsOwnWay) {
-    ui->screensData = {{UIScreenId::Profile, {"Profile", [](engine::GameObject& root) {
-                                                  auto* screen = root.AddComponent<UIScreen>();
-                                                  auto* hud = root.AddComponent<MenusHud>();
-                                                  hud->parentScreen = screen;
-                                                  screen->hud = hud;
-                                              }}},
+    ui->screensData = {{UIScreenId::Profile,
+                        {"Profile",
+                         [](engine::GameObject& root) {
+                             auto* screen = root.AddComponent<UIScreen>();
+                             auto* hud = root.AddComponent<MenusHud>();
+                             hud->parentScreen = screen;
+                             screen->hud = hud;
+                         }}},
                        {UIScreenId::Settings, {"Settings", [](engine::GameObject& root) {
                                                    auto* screen = root.AddComponent<LeavingScreen>();
                                                    root.AddComponent<MenusHud>()->parentScreen = screen;

@@ -34,7 +34,9 @@ struct OutcomeCase {
     bool checksConnection;  // two seconds with the spinner before the popup
     bool retryParked;
 };
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PurchaseOutcomes : public PurchaseOutcomesTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -50,12 +52,24 @@ TEST_P(PurchaseOutcomes, ShowTheirPopupBeforeThePurchaseFlagIsCleared) {
     store->OnIapBuyStart.Raise();
     ASSERT_TRUE(ui->iapPurchaseStarted());
     switch (c.outcome) {
-        case Outcome::Success: store->OnIapValidatePurchaseSuccess.Raise(250); break;
-        case Outcome::BuyError: store->OnIapBuyError.Raise("pack.small"); break;
-        case Outcome::BuyErrorNoId: store->OnIapBuyError.Raise(""); break;
-        case Outcome::ValidationFailed: store->OnIapValidatePurchaseFailed.Raise(); break;
-        case Outcome::NotInitialized: store->OnIapBuyErrorNotInitialized.Raise(); break;
-        case Outcome::Canceled: store->OnIapBuyCanceled.Raise(); break;
+        case Outcome::Success:
+            store->OnIapValidatePurchaseSuccess.Raise(250);
+            break;
+        case Outcome::BuyError:
+            store->OnIapBuyError.Raise("pack.small");
+            break;
+        case Outcome::BuyErrorNoId:
+            store->OnIapBuyError.Raise("");
+            break;
+        case Outcome::ValidationFailed:
+            store->OnIapValidatePurchaseFailed.Raise();
+            break;
+        case Outcome::NotInitialized:
+            store->OnIapBuyErrorNotInitialized.Raise();
+            break;
+        case Outcome::Canceled:
+            store->OnIapBuyCanceled.Raise();
+            break;
     }
     if (c.checksConnection) {
         EXPECT_EQ(reach->VerifyCount(), 1) << "the connection is checked anew";
@@ -79,8 +93,8 @@ TEST_P(PurchaseOutcomes, ShowTheirPopupBeforeThePurchaseFlagIsCleared) {
 INSTANTIATE_TEST_SUITE_P(
     Six, PurchaseOutcomes,
     ::testing::Values(
-        OutcomeCase{"validated", Outcome::Success, NetworkStatus::NetVerified, UIPopupId::PurchaseSuccessfulPopup,
-                    std::nullopt, false, false},
+        OutcomeCase{"validated", Outcome::Success, NetworkStatus::NetVerified,
+                    UIPopupId::PurchaseSuccessfulPopup, std::nullopt, false, false},
         OutcomeCase{"buyErrorOnline", Outcome::BuyError, NetworkStatus::NetVerified, UIPopupId::ErrorPopup,
                     ErrorType::IapError, true, false},
         OutcomeCase{"buyErrorOffline", Outcome::BuyError, NetworkStatus::Offline, UIPopupId::ErrorPopup,
@@ -102,7 +116,8 @@ TEST_F(PurchaseOutcomesTest, TheSuccessPopupCarriesTheRollsBought) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->titleText->text(), "Success!");
     EXPECT_EQ(popup->messageText->text(), "Thank you for your purchase.");
-    auto* bought = dynamic_cast<const PurchaseSuccessProperties*>(popup->popupProperties->specificProperties.get());
+    auto* bought =
+        dynamic_cast<const PurchaseSuccessProperties*>(popup->popupProperties->specificProperties.get());
     ASSERT_NE(bought, nullptr);
     EXPECT_EQ(bought->purchasedRollsAmount, 250);
 }

@@ -1,10 +1,11 @@
+#include "game/ui/scene_transition.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/app.h"
 #include "game/ui/scene_loader_with_transition.h"
-#include "game/ui/scene_transition.h"
 #include "tests/game/ui/ui_fixture.h"
 
 namespace {
@@ -48,7 +49,9 @@ protected:
         loader = go->AddComponent<SceneLoaderWithTransition>();
         loader->scene = GlobalEnums::Scenes::ATM;
     }
-    TestOverlay* Overlay(SceneLoaderWithTransition* of) { return dynamic_cast<TestOverlay*>(of->transition.Get()); }
+    TestOverlay* Overlay(SceneLoaderWithTransition* of) {
+        return dynamic_cast<TestOverlay*>(of->transition.Get());
+    }
 
     int atmLoads = 0;
     engine::Ref<SceneLoaderWithTransition> loader;

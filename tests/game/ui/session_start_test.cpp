@@ -56,11 +56,13 @@ protected:
             player->tourneyHistory = std::vector<TourneyHistoryData>{refundable};
         }
         if (stages & kTournament) {
-            player->crownTournamentRewards = std::vector<RewardResultData>{RewardResultData{"prize", "ROLLS", 50}};
+            player->crownTournamentRewards =
+                std::vector<RewardResultData>{RewardResultData{"prize", "ROLLS", 50}};
             player->previousCrownTournamentLeaderboard = std::vector<CrownTournamentLeaderboardEntryData>(1);
             player->previousCrownTournamentLeaderboardCurrentUserRank = 2;
         }
-        if (stages & kDailyRoll) player->freeDailyRolls = FreeDailyRollsData{std::nullopt, now - 1, 0, 0, std::nullopt};
+        if (stages & kDailyRoll)
+            player->freeDailyRolls = FreeDailyRollsData{std::nullopt, now - 1, 0, 0, std::nullopt};
         if (stages & kAtmAlert) {
             player->atmAttackReportData = ATMAttackReportData{now - 10, {AttackUserData{}}};
         }
@@ -73,7 +75,8 @@ protected:
         for (int guard = 0; guard < 20 && ui->CurrentPopupId() != UIPopupId::None; ++guard) {
             shown.push_back(ui->CurrentPopupId());
             auto* popup = ui->GetPopup(ui->CurrentPopupId());
-            if (auto* container = popup ? popup->GetComponent<UIPopup>() : nullptr) container->OnCloseButton();
+            if (auto* container = popup ? popup->GetComponent<UIPopup>() : nullptr)
+                container->OnCloseButton();
             app.RunFrames(3);
         }
         return shown;
@@ -89,7 +92,9 @@ struct StagesCase {
     unsigned stages;
     std::vector<UIPopupId> shown;
 };
-void PrintTo(const StagesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StagesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SessionStages : public SessionStartTest, public ::testing::WithParamInterface<StagesCase> {};
 
@@ -109,24 +114,23 @@ TEST_P(SessionStages, ShowAtMostOnePopupEachInOrderAndEndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachSkippedOrShown, SessionStages,
-    ::testing::Values(
-        StagesCase{"nothing", 0, {}},
-        StagesCase{"refund", kRefund, {UIPopupId::TourneyGenericPopup}},
-        StagesCase{"tournamentResults",
-                   kTournament,
-                   {UIPopupId::TournamentResultsPopup, UIPopupId::TournamentRewardsPopup}},
-        StagesCase{"dailyRoll", kDailyRoll, {UIPopupId::DailyRewardWatchAdPopup}},
-        StagesCase{"atmAlert", kAtmAlert, {UIPopupId::ATMSecurityPopup}},
-        StagesCase{"offerWall", kOfferWall, {UIPopupId::OfferWallRewardClaimPopup}},
-        // The store never initialises on this client, so the starter pack is never offered.
-        StagesCase{"everything",
-                   kEverything,
-                   {UIPopupId::TourneyGenericPopup, UIPopupId::TournamentResultsPopup,
-                    UIPopupId::TournamentRewardsPopup, UIPopupId::DailyRewardWatchAdPopup, UIPopupId::ATMSecurityPopup,
-                    UIPopupId::OfferWallRewardClaimPopup}},
-        StagesCase{"someStagesSkipped",
-                   kRefund | kAtmAlert,
-                   {UIPopupId::TourneyGenericPopup, UIPopupId::ATMSecurityPopup}}));
+    ::testing::Values(StagesCase{"nothing", 0, {}},
+                      StagesCase{"refund", kRefund, {UIPopupId::TourneyGenericPopup}},
+                      StagesCase{"tournamentResults",
+                                 kTournament,
+                                 {UIPopupId::TournamentResultsPopup, UIPopupId::TournamentRewardsPopup}},
+                      StagesCase{"dailyRoll", kDailyRoll, {UIPopupId::DailyRewardWatchAdPopup}},
+                      StagesCase{"atmAlert", kAtmAlert, {UIPopupId::ATMSecurityPopup}},
+                      StagesCase{"offerWall", kOfferWall, {UIPopupId::OfferWallRewardClaimPopup}},
+                      // The store never initialises on this client, so the starter pack is never offered.
+                      StagesCase{"everything",
+                                 kEverything,
+                                 {UIPopupId::TourneyGenericPopup, UIPopupId::TournamentResultsPopup,
+                                  UIPopupId::TournamentRewardsPopup, UIPopupId::DailyRewardWatchAdPopup,
+                                  UIPopupId::ATMSecurityPopup, UIPopupId::OfferWallRewardClaimPopup}},
+                      StagesCase{"someStagesSkipped",
+                                 kRefund | kAtmAlert,
+                                 {UIPopupId::TourneyGenericPopup, UIPopupId::ATMSecurityPopup}}));
 
 TEST_F(SessionStartTest, DuringTheTutorialTheCallbackRunsAtOnceAndNothingShowsLaterInTheRun) {
     player->userAppStatus->onBoardingStep = "ROLL_1_STEP";
@@ -201,11 +205,13 @@ TEST_F(SessionStartTest, AnUnknownLastEnteredTourneyIsKeptAndTheStagePassed) {
 TEST_F(SessionStartTest, ConfirmingTheRefundAdvancesAtOnceAndTheBarsCountUpOnTheAnswer) {
     ui->screensData.insert(ui->screensData.begin(), {UIScreenId::Gameplay, ScreenWithBar("Gameplay")});
     ui->ShowScreen(UIScreenId::Gameplay, false, false);
-    auto* bar = dynamic_cast<RecordingCurrenciesHud*>(ui->GetScreen(UIScreenId::Gameplay)->hud->currenciesHud.Get());
+    auto* bar =
+        dynamic_cast<RecordingCurrenciesHud*>(ui->GetScreen(UIScreenId::Gameplay)->hud->currenciesHud.Get());
     Prepare(kRefund | kAtmAlert);
     ui->BeginSessionStartSequence([this] { ++callbacks; });
     auto* popup = dynamic_cast<GenericTwoButtonPopup*>(ui->GetPopup(UIPopupId::TourneyGenericPopup));
-    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":140}})"), "/tourney/session/refund");
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"balance":{"rolls":140}})"),
+                  "/tourney/session/refund");
     ASSERT_TRUE(popup->button1->Click());
     EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::ATMSecurityPopup) << "no wait for the answer";
     EXPECT_TRUE(bar->countUps().empty());
@@ -244,7 +250,9 @@ struct ErrorCase {
     ErrorType type;
     bool movesOn;
 };
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << ErrorPopup::ViewSource(c.type); }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << ErrorPopup::ViewSource(c.type);
+}
 
 class ErrorCloses : public SessionStartTest, public ::testing::WithParamInterface<ErrorCase> {};
 

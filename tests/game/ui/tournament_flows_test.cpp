@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(popup, nullptr);
         if (auto* tournament = dynamic_cast<TournamentPopup*>(popup)) {
             auto* page = tournament->Page() == TournamentType::ROYALE ? tournament->royaleTournament.Get()
-                                                                        : tournament->crownTournament.Get();
+                                                                      : tournament->crownTournament.Get();
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->popupId, popup->popupId);
             page->OnCloseButton();
@@ -103,7 +103,9 @@ struct ResultsCase {
     std::vector<std::string> royaleRewards;
     std::vector<Seen> shown;  // closing each in turn
 };
-void PrintTo(const ResultsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResultsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResultsFlow : public TournamentFlowsTest, public ::testing::WithParamInterface<ResultsCase> {};
 
@@ -151,11 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                     5,
                     {},
                     {{Results, R}, {Results, C}, {RewardsPopup, C}}},
-        ResultsCase{"royaleAloneEndsAfterItsRewards", std::nullopt, {"ROLLS"}, 2, {"ROLLS"},
+        ResultsCase{"royaleAloneEndsAfterItsRewards",
+                    std::nullopt,
+                    {"ROLLS"},
+                    2,
+                    {"ROLLS"},
                     {{Results, R}, {RewardsPopup, R}}},
         ResultsCase{"bothLeaderboardsEmptyEndAtOnce", std::nullopt, {"ROLLS"}, std::nullopt, {}, {}},
         // A cash prize left uncollected: nothing of the flow shows any more, so it ends.
-        ResultsCase{"crownCashNotCollected", 1, {"ATM_CASH"}, std::nullopt, {}, {{Results, C}, {RewardsPopup, C}}}));
+        ResultsCase{
+            "crownCashNotCollected", 1, {"ATM_CASH"}, std::nullopt, {}, {{Results, C}, {RewardsPopup, C}}}));
 
 TEST_F(TournamentFlowsTest, TheFlowStartsOnlyWithRewardsAndALeaderboard) {
     EXPECT_FALSE(ui->CheckStartTournamentResetUIFlow());
@@ -292,7 +299,8 @@ class TourneyClaimTest : public TournamentFlowsTest {
 protected:
     void SetUp() override {
         TournamentFlowsTest::SetUp();
-        ui->screensData.insert(ui->screensData.begin(), {UIScreenId::VarnelsCashTournament, ScreenWithBar("Cash")});
+        ui->screensData.insert(ui->screensData.begin(),
+                               {UIScreenId::VarnelsCashTournament, ScreenWithBar("Cash")});
         ui->ShowScreen(UIScreenId::VarnelsCashTournament, false, false);
         bar = dynamic_cast<RecordingCurrenciesHud*>(
             ui->GetScreen(UIScreenId::VarnelsCashTournament)->hud->currenciesHud.Get());

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
 #include "game/player/player_manager.h"
 #include "game/ui/currencies_hud.h"
 #include "game/ui/generic_popup.h"

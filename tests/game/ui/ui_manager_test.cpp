@@ -76,7 +76,9 @@ struct BackStackCase {
     UIScreenId current;
     std::vector<UIScreenId> active;
 };
-void PrintTo(const BackStackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackStackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackStack : public UIManagerTest, public ::testing::WithParamInterface<BackStackCase> {};
 
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     Variants, BackStack,
     ::testing::Values(
         BackStackCase{"queuedScreensStayVisible", {Menu, Profile}, {}, Profile, {Menu, Profile}},
-        BackStackCase{"closingTheLastQueuedReturnsToTheFirst", {Menu, Profile}, {{S::Hide, Profile}}, Menu, {Menu}},
+        BackStackCase{
+            "closingTheLastQueuedReturnsToTheFirst", {Menu, Profile}, {{S::Hide, Profile}}, Menu, {Menu}},
         BackStackCase{"closingTheFirstQueuedLeavesNone",
                       {Menu, Profile},
                       {{S::Hide, Profile}, {S::Hide, Menu}},
@@ -288,7 +291,8 @@ TEST_F(UIManagerTest, TheConnectionEventsDriveTheSpinnerUntilTheManagerIsDisable
     ui->SetEnabled(false);
     network->OnConnectionStart.Raise();
     EXPECT_FALSE(ui->IsConnectingWidgetShown());
-    EXPECT_EQ(ui->OnClosePopup.SubscriberCount(), closeSubscribers - 1) << "its own close handler is gone too";
+    EXPECT_EQ(ui->OnClosePopup.SubscriberCount(), closeSubscribers - 1)
+        << "its own close handler is gone too";
     ui->SetEnabled(true);
 }
 
@@ -314,7 +318,9 @@ struct TooltipCase {
     double checkAt;
     bool shownThen;
 };
-void PrintTo(const TooltipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TooltipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TooltipTimers : public UIManagerTest, public ::testing::WithParamInterface<TooltipCase> {};
 
@@ -367,7 +373,8 @@ TEST_F(UIManagerTest, ShowingATooltipCanHideTheOthers) {
     EXPECT_FALSE(ui->GetTooltip(TooltipId::HomepageWorldProgressTooltip)->gameObject()->activeSelf());
     EXPECT_TRUE(ui->GetTooltip(TooltipId::HomepageWorldNavigationLockedTooltip)->gameObject()->activeSelf());
     ui->ShowTooltip(TooltipId::HomepageWorldNavigationNotAvailableTooltip, false);
-    EXPECT_EQ(ui->GetTooltip(TooltipId::HomepageWorldNavigationNotAvailableTooltip), nullptr) << "no template";
+    EXPECT_EQ(ui->GetTooltip(TooltipId::HomepageWorldNavigationNotAvailableTooltip), nullptr)
+        << "no template";
 }
 
 }  // namespace
