@@ -19,6 +19,7 @@
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -263,6 +264,7 @@ void RegisterAll(engine::App& app) {
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();
     });
     app.RegisterScene("GameMenu", [] { engine::GameObject::Create("GameMenu"); });
+    RegisterWorldScenes(app);
 }
 
 }  // namespace GameScenes
