@@ -18,6 +18,7 @@
 #include "game/store/iap_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
+#include "game/worlds/worlds_manager.h"
 
 namespace {
 
