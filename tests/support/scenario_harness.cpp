@@ -229,6 +229,10 @@ void ScenarioHarness::SetUp() {
     status.multiplierUnlocked = true;
     player->userAppStatus = status;
     player->rollMultipliers = std::vector<RollMultiplierData>{{1, 1, "#FFFFFF", "#FFFFFF"}, {3, 30, "#FF0000", "#FFAAAA"}};
+    // The daily rolls were taken today: the session-start sequence has nothing to offer.
+    FreeDailyRollsData daily;
+    daily.nextAvailable = now + 86'400;
+    player->freeDailyRolls = daily;
     player->playerData.worldDefinitionDTOs.clear();
     for (const char* id : {"world_0", "world_1", "world_2"}) {
         PlayerWorldProgressData world;
@@ -413,6 +417,23 @@ void ScenarioHarness::ClosePopup(PopupId popupId) {
         popup->OnCloseButton();
     }
     ScanPopups();
+}
+
+void ScenarioHarness::ClosePopupNow(PopupId popupId) {
+    ui->HidePopup(popupId, false);
+    ScanPopups();
+}
+
+bool ScenarioHarness::LogHas(const std::string& text) const {
+    for (size_t i = logStart_; i < logLines.size(); ++i)
+        if (logLines[i].find(text) != std::string::npos) return true;
+    return false;
+}
+
+void ScenarioHarness::FailNext(const std::string& urlPart, int times) {
+    fake->Enqueue(engine::FakeHttpTransport::Answer(engine::FakeHttpTransport::Reply(500, R"({"code":500})"))
+                      .For(urlPart)
+                      .Times(times));
 }
 
 int64_t ScenarioHarness::Now() const {

@@ -88,12 +88,25 @@ struct InputStep {
 // answered by the UI manager's own sequence. Records the session's SetState trace (from its
 // state log line), the requests sent, the popups shown and the analytics events tracked.
 class ScenarioHarness : public GameFixture {
-protected:
+public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr int64_t kStartMs = 1'800'000'000'000;  // the device clock at the start
 
     void SetUp() override;
     void TearDown() override;
+
+    ScriptedServer& ServerState() { return server; }
+    std::vector<GameplayState> TraceNow() const { return Trace(); }
+    std::vector<PropertyTable> TrackedNow(const std::string& name) const { return Tracked(name); }
+    bool PopupIsShown(GlobalEnums::UIPopupId popupId) const { return PopupShown(popupId); }
+    // Hides the popup as a non-forced close, the way its own animations end it.
+    void ClosePopupNow(GlobalEnums::UIPopupId popupId);
+    bool LogHas(const std::string& text) const;
+    size_t CountRequests(const std::string& pathPart) const { return fake->CountRequests(pathPart); }
+    // The next `times` requests whose address holds the text answer HTTP 500.
+    void FailNext(const std::string& urlPart, int times);
+    ErrorPopup* ShownError() const { return ShownErrorPopup(); }
+    void LoadAd() { LoadInterstitial(); }
 
     // The visit: enters the world and loads its scene.
     void EnterWorld(const std::string& worldId = "world_0");
