@@ -10,6 +10,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "game/player/player_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
