@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "game/core/local_data_manager.h"
 #include "game/core/static_data_manager.h"
+#include "game/scenes/board_templates.h"
 #include "game/services/braze_plugin.h"
 #include "game/services/plugins_manager.h"
 #include "game/ui/generic_popup.h"
@@ -213,6 +214,7 @@ void ScenarioHarness::SetUp() {
     engine::Random::InitState(7);
     engine::Preferences::DeleteAll();
     app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
+    BoardTemplates::RegisterAll(app);  // again, now that the catalogue's pictures can be read
     LocalDataManager::Instance()->LoadAssets();
     StaticDataManager::Instance()->GetWorldsCatalogApi();
 
@@ -241,6 +243,9 @@ void ScenarioHarness::SetUp() {
         world.worldStatus = std::string(id) == "world_0" ? GlobalEnums::WorldStatus::Unlocked
                                                          : GlobalEnums::WorldStatus::Locked;
         world.tokensToUnlockNext = 5000;
+        // The layouts activate as many breakable places as the server counts.
+        world.breakablesCount = kStartBreakables;
+        world.breakablesCountMax = kStartBreakables;
         player->playerData.worldDefinitionDTOs.push_back(world);
     }
 
@@ -253,6 +258,7 @@ void ScenarioHarness::SetUp() {
     worlds->OnGetWorldsCatalogTemplateApiComplete.Remove(token);
     server.breakablesCount = worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE");
     server.breakablesCountMax = server.breakablesCount;
+    EXPECT_GT(server.breakablesCount, 0) << "the layout has breakables";
     RegisterStandInPopups();
 }
 

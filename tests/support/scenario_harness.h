@@ -91,6 +91,7 @@ class ScenarioHarness : public GameFixture {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr int64_t kStartMs = 1'800'000'000'000;  // the device clock at the start
+    static constexpr int32_t kStartBreakables = 12;          // the server's count per world at the start
 
     void SetUp() override;
     void TearDown() override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
     PlayerManager* Player() const { return player; }
     UIManager* UI() const { return ui; }
     int64_t NowSeconds() const { return Now(); }
+    const std::vector<std::string>& LogLines() const { return logLines; }
     void Advance(int64_t seconds) { AdvanceClock(seconds); }
     void ShowError(ErrorType type) { ErrorPopup::ShowError(type); }
     InputStep Wait(double seconds) {
@@ -146,7 +148,8 @@ const ScenarioRow kRows[] = {
 
     {"ANormalRollThroughTheWholeChain", nullptr,
      [](SessionScenario& s) { return std::vector<InputStep>{s.Tap(), ReadyAgain(s)}; },
-     Concat({kEntry, kRoll, kChecks}), {"/dicegame/start", "/dicegame/end"}, {}, {"Rolled"},
+     Concat({kEntry, {kRoll.begin() + 1, kRoll.end()}, kChecks}), {"/dicegame/start", "/dicegame/end"}, {},
+     {"Rolled"},
      [](SessionScenario& s) {
          EXPECT_EQ(s.Player()->playerData.balance.rolls, 49);
          EXPECT_EQ(s.Player()->playerData.balance.tokens, 7);
@@ -182,15 +185,17 @@ const ScenarioRow kRows[] = {
      }},
 
     {"MembershipCardCompleted",
-     [](ScriptedServer& server, SessionScenario& s) {
+     [](ScriptedServer& server, SessionScenario&) {
          server.cardHolderStatus = 2;
          server.collectedPiecesSet = {1, 2, 3, 4, 5};
-         s.CardFromServer();
-         server.collectedPiecesSet = {1, 2, 3, 4, 5, 6};
          server.endExtras.push_back(AwardPuzzlePiece);
      },
      [](SessionScenario& s) {
-         return std::vector<InputStep>{s.Tap(), s.Close(P::MembershipCardCompleteRevealPopup),
+         return std::vector<InputStep>{
+             // The roll brings the last piece.
+             s.AtState(S::RollReady, [&s] { s.ServerState().collectedPiecesSet = {1, 2, 3, 4, 5, 6}; },
+                       "last piece on the server"),
+             s.Tap(), s.Close(P::MembershipCardCompleteRevealPopup),
                                        s.Close(P::RateUsPopup), ReadyAgain(s)};
      },
      {S::GetMCH, S::CheckMCHCompleted, S::MCHCompleted, S::CheckEndRateUs, S::EndRateUs, S::CheckMCHUnlocked,
@@ -367,6 +372,7 @@ const ScenarioRow kRows[] = {
      [](SessionScenario& s) {
          return std::vector<InputStep>{
              s.Tap(), s.AtState(S::OutOfRolls, [] {}),
+             {"keep-playing offer", [&s] { return s.PopupIsShown(P::KeepPlayingIapPopup); }, [] {}},
              s.Do("refill time", [&s] {
                  s.ServerState().refillTime = s.NowSeconds() + 30;
                  s.Advance(31);
@@ -400,10 +406,12 @@ const ScenarioRow kRows[] = {
     {"JackpotAppearingDuringARollShowsNoPopup", nullptr,
      [](SessionScenario& s) {
          return std::vector<InputStep>{
-             s.Do("no jackpot before the roll", [&s] {
-                 for (auto& w : s.Player()->playerData.worldDefinitionDTOs)
-                     if (w.worldId == "world_0") w.jackpot->endTime = 0;
-             }),
+             s.AtState(S::RollReady,
+                       [&s] {
+                           for (auto& w : s.Player()->playerData.worldDefinitionDTOs)
+                               if (w.worldId == "world_0") w.jackpot->endTime = 0;
+                       },
+                       "no jackpot before the roll"),
              s.Tap(), ReadyAgain(s)};
      },
      Concat({kRoll, kChecks}), {"/dicegame/end"}, {}, {},
@@ -444,8 +452,22 @@ const ScenarioRow kRows[] = {
      }},
 };
 
+void PrintTo(const ScenarioRow& row, std::ostream* os) { *os << row.name; }
+
 TEST_P(SessionScenario, Plays) {
     const auto& row = GetParam();
+    // On a failure, what the visit sent and logged.
+    struct DumpOnFailure {
+        SessionScenario& s;
+        ~DumpOnFailure() {
+            if (!::testing::Test::HasFailure()) return;
+            std::string text = "requests:";
+            for (const auto& path : s.Requests()) text += "\n  " + path;
+            text += "\nlog:";
+            for (const auto& line : s.LogLines()) text += "\n  " + line;
+            ADD_FAILURE() << text;
+        }
+    } dump{*this};
     if (row.server) row.server(server, *this);
     EnterWorld();
     RunInput(row.input(*this));
