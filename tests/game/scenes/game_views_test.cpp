@@ -5,6 +5,7 @@
 #include "engine/core/localization.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "game/core/server_time.h"
+#include "game/core/static_data_manager.h"
 #include "game/ui/landing_screen.h"
 #include "tests/support/game_fixture.h"
 
@@ -83,6 +84,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
     player->freeDailyRolls = FreeDailyRollsData{};
     player->freeDailyRolls->nextAvailable = ServerTime::Current() - 60;
     player->playerData.balance.rolls = 25;
+    // The world's session builds only a world the catalogue knows.
+    auto world = std::make_shared<WorldData>();
+    world->worldId = "world_0";
+    StaticDataManager::Instance()->worldsCatalogData.worldsCatalog.push_back(world);
     player->EnterWorld("world_0");
     ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::Gameplay);
     app.LoadScene("world_0");
