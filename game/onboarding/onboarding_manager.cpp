@@ -1,13 +1,93 @@
 #include "game/onboarding/onboarding_manager.h"
 
-#include "game/core/global_enums.h"
+#include "engine/core/layer_mask.h"
+#include "engine/data/enum_names.h"
+#include "engine/render/audio_listener.h"
+#include "game/core/debug_logs.h"
 #include "game/player/player_manager.h"
+
+void OnboardingManager::Awake() {
+    Singleton::Awake();
+    if (!IsInstance()) return;
+    if (engine::LayerMask::NameToLayer(onboardingLayer) < 0)
+        engine::LayerMask::SetLayerName(kOnboardingLayerIndex, onboardingLayer);
+}
+
+void OnboardingManager::OnEnable() {
+    if (!IsInstance()) return;
+    if (auto* player = PlayerManager::Instance()) {
+        player->OnGetUserAppStatusComplete.Add(this, &OnboardingManager::OnGetUserAppStatusComplete);
+        subscribedToPlayer_ = true;
+    }
+}
+
+void OnboardingManager::OnDisable() {
+    if (auto* player = PlayerManager::Instance(); player && subscribedToPlayer_)
+        player->OnGetUserAppStatusComplete.Remove(this, &OnboardingManager::OnGetUserAppStatusComplete);
+    subscribedToPlayer_ = false;
+}
 
 bool OnboardingManager::IsOnboardingDone() const {
     auto* player = PlayerManager::Instance();
     if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return false;
-    return *player->userAppStatus->onBoardingStep ==
-           engine::EnumToName(GlobalEnums::OnboardingStepId::NORMAL_FLOW);
+    return *player->userAppStatus->onBoardingStep == engine::EnumToName(StepId::NORMAL_FLOW);
+}
+
+bool OnboardingManager::CanResetTournament() const {
+    if (IsOnboardingDone()) return true;
+    auto* player = PlayerManager::Instance();
+    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return true;
+    const std::string& step = *player->userAppStatus->onBoardingStep;
+    return step != engine::EnumToName(StepId::TOURNAMENT_CROWN_DESTROY_STEP) &&
+           step != engine::EnumToName(StepId::TOURNAMENT_CROWN_SPAWN_STEP);
+}
+
+bool OnboardingManager::CanShowInterstitial() const {
+    return currentStep_ && currentStep_->CanShowInterstitial();
+}
+
+std::shared_ptr<OnboardingStep> OnboardingManager::FindStep(const std::optional<std::string>& stepText) const {
+    // A step this build does not know starts the tutorial from its first step, not its end.
+    StepId id = StepId::WELCOME_BONUS_STEP;
+    if (stepText)
+        if (auto known = engine::EnumFromName<StepId>(*stepText)) id = *known;
+    for (const auto& entry : stepsData)
+        if (entry.id == id) return entry.step;
+    return nullptr;
+}
+
+bool OnboardingManager::CheckUpdateStep(EventType eventType) {
+    currentStepEventType_ = eventType;
+    if (!IsOnboardingDone()) {
+        auto* player = PlayerManager::Instance();
+        if (!currentStep_ && player && player->userAppStatus) {
+            auto step = FindStep(player->userAppStatus->onBoardingStep);
+            if (step && step->CheckConditions()) {
+                currentStep_ = step;
+                step->OnStart();
+            }
+        }
+        // Held here: the step may end itself while it handles the event.
+        if (auto step = currentStep_; step && step->CheckUpdateStep(eventType)) return true;
+    }
+    OnStepDone();
+    return false;
+}
+
+void OnboardingManager::OnStepDone() {
+    const EventType released = currentStepEventType_;
+    currentStepEventType_ = EventType::None;
+    OnOnboardingStepDone.Raise(released);
+}
+
+void OnboardingManager::OnStepEnd(const OnboardingStep* step) {
+    DebugLogs::Log("[Onboarding] OnboardingManager.OnStepEnd(): step = " + (step ? step->name : std::string()));
+    if (!step || step != currentStep_.get()) return;
+    auto ended = currentStep_;
+    ended->OnEnd();
+    currentStep_.reset();
+    // The server names the next step; a caller paused on this one is released when it arrives.
+    if (auto* player = PlayerManager::Instance()) player->GetUserAppStatus();
 }
 
 bool OnboardingManager::CheckShowHint(EventType eventType) {
@@ -30,4 +110,21 @@ void OnboardingManager::OnHintEnd(const OnboardingStep* hint) {
     currentHint_.reset();
     CheckShowHint(eventType);
     currentHintEventType_ = EventType::None;
+}
+
+void OnboardingManager::EnableOnboardingCamera(bool enable) {
+    if (enable && !onboardingCamera_) {
+        if (auto* main = engine::Camera::main()) {
+            auto* object = engine::GameObject::Create("OnboardingCamera");
+            auto* camera = object->AddComponent<engine::Camera>();
+            camera->CopyFrom(*main);
+            camera->cullingMask = engine::LayerMask::GetMask({onboardingLayer});
+            camera->targetTexture = onboardingRenderTexture;
+            // A second listener would hear the scene twice.
+            if (main->GetComponent<engine::AudioListener>())
+                object->AddComponent<engine::AudioListener>()->SetEnabled(false);
+            onboardingCamera_ = camera;
+        }
+    }
+    if (auto* camera = onboardingCamera_.Get()) camera->gameObject()->SetActive(enable);
 }

@@ -19,6 +19,7 @@
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/landing_templates.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -26,7 +27,6 @@
 #include "game/services/plugins_manager.h"
 #include "game/store/ads_manager.h"
 #include "game/ui/error_popup.h"
-#include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
 #include "game/worlds/worlds_manager.h"
 
@@ -96,22 +96,6 @@ protected:
     }
 };
 
-// Shows the sign-in buttons while the landing screen offers them, and a loading line otherwise.
-class SignInChoiceBinding : public engine::Component {
-public:
-    engine::Ref<LandingScreen> landing;
-    engine::Ref<engine::GameObject> buttons;
-    engine::Ref<engine::GameObject> loading;
-
-protected:
-    void Update() override {
-        auto* screen = landing.Get();
-        if (!screen) return;
-        if (auto* b = buttons.Get()) b->SetActive(screen->signInButtonsShown);
-        if (auto* l = loading.Get()) l->SetActive(!screen->signInButtonsShown);
-    }
-};
-
 // ---------------------------------------------------------------- views
 
 engine::ObjectTemplate CanvasTemplate() {
@@ -157,24 +141,6 @@ engine::ObjectTemplate ErrorPopupTemplate() {
             }};
 }
 
-engine::ObjectTemplate LandingScreenTemplate() {
-    return {"LandingScreen", [](engine::GameObject& root) {
-                Stretch(root);
-                root.AddComponent<engine::Image>()->SetColor(kBackground);
-                auto* landing = root.AddComponent<LandingScreen>();
-                Label(Box("Title", &root, {1000, 200}, {0, 500}), "Text", "<b>Varnels</b>", 120, kButton);
-                auto* buttons = Box("SignInButtons", &root, {700, 140}, {0, -450});
-                auto* guest = ButtonWithLabel(buttons, "GuestButton", "Play as guest", {700, 140}, {0, 0});
-                guest->AddListener([landing] { landing->OnGuestButton(); });
-                auto* loading = Box("Loading", &root, {700, 100}, {0, -450});
-                Label(loading, "Text", "Loading...", 44);
-                auto* binding = root.AddComponent<SignInChoiceBinding>();
-                binding->landing = landing;
-                binding->buttons = buttons;
-                binding->loading = loading;
-            }};
-}
-
 engine::ObjectTemplate ConnectingSpinnerTemplate() {
     return {"ConnectingSpinner", [](engine::GameObject& root) {
                 Stretch(root);
@@ -186,7 +152,6 @@ engine::ObjectTemplate ConnectingSpinnerTemplate() {
 
 void ConfigureUIManager(UIManager& ui) {
     ui.canvasTemplate = CanvasTemplate();
-    ui.screensData = {{GlobalEnums::UIScreenId::Landing, LandingScreenTemplate()}};
     ui.popupsData = {
         {GlobalEnums::UIPopupId::ErrorPopup, ErrorPopupTemplate()},
         {GlobalEnums::UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
@@ -227,7 +192,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
         {"PlayerManager",
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
-             root.AddComponent<OnboardingManager>();
+             LandingTemplates::ConfigureOnboarding(*root.AddComponent<OnboardingManager>());
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         // The in-app updates manager rides on the network manager's object: it listens to its
@@ -252,7 +217,12 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              engine::DontDestroyOnLoad(&root);
          }},
         // Last: it subscribes to the managers made before it.
-        {"UIManager", [](engine::GameObject& root) { ConfigureUIManager(*root.AddComponent<UIManager>()); }},
+        {"UIManager",
+         [](engine::GameObject& root) {
+             auto* ui = root.AddComponent<UIManager>();
+             ConfigureUIManager(*ui);
+             LandingTemplates::Configure(*ui);
+         }},
     };
 }
 
