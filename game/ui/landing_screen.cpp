@@ -6,6 +6,8 @@
 #include "game/player/player_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/plugins_manager.h"
+#include "game/store/iap_manager.h"
+#include "game/ui/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/web_links.h"
 #include "game/worlds/worlds_manager.h"
@@ -18,11 +20,6 @@ void Subscribe(bool subscribe, Event& event, LandingScreen* screen, Method metho
         event.Add(screen, method);
     else
         event.Remove(screen, method);
-}
-
-void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
 }
 
 }  // namespace
@@ -77,6 +74,8 @@ void LandingScreen::SubscribeChain(bool on) {
         Subscribe(on, statics->OnDailyRewardObjectsConfigDataComplete, this, &LandingScreen::GetGameSettings);
         Subscribe(on, statics->OnGameSettingsComplete, this, &LandingScreen::ShowNextScreen);
     }
+    if (auto* store = IAPManager::Instance())
+        Subscribe(on, store->OnIapGetProductsComplete, this, &LandingScreen::GetWelcomeRolls);
     if (auto* worlds = WorldsManager::Instance())
         Subscribe(on, worlds->OnGetWorldsCatalogTemplateApiComplete, this, &LandingScreen::GetDailyRewardWorldData);
 }
@@ -106,6 +105,8 @@ void LandingScreen::OnPluginsInitComplete() {
 }
 
 void LandingScreen::StartGame() {
+    // A new sign-in: its game data starts the chain from the first link.
+    chainLink_ = 0;
     if (auto* updates = InAppUpdatesManager::Instance()) {
         updates->TryInstallUpate();
         if (updates->HasUpdateForced()) {
@@ -154,14 +155,15 @@ void LandingScreen::HideUI() {
 
 void LandingScreen::OnUpdateLegalText(std::string& translation) {
     if (!legalText || translation.empty()) return;
-    ReplaceAll(translation, "{TOS}", WebLinks::TermsOfService());
-    ReplaceAll(translation, "{PP}", WebLinks::PrivacyPolicy());
+    TextPlaceholders::ReplaceAll(translation, "{TOS}", WebLinks::TermsOfService());
+    TextPlaceholders::ReplaceAll(translation, "{PP}", WebLinks::PrivacyPolicy());
 }
 
 void LandingScreen::SignInWith(const char* socialType) {
     auto* player = PlayerManager::Instance();
     if (!player) return;
     HideUI();
+    chainLink_ = 0;
     player->Login(socialType);
 }
 
@@ -172,11 +174,22 @@ void LandingScreen::GuestSignIn() { SignInWith(PlayerManager::SocialType::None);
 
 // ------------------------------------------------------------------ the start-up chain
 
+bool LandingScreen::EnterLink(int link) {
+    // Only the link after the last one run goes on. A completion that arrives again (a game-data
+    // reload while linking an account) or late (an answer for the sign-in before an account switch)
+    // starts nothing.
+    if (link != chainLink_ + 1) return false;
+    chainLink_ = link;
+    return true;
+}
+
 void LandingScreen::StartTournamentResetFlow() {
+    if (!EnterLink(1)) return;
     if (auto* player = PlayerManager::Instance()) player->StartTournamentResetApiFlow();
 }
 
 void LandingScreen::InitOfferWallAndGetUnclaimed() {
+    if (!EnterLink(2)) return;
     auto* player = PlayerManager::Instance();
     if (player) player->OfferWallGetUnclaimed();
     auto* plugins = PluginsManager::Instance();
@@ -187,11 +200,16 @@ void LandingScreen::InitOfferWallAndGetUnclaimed() {
 }
 
 void LandingScreen::GetIapProducts() {
-    // No store manager on this client yet: the chain goes straight on.
+    if (!EnterLink(3)) return;
+    if (auto* store = IAPManager::Instance()) {
+        store->GetProductsAPI();
+        return;
+    }
     GetWelcomeRolls();
 }
 
 void LandingScreen::GetWelcomeRolls() {
+    if (!EnterLink(4)) return;
     auto* player = PlayerManager::Instance();
     if (!player) return;
     if (player->userAppStatus && player->userAppStatus->welcomeBonusRolls) {
@@ -202,14 +220,17 @@ void LandingScreen::GetWelcomeRolls() {
 }
 
 void LandingScreen::GetVarnel() {
+    if (!EnterLink(5)) return;
     if (auto* player = PlayerManager::Instance()) player->GetVarnel();
 }
 
 void LandingScreen::GetAttacksList() {
+    if (!EnterLink(6)) return;
     if (auto* player = PlayerManager::Instance()) player->GetAttacksList();
 }
 
 void LandingScreen::GetTourneyHistory() {
+    if (!EnterLink(7)) return;
     if (auto* player = PlayerManager::Instance(); player && player->TourneyUnlocked()) {
         player->GetTourneyHistory();
         return;
@@ -218,26 +239,32 @@ void LandingScreen::GetTourneyHistory() {
 }
 
 void LandingScreen::GetWorldsCatalog() {
+    if (!EnterLink(8)) return;
     if (auto* statics = StaticDataManager::Instance()) statics->GetWorldsCatalogApi();
 }
 
 void LandingScreen::GetWorldsMapTemplate() {
+    if (!EnterLink(9)) return;
     if (auto* worlds = WorldsManager::Instance()) worlds->GetWorldsCatalogTemplateApi();
 }
 
 void LandingScreen::GetDailyRewardWorldData() {
+    if (!EnterLink(10)) return;
     if (auto* statics = StaticDataManager::Instance()) statics->GetDailyRewardWorldDataApi();
 }
 
 void LandingScreen::GetDailyRewardObjectsConfig() {
+    if (!EnterLink(11)) return;
     if (auto* statics = StaticDataManager::Instance()) statics->GetDailyRewardObjectsConfigApi();
 }
 
 void LandingScreen::GetGameSettings() {
+    if (!EnterLink(12)) return;
     if (auto* statics = StaticDataManager::Instance()) statics->GetGameSettingsApi();
 }
 
 void LandingScreen::ShowNextScreen() {
+    if (!EnterLink(13)) return;
     auto* player = PlayerManager::Instance();
     auto* ui = UIManager::Instance();
     if (!player || !ui) return;

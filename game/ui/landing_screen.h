@@ -75,7 +75,10 @@ protected:
 
 private:
     void SubscribeChain(bool subscribe);
+    // True when the link may run now: the one after the last link run for this sign-in.
+    bool EnterLink(int link);
     void SignInWith(const char* socialType);
 
     bool subscribedToPlugins_ = false;
+    int chainLink_ = 0;  // the last link run for the current sign-in
 };

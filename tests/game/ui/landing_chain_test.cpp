@@ -9,6 +9,7 @@
 #include "engine/core/localization.h"
 #include "game/core/local_data_manager.h"
 #include "game/core/static_data_manager.h"
+#include "game/store/iap_manager.h"
 #include "game/ui/landing_screen.h"
 #include "game/worlds/worlds_manager.h"
 #include "tests/game/services/services_fixture.h"
@@ -21,8 +22,9 @@ using UIScreenId = GlobalEnums::UIScreenId;
 
 // The calls of the chain after the sign-in, in the order the links send them.
 const std::vector<std::string> kChainCalls = {
-    "/v1/tournament/common/unclaimed/p-1", "/v1/offer/getUnclaimed/p-1", "/v3/userappstatus/welcomeBonus",
-    "/v1/uservarnel/p-1",                  "/v1/revenge/p-1",             "/v1/tourney/p-1"};
+    "/v1/tournament/common/unclaimed/p-1", "/v1/offer/getUnclaimed/p-1", "/v1/iap/products",
+    "/v3/userappstatus/welcomeBonus",      "/v1/uservarnel/p-1",         "/v1/revenge/p-1",
+    "/v1/tourney/p-1"};
 
 // A returning guest signs in through the landing screen; the server answers every call on a later
 // frame, each with the bare success of its call unless a fault is set for it.
@@ -45,6 +47,7 @@ protected:
         player->OnGetGameDataComplete.Add(count("gameData"));
         player->OnTournamentResetApiFlowComplete.Add(count("tournamentReset"));
         player->OnUnclaimedOffersRetrievedComplete.Add(count("offers"));
+        IAPManager::Instance()->OnIapGetProductsComplete.Add(count("products"));
         player->OnClaimWelcomeBonusComplete.Add(count("welcomeBonus"));
         player->OnRetrieveVarnelComplete.Add(count("varnel"));
         player->OnGetAttacksListComplete.Add(count("attacks"));
@@ -102,7 +105,7 @@ protected:
 };
 
 const std::vector<std::string> kCompletions = {
-    "gameData", "tournamentReset", "offers",           "welcomeBonus",     "varnel",       "attacks",
+    "gameData", "tournamentReset", "offers", "products", "welcomeBonus",     "varnel",       "attacks",
     "tourneyHistory", "worldsCatalog", "templates", "dailyRewardWorld", "dailyRewardBoxes", "gameSettings"};
 
 TEST_F(LandingChain, EachLinkStartsOnlyOnceTheOneBeforeHasItsAnswer) {
@@ -177,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"gameData", "/v6/gamedata/", false, 2},
                       FailureCase{"tournamentReset", "/tournament/common/unclaimed/", false, 2},
                       FailureCase{"offers", "/offer/getUnclaimed/", false, 2},
+                      FailureCase{"products", "/iap/products", false, 2},
                       FailureCase{"welcomeBonus", "/welcomeBonus", false, 2},
                       FailureCase{"varnel", "/uservarnel/", false, 2}, FailureCase{"attacks", "/revenge/", false, 2},
                       FailureCase{"tourneyHistory", "/v1/tourney/", false, 2},
@@ -210,6 +214,51 @@ TEST_F(LandingChain, AnotherShowingRepeatsTheSignInAndTheChainWithoutStartingThe
     EXPECT_EQ(completions["gameSettings"], 2);
     EXPECT_EQ(Sent("/v1/revenge/p-1"), 2u);
     EXPECT_EQ(EventsNamed("App Launch").size(), 0u) << "the services started before this run's screens";
+}
+
+// Answers the waiting calls in this order, each a few frames after the one before.
+#define ANSWER_IN_ORDER(...)                                                              \
+    for (const char* path : {__VA_ARGS__}) {                                              \
+        Settle(3);                                                                        \
+        ASSERT_TRUE(fake->Respond(path, *Answer(path))) << path << " was not waiting";    \
+    }
+
+TEST_F(LandingChain, GameDataArrivingAgainDuringTheChainStartsNoSecondChain) {
+    answerByHand = true;
+    ASSERT_NE(ShowAndSignIn(), nullptr);
+    ANSWER_IN_ORDER("/v1/auth", "/v6/gamedata/")
+    Settle(3);
+    // As after linking an account from the connect popup while the chain runs.
+    answerByHand = false;
+    player->GetGameData();
+    Settle(5);
+    EXPECT_EQ(completions["gameData"], 2);
+    ASSERT_TRUE(fake->Respond("/tournament/common/unclaimed/", *Answer("/tournament/common/unclaimed/")));
+    ASSERT_TRUE(app.RunUntil([this] { return InWorld(); }, 10));
+    for (auto& call : kChainCalls) EXPECT_EQ(Sent(call), 1u) << call;
+    EXPECT_EQ(completions["gameSettings"], 1);
+}
+
+TEST_F(LandingChain, ASignInStartedAgainLeavesTheOldChainsLateAnswersUnused) {
+    answerByHand = true;
+    auto* landing = ShowAndSignIn();
+    ASSERT_NE(landing, nullptr);
+    ANSWER_IN_ORDER("/v1/auth", "/v6/gamedata/", "/tournament/common/unclaimed/", "/offer/getUnclaimed/")
+    Settle(3);
+    ASSERT_EQ(Sent("/iap/products"), 1u);
+    // The account switch of a found sign-in: the landing screen signs the other account in.
+    player->playerCredentials.socialId = "GOOGLE";
+    landing->StartGame();
+    ANSWER_IN_ORDER("/iap/products")
+    Settle(5);
+    EXPECT_EQ(Sent("/welcomeBonus"), 0u) << "the old sign-in's products answer went nowhere";
+    answerByHand = false;
+    ASSERT_TRUE(fake->Respond("/v1/auth", *Answer("/v1/auth")));
+    ASSERT_TRUE(app.RunUntil([this] { return InWorld(); }, 10));
+    EXPECT_EQ(Sent("/tournament/common/unclaimed/"), 2u) << "the chain ran again from its first link";
+    EXPECT_EQ(Sent("/iap/products"), 2u);
+    EXPECT_EQ(Sent("/welcomeBonus"), 1u);
+    EXPECT_EQ(completions["gameSettings"], 1);
 }
 
 TEST_F(LandingChain, WhileTheScreenIsNotShownTheChainsEventsStartNothing) {

@@ -1,0 +1,57 @@
+#include "game/store/iap_manager.h"
+
+#include <algorithm>
+
+#include "engine/data/enum_names.h"
+#include "game/core/server_time.h"
+#include "game/core/texture_cache_manager.h"
+#include "game/net/game_network_manager.h"
+#include "game/net/requests/store_requests.h"
+
+bool IAPManager::IsProductValid(const std::string&) const {
+    // Nothing is known to a store that has not initialised.
+    return IsInitialized();
+}
+
+std::vector<IapProductData> IAPManager::GetProductsForGameView(std::string_view gameView) const {
+    std::vector<IapProductData> products;
+    for (const auto& product : productsData)
+        if (product.gameView == gameView && product.id && IsProductValid(*product.id))
+            products.push_back(product);
+    std::stable_sort(products.begin(), products.end(),
+                     [](const IapProductData& a, const IapProductData& b) { return a.weight < b.weight; });
+    return products;
+}
+
+bool IAPManager::IsTimedProductAvailable(GlobalEnums::IapGameViewType gameView) const {
+    auto products = GetProductsForGameView(engine::EnumToName(gameView));
+    return !products.empty() && products.front().duration - ServerTime::Current() > 0;
+}
+
+void IAPManager::BuyConsumable(const std::string& productId) {
+    OnIapBuyStart.Raise();
+    purchase_product_id = productId;
+    // Without an initialised store nothing can be sold.
+    OnIapBuyErrorNotInitialized.Raise();
+}
+
+void IAPManager::GetProductsAPI(const std::optional<std::string>& gameView) {
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    engine::Ref<IAPManager> self = this;
+    // No error handler: a failure takes the request layer's path, which sends again.
+    network->IapGetProducts(
+        [self](const std::shared_ptr<NetworkRequest>& request) {
+            auto* manager = self.Get();
+            if (!manager) return;
+            auto* call = dynamic_cast<IapGetProductsRequest*>(request.get());
+            if (auto reply = call ? call->ReadResponse<IapGetProductsRequest::ResponseHelper>() : std::nullopt) {
+                manager->productsData = std::move(reply->iapProducts);
+                if (auto* textures = TextureCacheManager::Instance())
+                    for (const auto& product : manager->productsData)
+                        if (product.imageURL && !product.imageURL->empty()) textures->PrecacheTexture(*product.imageURL);
+            }
+            manager->OnIapGetProductsComplete.Raise();
+        },
+        nullptr, gameView);
+}
