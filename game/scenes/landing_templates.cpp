@@ -23,6 +23,7 @@
 #include "game/ui/rate_us_popup.h"
 #include "game/ui/settings_screen.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/welcome_bonus_screen.h"
 
 namespace LandingTemplates {
 
@@ -254,8 +255,40 @@ engine::ObjectTemplate RateUsPopupTemplate() {
             }};
 }
 
+engine::ObjectTemplate WelcomeBonusScreenTemplate() {
+    return {"WelcomeBonusScreen", [](engine::GameObject& root) {
+                Stretch(root);
+                root.AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.7f});
+                // The screen's animation shows the bonus for a moment, then sends the icons off.
+                auto controller = std::make_shared<engine::AnimatorController>();
+                controller->name = "WelcomeBonusScreen";
+                auto clip = std::make_shared<engine::AnimationClip>("WelcomeBonusShow", 1.5f);
+                engine::AnimationEvent collect;
+                collect.time = 1.2f;
+                collect.functionName = "StartCollectAnim";
+                clip->AddEvent(collect);
+                controller->AddState("WelcomeBonusShow", clip);
+                controller->defaultState = "WelcomeBonusShow";
+                root.AddComponent<engine::Animator>()->runtimeAnimatorController = controller;
+                auto* screen = root.AddComponent<WelcomeBonusScreen>();
+                auto* panel = Box("Panel", &root, {900, 700}, {0, 0});
+                panel->AddComponent<engine::Image>()->SetColor(kPanel);
+                LocalizedLabel(Box("Title", panel, {800, 120}, {0, 220}), "Text", "TXT_WELCOME_BONUS_TITLE",
+                               "Welcome!", 72);
+                auto* rolls = LocalizedLabel(Box("Rolls", panel, {800, 160}, {0, 20}), "Text",
+                                             "TXT_WELCOME_BONUS_ROLLS", "Here are {RL} free rolls to start with.", 48);
+                auto* localize = rolls->gameObject()->GetComponent<engine::Localize>();
+                localize->onLocalize.Add(screen, &WelcomeBonusScreen::OnUpdateRollsText);
+                screen->rollsTexts.push_back(localize);
+                screen->rollsCountCollectAnim = 10;
+                screen->rollsCollectAnimStartTransform = Box("IconsStart", panel, {10, 10}, {0, -180})->transform();
+                root.SetActive(false);
+            }};
+}
+
 void Configure(UIManager& ui) {
     Put(ui.screensData, UIScreenId::Landing, LandingScreenTemplate());
+    Put(ui.screensData, UIScreenId::WelcomeBonus, WelcomeBonusScreenTemplate());
     Put(ui.screensData, UIScreenId::Profile, ProfileScreenTemplate());
     Put(ui.screensData, UIScreenId::Settings, SettingsScreenTemplate());
     Put(ui.popupsData, UIPopupId::RateUsPopup, RateUsPopupTemplate());

@@ -5,7 +5,7 @@ class OnboardingManager;
 class UIManager;
 
 // The views of the way into the game and of the menus around the player: the landing screen, the
-// profile and settings screens and the rate-us popup, and the tutorial manager's steps.
+// welcome bonus, the profile and settings screens and the rate-us popup, and the tutorial manager's steps.
 namespace LandingTemplates {
 
 // Adds the views to the UI manager's registry, in place of any it holds under the same ids.
@@ -14,6 +14,7 @@ void Configure(UIManager& ui);
 void ConfigureOnboarding(OnboardingManager& onboarding);
 
 engine::ObjectTemplate LandingScreenTemplate();
+engine::ObjectTemplate WelcomeBonusScreenTemplate();
 engine::ObjectTemplate ProfileScreenTemplate();
 engine::ObjectTemplate SettingsScreenTemplate();
 engine::ObjectTemplate RateUsPopupTemplate();
