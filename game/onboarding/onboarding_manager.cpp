@@ -5,6 +5,7 @@
 #include "engine/render/audio_listener.h"
 #include "game/core/debug_logs.h"
 #include "game/player/player_manager.h"
+#include "game/ui/widgets/change_layer_helper.h"
 
 void OnboardingManager::Awake() {
     Singleton::Awake();
@@ -127,4 +128,14 @@ void OnboardingManager::EnableOnboardingCamera(bool enable) {
         }
     }
     if (auto* camera = onboardingCamera_.Get()) camera->gameObject()->SetActive(enable);
+}
+
+void OnboardingManager::EnableOnboardingRendering(engine::GameObject* object, bool enable) {
+    if (!object) return;
+    auto* helper = object->GetComponent<ChangeLayerHelper>();
+    if (!helper) helper = object->AddComponent<ChangeLayerHelper>();
+    if (enable)
+        helper->ChangeLayer(engine::LayerMask::NameToLayer(onboardingLayer));
+    else
+        helper->RevertChangeLayer();
 }

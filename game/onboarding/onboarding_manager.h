@@ -76,6 +76,8 @@ public:
     // The tutorial camera: a copy of the main camera that draws only the tutorial layer into the
     // render texture, made the first time it is enabled.
     void EnableOnboardingCamera(bool enable);
+    // Lifts an object and everything below it onto the tutorial layer, or puts it back.
+    void EnableOnboardingRendering(engine::GameObject* object, bool enable);
 
 protected:
     void Awake() override;

@@ -8,6 +8,8 @@
 #include "engine/core/layer_mask.h"
 #include "engine/render/audio_listener.h"
 #include "engine/render/camera.h"
+#include "game/board/door_object.h"
+#include "game/onboarding/bike_hint_screen.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/onboarding/onboarding_screen.h"
 #include "game/onboarding/onboarding_screen_helper.h"
@@ -247,6 +249,48 @@ TEST_F(OnboardingStepsTest, AnOverlayHidesItsBubbleWhenShownAndPassesTapsOnceAll
     object->SetActive(true);
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(bubble->activeSelf());
+}
+
+TEST_F(OnboardingStepsTest, LiftedObjectsMoveWithTheirChildrenToTheTutorialLayerAndBack) {
+    manager->EnableOnboardingRendering(nullptr, true);  // nothing to lift
+    auto* counter = engine::GameObject::Create("Counter");
+    counter->layer = 5;
+    auto* label = engine::GameObject::Create("Label", counter);
+    label->layer = 5;
+    const int tutorial = engine::LayerMask::NameToLayer("Onboarding");
+    ASSERT_GE(tutorial, 0);
+
+    manager->EnableOnboardingRendering(counter, true);
+    EXPECT_EQ(counter->layer, tutorial);
+    EXPECT_EQ(label->layer, tutorial);
+    manager->EnableOnboardingRendering(counter, true);  // lifted twice, still put back where it was
+    manager->EnableOnboardingRendering(counter, false);
+    EXPECT_EQ(counter->layer, 5);
+    EXPECT_EQ(label->layer, 5);
+}
+
+TEST_F(OnboardingStepsTest, TheBikeHintLightsTheDoorsSwitchUntilTappedAway) {
+    auto* doorObject = engine::GameObject::Create("Door");
+    auto* door = doorObject->AddComponent<DoorObject>();
+    auto* glow = engine::GameObject::Create("SwitchGlow", doorObject);
+    glow->SetActive(false);
+    door->switchGlow = glow;
+
+    auto* object = engine::GameObject::Create("BikeHint");
+    object->SetActive(false);
+    auto* hint = object->AddComponent<BikeHintScreen>();
+    hint->parentOnboardingStep = roll1;
+    object->SetActive(true);
+    EXPECT_EQ(hint->doorObj.Get(), door) << "found when it wakes";
+    EXPECT_TRUE(glow->activeSelf());
+
+    hint->OnTap();
+    EXPECT_EQ(roll1->taps, 0);
+    EXPECT_TRUE(glow->activeSelf()) << "a tap before it is allowed changes nothing";
+    hint->AllowTap(true);
+    hint->OnTap();
+    EXPECT_EQ(roll1->taps, 1);
+    EXPECT_FALSE(glow->activeSelf());
 }
 
 }  // namespace
