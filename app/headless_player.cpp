@@ -77,7 +77,7 @@ void HeadlessPlayer::ChooseSignIn() {
         engine::Log::Warning("Headless player: " + signInWith + " is not offered, signing in as a guest");
     }
     ++guestSignIns;
-    landing->OnGuestButton();
+    landing->GuestSignIn();
 }
 
 void HeadlessPlayer::LinkOnceSignedIn() {

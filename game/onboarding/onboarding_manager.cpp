@@ -1,58 +1,97 @@
 #include "game/onboarding/onboarding_manager.h"
 
-#include <optional>
-#include <utility>
-
-#include "game/core/global_enums.h"
+#include "engine/core/layer_mask.h"
+#include "engine/data/enum_names.h"
+#include "engine/render/audio_listener.h"
+#include "game/core/debug_logs.h"
 #include "game/player/player_manager.h"
+#include "game/ui/widgets/change_layer_helper.h"
 
-namespace {
-
-// The server's tutorial step; none without a player manager, an app status or its step.
-std::optional<GlobalEnums::OnboardingStepId> ServerStep() {
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return std::nullopt;
-    return engine::EnumFromName<GlobalEnums::OnboardingStepId>(*player->userAppStatus->onBoardingStep)
-        .value_or(GlobalEnums::OnboardingStepId::NORMAL_FLOW);
+void OnboardingManager::Awake() {
+    Singleton::Awake();
+    if (!IsInstance()) return;
+    if (engine::LayerMask::NameToLayer(onboardingLayer) < 0)
+        engine::LayerMask::SetLayerName(kOnboardingLayerIndex, onboardingLayer);
 }
 
-}  // namespace
+void OnboardingManager::OnEnable() {
+    if (!IsInstance()) return;
+    if (auto* player = PlayerManager::Instance()) {
+        player->OnGetUserAppStatusComplete.Add(this, &OnboardingManager::OnGetUserAppStatusComplete);
+        subscribedToPlayer_ = true;
+    }
+}
+
+void OnboardingManager::OnDisable() {
+    if (auto* player = PlayerManager::Instance(); player && subscribedToPlayer_)
+        player->OnGetUserAppStatusComplete.Remove(this, &OnboardingManager::OnGetUserAppStatusComplete);
+    subscribedToPlayer_ = false;
+}
 
 bool OnboardingManager::IsOnboardingDone() const {
-    return ServerStep() == GlobalEnums::OnboardingStepId::NORMAL_FLOW;
-}
-
-bool OnboardingManager::CheckUpdateStep(EventType eventType) {
-    currentStepEventType_ = eventType;
-    if (!IsOnboardingDone() && !currentStep_) {
-        const auto id = ServerStep();
-        for (const auto& entry : steps) {
-            if (!id || entry.id != *id || !entry.step || !entry.step->CheckConditions()) continue;
-            currentStep_ = entry.step;
-            currentStep_->OnStart();
-            break;
-        }
-    }
-    if (currentStep_ && currentStep_->CheckUpdateStep(eventType)) return true;
-    OnOnboardingStepDone.Raise(eventType);
-    currentStepEventType_ = EventType::None;
-    return false;
-}
-
-void OnboardingManager::OnStepDone() {
-    const EventType eventType = std::exchange(currentStepEventType_, EventType::None);
-    OnOnboardingStepDone.Raise(eventType);
+    auto* player = PlayerManager::Instance();
+    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return false;
+    // A step text this build does not know counts as the normal flow: no step could ever serve it.
+    return engine::EnumFromName<StepId>(*player->userAppStatus->onBoardingStep).value_or(StepId::NORMAL_FLOW) ==
+           StepId::NORMAL_FLOW;
 }
 
 bool OnboardingManager::CanResetTournament() const {
     if (IsOnboardingDone()) return true;
-    const auto id = ServerStep();
-    return id != GlobalEnums::OnboardingStepId::TOURNAMENT_CROWN_DESTROY_STEP &&
-           id != GlobalEnums::OnboardingStepId::TOURNAMENT_CROWN_SPAWN_STEP;
+    auto* player = PlayerManager::Instance();
+    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return true;
+    const std::string& step = *player->userAppStatus->onBoardingStep;
+    return step != engine::EnumToName(StepId::TOURNAMENT_CROWN_DESTROY_STEP) &&
+           step != engine::EnumToName(StepId::TOURNAMENT_CROWN_SPAWN_STEP);
 }
 
 bool OnboardingManager::CanShowInterstitial() const {
     return currentStep_ && currentStep_->CanShowInterstitial();
+}
+
+std::shared_ptr<OnboardingStep> OnboardingManager::FindStep(const std::optional<std::string>& stepText) const {
+    // No step text yet: the tutorial starts from its first step. A text that names no step is the
+    // normal flow, which no step serves.
+    StepId id = StepId::WELCOME_BONUS_STEP;
+    if (stepText) id = engine::EnumFromName<StepId>(*stepText).value_or(StepId::NORMAL_FLOW);
+    if (id == StepId::NORMAL_FLOW) return nullptr;
+    for (const auto& entry : stepsData)
+        if (entry.id == id) return entry.step;
+    return nullptr;
+}
+
+bool OnboardingManager::CheckUpdateStep(EventType eventType) {
+    currentStepEventType_ = eventType;
+    if (!IsOnboardingDone()) {
+        auto* player = PlayerManager::Instance();
+        if (!currentStep_ && player && player->userAppStatus) {
+            auto step = FindStep(player->userAppStatus->onBoardingStep);
+            if (step && step->CheckConditions()) {
+                currentStep_ = step;
+                step->OnStart();
+            }
+        }
+        // Held here: the step may end itself while it handles the event.
+        if (auto step = currentStep_; step && step->CheckUpdateStep(eventType)) return true;
+    }
+    OnStepDone();
+    return false;
+}
+
+void OnboardingManager::OnStepDone() {
+    const EventType released = currentStepEventType_;
+    currentStepEventType_ = EventType::None;
+    OnOnboardingStepDone.Raise(released);
+}
+
+void OnboardingManager::OnStepEnd(const OnboardingStep* step) {
+    DebugLogs::Log("[Onboarding] OnboardingManager.OnStepEnd(): step = " + (step ? step->name : std::string()));
+    if (!step || step != currentStep_.get()) return;
+    auto ended = currentStep_;
+    ended->OnEnd();
+    currentStep_.reset();
+    // The server names the next step; a caller paused on this one is released when it arrives.
+    if (auto* player = PlayerManager::Instance()) player->GetUserAppStatus();
 }
 
 bool OnboardingManager::CheckShowHint(EventType eventType) {
@@ -75,4 +114,31 @@ void OnboardingManager::OnHintEnd(const OnboardingStep* hint) {
     currentHint_.reset();
     CheckShowHint(eventType);
     currentHintEventType_ = EventType::None;
+}
+
+void OnboardingManager::EnableOnboardingCamera(bool enable) {
+    if (enable && !onboardingCamera_) {
+        if (auto* main = engine::Camera::main()) {
+            auto* object = engine::GameObject::Create("OnboardingCamera");
+            auto* camera = object->AddComponent<engine::Camera>();
+            camera->CopyFrom(*main);
+            camera->cullingMask = engine::LayerMask::GetMask({onboardingLayer});
+            camera->targetTexture = onboardingRenderTexture;
+            // A second listener would hear the scene twice.
+            if (main->GetComponent<engine::AudioListener>())
+                object->AddComponent<engine::AudioListener>()->SetEnabled(false);
+            onboardingCamera_ = camera;
+        }
+    }
+    if (auto* camera = onboardingCamera_.Get()) camera->gameObject()->SetActive(enable);
+}
+
+void OnboardingManager::EnableOnboardingRendering(engine::GameObject* object, bool enable) {
+    if (!object) return;
+    auto* helper = object->GetComponent<ChangeLayerHelper>();
+    if (!helper) helper = object->AddComponent<ChangeLayerHelper>();
+    if (enable)
+        helper->ChangeLayer(engine::LayerMask::NameToLayer(onboardingLayer));
+    else
+        helper->RevertChangeLayer();
 }

@@ -1,54 +1,59 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "game/core/global_enums.h"
 #include "game/core/singleton.h"
 #include "game/onboarding/onboarding_step.h"
 
-// The tutorial driver: the question every subsystem asks (is the server's tutorial over?), the
-// step of the server's tutorial state that the callers offer their hook events to, and the hints
-// offered the events of the main menu and the sessions. The steps' own screens come with the
-// tutorial itself.
+// The tutorial driver. The server names the current step in the player's app status; the manager
+// turns that name into a step, offers it the events of the other subsystems' hooks and hands
+// control back. Hints (a mode has just unlocked) are offered events through a list of their own.
 class OnboardingManager : public Singleton<OnboardingManager> {
 public:
     using EventType = GlobalEnums::OnboardingEventType;
     using StepId = GlobalEnums::OnboardingStepId;
 
-    // True when the player manager holds an app status whose step is "NORMAL_FLOW", or a text that
-    // names no step, which no step can serve.
-    bool IsOnboardingDone() const;
-    bool IsNormalBehaviour() const { return IsOnboardingDone(); }
-
-    // The step table: which step serves which server step.
-    struct StepEntry {
-        StepId id = StepId::NORMAL_FLOW;
+    struct OnboardingStepData {
+        StepId id = StepId::WELCOME_BONUS_STEP;
         std::shared_ptr<OnboardingStep> step;
     };
-    std::vector<StepEntry> steps;
-    engine::Event<EventType> OnOnboardingStepDone;
-    OnboardingStep* currentStep() const { return currentStep_.get(); }
-    // The hook event a caller waits on; None when no caller waits.
-    EventType currentStepEventType() const { return currentStepEventType_; }
 
-    // Offers the event to the step of the server's tutorial state (started first when none runs and
-    // it may start). True: the step took it and the caller waits for OnOnboardingStepDone with the
-    // event. False: no step took it, and the done event has been raised before the return.
-    bool CheckUpdateStep(EventType eventType);
-    // The current step releases the waiting caller.
-    void OnStepDone();
-    // Tournament periods may be reset: always once the tutorial is done, and in every step but the
-    // two that show the crown's destruction and its return.
-    bool CanResetTournament() const;
-    // The current step allows an interstitial; false without one.
-    bool CanShowInterstitial() const;
+    // Layer 8 carries the objects the tutorial lifts above its overlays' dimming.
+    static constexpr int kOnboardingLayerIndex = 8;
+    const std::string onboardingLayer = "Onboarding";
 
+    // Set with the manager.
+    std::shared_ptr<engine::RenderTexture> onboardingRenderTexture;
+    std::vector<OnboardingStepData> stepsData;
     // The hints, in the order they are offered events.
     std::vector<std::shared_ptr<OnboardingStep>> hints;
+
+    engine::Event<EventType> OnOnboardingStepDone;
     engine::Event<EventType> OnOnboardingHintDone;
+
+    // The event most recently offered to the steps and not yet released.
+    EventType currentStepEventType() const { return currentStepEventType_; }
+    // The running step, or none.
+    OnboardingStep* currentStep() const { return currentStep_.get(); }
     OnboardingStep* currentHint() const { return currentHint_.get(); }
     EventType currentHintEventType() const { return currentHintEventType_; }
+    engine::Camera* onboardingCamera() const { return onboardingCamera_.Get(); }
+
+    // The step hook. True: a step took the event; wait for OnOnboardingStepDone with that type.
+    // False: OnOnboardingStepDone with that type has been raised before the call returned.
+    bool CheckUpdateStep(EventType eventType);
+    // Releases the paused caller; the step stays current.
+    void OnStepDone();
+    // The step is finished; the app status is fetched again to learn the next one.
+    void OnStepEnd(const OnboardingStep* step);
 
     // Offers the event to each hint in order; the first that takes it becomes current and the
     // answer is true (wait for OnOnboardingHintDone). False: the done event has been raised.
@@ -56,9 +61,38 @@ public:
     // The current hint is finished: the same event goes to the hints again, so several can follow.
     void OnHintEnd(const OnboardingStep* hint);
 
+    // True when the player manager holds an app status whose step is "NORMAL_FLOW", or a text that
+    // names no step.
+    bool IsOnboardingDone() const;
+    bool IsNormalBehaviour() const { return IsOnboardingDone(); }
+    // Asked only while the player manager holds an app status.
+    bool CanResetTournament() const;
+    bool CanShowInterstitial() const;
+    // Forgets the current step (the user was reset).
+    void ResetOnboarding() { currentStep_.reset(); }
+
+    // The step of the server's step text: a missing text means the welcome step, one that names no
+    // step the normal flow (none).
+    std::shared_ptr<OnboardingStep> FindStep(const std::optional<std::string>& stepText) const;
+
+    // The tutorial camera: a copy of the main camera that draws only the tutorial layer into the
+    // render texture, made the first time it is enabled.
+    void EnableOnboardingCamera(bool enable);
+    // Lifts an object and everything below it onto the tutorial layer, or puts it back.
+    void EnableOnboardingRendering(engine::GameObject* object, bool enable);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
-    std::shared_ptr<OnboardingStep> currentStep_;
+    void OnGetUserAppStatusComplete() { CheckUpdateStep(currentStepEventType_); }
+
     EventType currentStepEventType_ = EventType::None;
+    std::shared_ptr<OnboardingStep> currentStep_;
     std::shared_ptr<OnboardingStep> currentHint_;
     EventType currentHintEventType_ = EventType::None;
+    engine::Ref<engine::Camera> onboardingCamera_;
+    bool subscribedToPlayer_ = false;
 };

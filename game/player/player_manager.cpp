@@ -146,6 +146,7 @@ void PlayerManager::ResetUser(bool goToLandingScreen) {
     ResetGameData();
     // The tutorial step and the rest of the app status were the old account's.
     userAppStatus.reset();
+    if (auto* onboarding = OnboardingManager::Instance()) onboarding->ResetOnboarding();
     currentRollMultiplierIndex = 0;
     if (goToLandingScreen) GoToLandingScreen();
 }

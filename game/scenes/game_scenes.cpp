@@ -14,6 +14,7 @@
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/landing_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
@@ -69,7 +70,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
         {"PlayerManager",
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
-             root.AddComponent<OnboardingManager>();
+             LandingTemplates::ConfigureOnboarding(*root.AddComponent<OnboardingManager>());
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         // The in-app updates manager rides on the network manager's object: it listens to its

@@ -16,6 +16,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/landing_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/store/order_detail_paypal_popup.h"
 #include "game/ui/error_popup.h"
@@ -76,7 +77,7 @@ engine::ObjectTemplate LandingScreenTemplate() {
                 Label(Box("Title", &root, {1000, 200}, {0, 500}), "Text", "<b>Varnels</b>", 120, kButton);
                 auto* buttons = Box("SignInButtons", &root, {700, 140}, {0, -450});
                 auto* guest = ButtonWithLabel(buttons, "GuestButton", "Play as guest", {700, 140}, {0, 0});
-                guest->AddListener([landing] { landing->OnGuestButton(); });
+                guest->AddListener([landing] { landing->GuestSignIn(); });
                 auto* loading = Box("Loading", &root, {700, 100}, {0, -450});
                 Label(loading, "Text", "Loading...", 44);
                 auto* binding = root.AddComponent<SignInChoiceBinding>();
@@ -331,6 +332,7 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()},
     };
     HudTemplates::ConfigureCollectAnims(ui);
+    LandingTemplates::Configure(ui);
 }
 
 }  // namespace GameScenes

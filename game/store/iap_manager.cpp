@@ -4,6 +4,9 @@
 
 #include "engine/data/enum_names.h"
 #include "game/core/server_time.h"
+#include "game/core/texture_cache_manager.h"
+#include "game/net/game_network_manager.h"
+#include "game/net/requests/store_requests.h"
 
 bool IAPManager::IsProductValid(const std::string&) const {
     // Nothing is known to a store that has not initialised.
@@ -31,3 +34,4 @@ void IAPManager::BuyConsumable(const std::string& productId) {
     // Without an initialised store nothing can be sold.
     OnIapBuyErrorNotInitialized.Raise();
 }
+

@@ -33,7 +33,7 @@ public:
 
     // Asks the server for the catalogue of the view (none: every view). A failed request takes the
     // request layer's re-send path; OnIapGetProductsComplete follows every answer, also an empty one.
-    void GetProductsAPI(std::optional<std::string> gameView);
+    void GetProductsAPI(std::optional<std::string> gameView = std::nullopt);
 
     bool IsInitialized() const { return false; }
     // Known to the initialised store and available to purchase.

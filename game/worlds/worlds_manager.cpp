@@ -82,7 +82,8 @@ void WorldsManager::OnGetWorldsCatalogTemplateApiSuccess(const std::shared_ptr<N
     if (loadedWorldsCount == worldsCount) OnAllTemplatesAnswered();
 }
 
-void WorldsManager::OnGetWorldsCatalogTemplateApiError(const std::shared_ptr<NetworkRequest>& /*request*/) {
+void WorldsManager::OnGetWorldsCatalogTemplateApiError(const std::shared_ptr<NetworkRequest>& request) {
+    DebugLogs::LogWarning("[WorldsManager] world template not loaded: " + (request ? request->GetUrl() : std::string()));
     ++loadedWorldsCount;
     if (loadedWorldsCount == worldsCount) OnAllTemplatesAnswered();
 }

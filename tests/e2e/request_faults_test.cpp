@@ -95,19 +95,23 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
     EXPECT_LT(*peak, 320.0) << "the client held far more than a reply's limit";
 
     std::map<std::string, int> counted;
-    std::map<std::string, int> worldFetches;
+    std::map<std::string, int> chainCalls;
     auto calls = CallsSeen(backend.Port());
-    for (auto& call : calls) {
-        // After the game data the start-up goes on to the world templates, as far as it gets in the
-        // time left; each world is asked for once.
-        if (call.starts_with("GET /v2/worlds/")) {
-            EXPECT_EQ(++worldFetches[call], 1) << "sent twice: " << call;
-            EXPECT_EQ(run.outcome, kLoaded) << "world fetched before the game data: " << call;
+    size_t chainStart = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].starts_with("GET /v6/gamedata/")) chainStart = i + 1;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const auto& call = calls[i];
+        // After the game data the start-up chain goes on, as far as it gets in the time left; each
+        // of its calls is sent once.
+        if (chainStart > 0 && i >= chainStart) {
+            EXPECT_EQ(++chainCalls[call], 1) << "sent twice: " << call;
+            EXPECT_EQ(run.outcome, kLoaded) << "the chain went on without the game data: " << call;
             continue;
         }
         // Loaded, the client enters its first world, whose session asks for one dice game.
         if (call.find("/dicegame/start") != std::string::npos) {
-            EXPECT_EQ(++worldFetches[call], 1) << "sent twice: " << call;
+            EXPECT_EQ(++chainCalls[call], 1) << "sent twice: " << call;
             EXPECT_EQ(run.outcome, kLoaded) << "dice game asked for before the game data: " << call;
             continue;
         }

@@ -55,14 +55,24 @@ json Admin(int port, const std::string& path) {
     return result && result->status == 200 ? json::parse(result->body) : json();
 }
 
-// "POST /v1/social/connect"-style keys of the API calls the backend saw, in order.
+// The start-up chain's loads after the game data; they run alongside the sign-in steps.
+bool IsStartUpLoad(const std::string& call) {
+    for (const char* prefix : {"GET /v1/tournament/common/unclaimed/", "GET /v1/offer/getUnclaimed/",
+                               "POST /v1/iap/products", "POST /v3/userappstatus/welcomeBonus",
+                               "GET /v1/uservarnel/", "GET /v1/revenge/", "GET /v1/tourney/", "GET /v2/worlds/"})
+        if (call.starts_with(prefix)) return true;
+    return false;
+}
+
+// "POST /v1/social/connect"-style keys of the API calls the backend saw, in order, without the
+// start-up chain's loads.
 std::vector<std::string> CallsSeen(int port) {
     std::vector<std::string> calls;
     const json log = Admin(port, "/__requests");
     for (auto& r : log["requests"]) {
         std::string call = r["method"].get<std::string>() + " " + r["path"].get<std::string>();
         // The world's own dice games run beside the sign-in calls, in an order that depends on timing.
-        if (call != "GET /" && !call.starts_with("GET /v2/worlds/") && call.find("/dicegame/") == std::string::npos)
+        if (call != "GET /" && !IsStartUpLoad(call) && call.find("/dicegame/") == std::string::npos)
             calls.push_back(call);
     }
     return calls;
@@ -165,8 +175,9 @@ TEST(SocialLink, AGuestLinksFromTheConnectPopupAndEarnsTheRolls) {
               (std::vector<std::string>{"POST /v1/register", "POST /v1/auth", "GET /v6/gamedata/" + uid,
                                         "POST /v1/social/connect", "POST /v1/userappstatus/connectRolls",
                                         "GET /v6/gamedata/" + uid}));
-    EXPECT_EQ(Admin(backend.Port(), "/__players/" + uid)["balance"]["rolls"], 70)
-        << "50 to start, 20 for the link";
+    const json account = Admin(backend.Port(), "/__players/" + uid);
+    const int welcomeBonus = account["userAppStatus"].value("welcomeBonusRolls", false) ? 25 : 0;
+    EXPECT_EQ(account["balance"]["rolls"], 70 + welcomeBonus) << "50 to start, 20 for the link";
     ExpectNothingPersonalLogged(log, "tok-link-e2e");
 }
 

@@ -40,6 +40,8 @@ public:
     void SetWorldId(const std::string& id) { worldId = id; }
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/worlds/" + worldId; }
     std::string GetApiVersion() const override { return "v2"; }
+    // A template that fails counts as answered, so the start-up goes on without it.
+    bool retryRequestOnError() const override { return false; }
 };
 
 class DiceGameStartRequest : public GameNetworkRequest {

@@ -39,6 +39,8 @@ struct CallRow {
     bool sentWithoutPlayerId;
     bool busy = true;
     std::function<void(PlayerManager&)> arrange = {};
+    // A call that is not re-sent on failure reports it to its own error callback instead.
+    bool retried = true;
 };
 
 // The server's tutorial step: "NORMAL_FLOW" once the tutorial is over.
@@ -100,7 +102,7 @@ const std::vector<CallRow> kCalls = {
 
     {"LoadWorldMapTemplate", "",
      [](GameNetworkManager& n, Cb ok, Cb err) { n.LoadWorldMapTemplate("world_1", std::move(ok), std::move(err)); },
-     "GET", "/v2/worlds/world_1", true, "", kDefaultOk, kDefaultBad, Guard::Manager, true},
+     "GET", "/v2/worlds/world_1", true, "", kDefaultOk, kDefaultBad, Guard::Manager, true, true, {}, false},
     {"DiceGameStart", "", Plain<&GameNetworkManager::DiceGameStart>(), "POST", "/v8/dicegame/start", true,
      R"({"uid":"p-1","worldId":"world_3","onboarding":false})", kDefaultOk, kDefaultBad, Guard::Login, false, true,
      TutorialAt("NORMAL_FLOW")},
@@ -223,10 +225,10 @@ TEST_P(CatalogAccountRollAd, CallMatchesItsCatalogueRow) {
     EXPECT_EQ(busyStarts, row.busy ? 1 : 0);
     auto* request = dynamic_cast<GameNetworkRequest*>(network->lastRequest.get());
     ASSERT_NE(request, nullptr);
-    EXPECT_TRUE(request->retryRequestOnError());
+    EXPECT_EQ(request->retryRequestOnError(), row.retried);
 
     // The success rule: an accepted code runs the success callback; a rejected one counts a failure
-    // and goes to the error path, never to the caller's error callback.
+    // and goes to the error path, to the caller's error callback only for a call not re-sent.
     std::vector<std::pair<int, bool>> replies;
     for (int code : row.accepted) replies.emplace_back(code, true);
     for (int code : row.rejected) replies.emplace_back(code, false);
@@ -234,13 +236,14 @@ TEST_P(CatalogAccountRollAd, CallMatchesItsCatalogueRow) {
         auto [code, ok] = replies[i];
         SCOPED_TRACE(ReplyFor(code));
         int successesBefore = i == 0 ? 0 : successes;
+        int errorsBefore = i == 0 ? 0 : callerErrors;
         if (i > 0) {
             fake->Enqueue(FakeHttpTransport::Reply(200, ReplyFor(code)), row.url);
             ASSERT_EQ(SendOnce(row), 1u);
         }
         EXPECT_EQ(successes - successesBefore, ok ? 1 : 0);
         EXPECT_EQ(network->lastRequest->ConsecutiveFails(), ok ? 0 : 1);
-        EXPECT_EQ(callerErrors, 0);
+        EXPECT_EQ(callerErrors - errorsBefore, !ok && !row.retried ? 1 : 0);
     }
 
     // No player id.

@@ -390,7 +390,7 @@ TEST_P(AccountFoundChoices, EveryChoiceGoesOn) {
         EXPECT_EQ(player->GetJwtToken(), "jwt-owner");
         ASSERT_GE(fake->Requests().size(), 1u);
         EXPECT_EQ(json::parse(fake->Requests()[0].body)["uid"], "p-owner");
-        EXPECT_EQ(fake->Requests().back().url, std::string(kServer) + "/v6/gamedata/p-owner");
+        EXPECT_EQ(fake->CountRequests("/v6/gamedata/p-owner"), 1u);
         auto stored = LoadSaveManager::Instance()->Load<PlayerCredentials>("pcd.dat");
         ASSERT_TRUE(stored) << "saved by the authentication answer";
         EXPECT_EQ(stored->playerId, "p-owner");

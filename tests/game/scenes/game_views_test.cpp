@@ -46,7 +46,8 @@ TEST_F(GameViewsTest, TheLandingScreenOffersTheGuestSignInAndATapStartsIt) {
     EXPECT_EQ(frontend.Screen(),
               "== LandingScreen ==\n"
               "  Varnels\n"
-              "  [1] Play as guest\n");
+              "  [1] Play as guest\n"
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
     ASSERT_TRUE(fake->Requests().empty()) << "nothing is sent before a button is pressed";
 
     auto result = frontend.Execute("tap play as guest");
@@ -70,7 +71,8 @@ TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButton
               "  [1] OK\n"
               "== LandingScreen ==\n"
               "  Varnels\n"
-              "  [~] Play as guest\n");
+              "  [~] Play as guest\n"
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
     ASSERT_TRUE(frontend.Execute("tap OK").ok);
     Settle(2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);

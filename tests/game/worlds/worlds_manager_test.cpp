@@ -590,16 +590,20 @@ TEST_F(WorldsManagerTest, AfterTheTutorialTheGameDataAdjustsTheStandingBreakable
 
 TEST_F(WorldsManagerTest, AfterTheGameDataTheLandingScreenFetchesEveryTemplate) {
     statics->worldsCatalogData = {};
-    ServeTemplates();
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"user":{"uid":"p-7","status":"ACTIVE"},"token":"jwt-8"})"),
                   "/auth");
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"worldGameDataList":[{"worldId":"world_0","breakablesCount":3,"breakablesCountMax":5}]})"),
                   "/gamedata/");
+    // The templates are served; the loads of the chain before them answer with success alone.
+    fake->SetHandler([](const engine::HttpRequest& r) {
+        auto at = r.url.find("/v2/worlds/");
+        return FakeHttpTransport::Reply(200, at == std::string::npos ? R"({"code":200})" : Reply(r.url.substr(at + 11)));
+    });
     ui->ShowScreen(GlobalEnums::UIScreenId::Landing, false, false);
     auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
     ASSERT_NE(landing, nullptr);
-    landing->OnGuestButton();
-    Settle();
+    landing->GuestSignIn();
+    Settle(60);
     EXPECT_EQ(fake->CountRequests("/v2/worlds/"), 4u) << "the world catalogue is loaded first, then every template";
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 3);
