@@ -20,6 +20,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/homepage_templates.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -260,6 +261,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
 void RegisterAll(engine::App& app) {
     for (auto& t : ManagerTemplates()) app.RegisterTemplate(t.name, t);
     BoardTemplates::RegisterAll(app);
+    HomepageTemplates::RegisterAll(app);
     app.RegisterScene(kStartScene, [] {
         auto* root = engine::GameObject::Create("StartScene");
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();
