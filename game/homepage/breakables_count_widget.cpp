@@ -26,6 +26,8 @@ void BreakablesCountWidget::OnEnable() {
         player->OnDiceRollStartComplete.Add(this, &BreakablesCountWidget::OnDiceRollStart);
         player->OnDiceRollEndComplete.Add(this, &BreakablesCountWidget::OnDiceRollEnd);
     }
+    // The server's count as soon as the screen shows, before the first throw.
+    UpdateBreakablesCountReal();
 }
 
 void BreakablesCountWidget::OnDisable() {

@@ -73,8 +73,9 @@ void WorldUnlockedPopup::OnPlayNextWorldButton() {
 
 void LastWorldCompletedPopup::OnEnable() { Run(OnEnableEvent); }
 
-// Leaves the world for the game menu, which opens on the homepage.
-void LastWorldCompletedPopup::OnTap() {
+void LastWorldCompletedPopup::OnTap() { LeaveWorld(); }
+
+void LastWorldCompletedPopup::LeaveWorld() {
     if (auto* player = PlayerManager::Instance()) player->ExitWorld();
     if (auto* ui = UIManager::Instance()) ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::MainMenu);
     engine::SceneManager::LoadScene(std::string(GlobalEnums::SceneName(GlobalEnums::Scenes::GameMenu)));

@@ -41,6 +41,8 @@ public:
     TemplateActions OnEnableEvent;
 
     void OnTap();
+    // Leaves the world for the game menu, which opens on the homepage.
+    static void LeaveWorld();
 
 protected:
     void OnEnable() override;

@@ -58,6 +58,7 @@ void WorldsSlider::CreateButtonOnRuntime(const std::string& worldId) {
     auto* row = parentImagesList.Get();
     if (!row || !imageElementUI) return;
     auto* button = engine::Instantiate(imageElementUI, row->gameObject());
+    button->name = worldId;
     auto* item = button->GetComponent<MyCustomElementUI>();
     if (item) {
         if (auto* data = dynamic_cast<WorldsSliderItemCustomData*>(item->myCustomData.Get())) data->worldId = worldId;
