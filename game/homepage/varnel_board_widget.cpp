@@ -23,7 +23,8 @@ StepId CurrentStep() {
     return engine::EnumFromName<StepId>(*text).value_or(StepId::WELCOME_BONUS_STEP);
 }
 
-// The second guided roll introduces the Varnel part-way through.
+// The second guided roll introduces the Varnel part-way through; until the tutorial runs its guided
+// rolls, nothing introduces it there.
 bool IntroducedBySecondRoll() {
     return false;
 }
