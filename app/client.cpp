@@ -126,7 +126,8 @@ int Run(const Options& options) {
         app.LoadSceneNow(options.scene);
     }
     engine::Ref<HeadlessPlayer> headless;
-    if (options.headless) {
+    // A tool scene signs nobody in: there is no player to drive.
+    if (options.headless && options.scene.empty()) {
         auto* stand = engine::GameObject::Create("HeadlessPlayer");
         auto* player = stand->AddComponent<HeadlessPlayer>();
         player->popupWaitSeconds = engine::Settings::GetFloat("headlessPopupWaitSeconds", player->popupWaitSeconds);
