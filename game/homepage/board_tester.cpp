@@ -50,7 +50,9 @@ void BoardTester::OnDisable() {
     if (auto* app = engine::App::Current()) app->sceneLoaded.Remove(this, &BoardTester::OnSceneLoadedNamed);
 }
 
-void BoardTester::OnSceneLoadedNamed(const std::string& /*sceneName*/) { OnSceneLoaded(); }
+void BoardTester::OnSceneLoadedNamed(const std::string& /*sceneName*/) {
+    OnSceneLoaded();
+}
 
 void BoardTester::OnSceneLoaded() {
     auto* app = engine::App::Current();
@@ -60,7 +62,8 @@ void BoardTester::OnSceneLoaded() {
 
 void BoardTester::Start() {
     // Opened straight from the command line, the game's start-up has not read the catalogues.
-    if (auto* statics = StaticDataManager::Instance(); statics && statics->worldsCatalogData.worldsCatalog.empty())
+    if (auto* statics = StaticDataManager::Instance();
+        statics && statics->worldsCatalogData.worldsCatalog.empty())
         statics->GetWorldsCatalogApi();
     LoadBoardObjectsCatalog();
     CreateUI();
@@ -94,7 +97,8 @@ std::shared_ptr<const BoardObjectData> BoardTester::GetBoardObjectData(const std
     if (type == "UNBREAKABLE") list = &boardObjectsCatalogData->unbreakableObjects;
     if (type == "CROWN") list = &boardObjectsCatalogData->crownObjects;
     if (!list || list->empty()) return nullptr;
-    if (subType == "ANY") return (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+    if (subType == "ANY")
+        return (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
     for (const auto& data : *list)
         if (data && data->subType == subType) return data;
     return nullptr;
@@ -108,7 +112,8 @@ void BoardTester::LoadWorldScene(const std::string& sceneName) {
     world->name = sceneName;
     worldScene_ = world;
     if (auto* board = world->GetComponentInChildren<Board>(true)) {
-        if (auto* statics = StaticDataManager::Instance()) board->SetWorldData(statics->GetWorldData(sceneName));
+        if (auto* statics = StaticDataManager::Instance())
+            board->SetWorldData(statics->GetWorldData(sceneName));
         board->CreateBoard();
     }
     OnSceneLoaded();
@@ -177,14 +182,16 @@ void BoardTester::AddObjectsTypeToWorldLayout(const std::string& objectsType, bo
     if (!WorldsManager::Instance()) return;
     ApplySeed();
     auto grid = WorldsManager::GetOccupancyGrid(worldTemplateCurrent.get());
-    WorldsManager::AddObjectsTypeToWorldLayout(worldTemplateFull.get(), worldTemplateCurrent.get(), grid, objectsType,
-                                               all, randomCount, checkOccupancy);
+    WorldsManager::AddObjectsTypeToWorldLayout(worldTemplateFull.get(), worldTemplateCurrent.get(), grid,
+                                               objectsType, all, randomCount, checkOccupancy);
     CreateWorldObjects();
 }
 
-void BoardTester::RemoveObjectsTypeFromWorldLayout(const std::string& objectsType, bool all, int32_t randomCount) {
+void BoardTester::RemoveObjectsTypeFromWorldLayout(const std::string& objectsType, bool all,
+                                                   int32_t randomCount) {
     if (!WorldsManager::Instance()) return;
-    WorldsManager::RemoveObjectsTypeFromWorldLayout(worldTemplateCurrent.get(), objectsType, all, randomCount);
+    WorldsManager::RemoveObjectsTypeFromWorldLayout(worldTemplateCurrent.get(), objectsType, all,
+                                                    randomCount);
     CreateWorldObjects();
 }
 
@@ -244,7 +251,8 @@ void BoardTester::CreateBoardObjectsByType(const std::string& objectsType) {
                 for (const Layout& entry : layout->layout[z][x][level]) {
                     if (objectsType != kAll && entry.itemType != objectsType) continue;
                     const auto cx = static_cast<int32_t>(x), cz = static_cast<int32_t>(z);
-                    auto data = statics ? statics->GetBoardObjectData(entry.itemType, entry.itemSubtype) : nullptr;
+                    auto data =
+                        statics ? statics->GetBoardObjectData(entry.itemType, entry.itemSubtype) : nullptr;
                     if (!data) {
                         if (entry.itemType != "EMPTY")
                             DebugLogs::Log("[BoardTester] object data not found: worldId = " + worldId +
@@ -253,10 +261,11 @@ void BoardTester::CreateBoardObjectsByType(const std::string& objectsType) {
                                            ", subtype = " + entry.itemSubtype);
                         continue;
                     }
-                    BoardObject* object = CreateBoardObject(GridUtils::GetObjectId(entry, cx, cz), data, entry);
+                    BoardObject* object =
+                        CreateBoardObject(GridUtils::GetObjectId(entry, cx, cz), data, entry);
                     if (!object) continue;
-                    object->gameObject()->name = GridUtils::GetObjectId(entry.itemType, entry.itemSubtype, cx, cz,
-                                                                        entry.level);
+                    object->gameObject()->name =
+                        GridUtils::GetObjectId(entry.itemType, entry.itemSubtype, cx, cz, entry.level);
                     if (metadata)
                         object->transform()->localPosition = GridUtils::GetWorldPosFromGridPos(
                             metadata->cellSize, metadata->width, metadata->height, cx, cz, entry.level,
@@ -265,7 +274,8 @@ void BoardTester::CreateBoardObjectsByType(const std::string& objectsType) {
                 }
 }
 
-BoardObject* BoardTester::CreateBoardObject(const std::string& id, std::shared_ptr<const BoardObjectData> data,
+BoardObject* BoardTester::CreateBoardObject(const std::string& id,
+                                            std::shared_ptr<const BoardObjectData> data,
                                             const Layout& entry) {
     engine::GameObject* holder = boardObjectsHolder.Get();
     if (!data || !holder || !boardObjectTemplate) return nullptr;
@@ -286,7 +296,8 @@ void BoardTester::CreateObjectBoundsDebugCollider(const BoardObjectData& data, c
     const float h = engine::Random::Range(1.0f, 1.5f);
     engine::Bounds bounds = data.modelBounds;
     if (entry.rotationX != 0.0f || entry.rotationY != 0.0f || entry.rotationZ != 0.0f)
-        bounds = BoundsUtils::ComputeRotatedBounds(bounds, {entry.rotationX, entry.rotationY, entry.rotationZ});
+        bounds =
+            BoundsUtils::ComputeRotatedBounds(bounds, {entry.rotationX, entry.rotationY, entry.rotationZ});
     // The model stands scaled under the object, which already stands at its level: the box covers
     // the scaled footprint from the object's own origin up.
     const float s = data.scale;
@@ -327,10 +338,11 @@ void BoardTester::CreateVisualGrid() {
         for (int32_t x = 0; x < metadata->width; ++x) {
             engine::GameObject* cell = engine::Instantiate(visualGridCellTemplate, holder);
             // On the floor of the cell.
-            cell->transform()->localPosition =
-                GridUtils::GetWorldPosFromGridPos(cs, metadata->width, metadata->height, x, z, 0, 0, -cs / 2.0f, 0);
+            cell->transform()->localPosition = GridUtils::GetWorldPosFromGridPos(
+                cs, metadata->width, metadata->height, x, z, 0, 0, -cs / 2.0f, 0);
             cell->transform()->localScale = engine::Vector3::One() * (cs * 100.0f);
-            if (auto* sprite = cell->GetComponent<engine::SpriteRenderer>()) sprite->color = GetVisualGridCellColor(x, z);
+            if (auto* sprite = cell->GetComponent<engine::SpriteRenderer>())
+                sprite->color = GetVisualGridCellColor(x, z);
         }
 }
 
@@ -367,6 +379,7 @@ std::string BoardTester::DescribeCurrentLayout() const {
         text += '\n';
     }
     for (const char* type : {"STATIC", "BREAKABLE", "UNBREAKABLE", "CROWN"})
-        text += std::string(type) + " " + std::to_string(counts[type]) + (std::string(type) == "CROWN" ? "" : ", ");
+        text += std::string(type) + " " + std::to_string(counts[type]) +
+                (std::string(type) == "CROWN" ? "" : ", ");
     return text;
 }

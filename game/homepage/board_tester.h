@@ -26,7 +26,7 @@ class BoardTesterUI;
 class BoardTester : public engine::Component {
 public:
     std::shared_ptr<const BoardObjectsCatalogDataSO> boardObjectsCatalogDataSO;
-    engine::ObjectTemplate boardTesterUITemplate;  // carries a BoardTesterUI
+    engine::ObjectTemplate boardTesterUITemplate;   // carries a BoardTesterUI
     engine::ObjectTemplate visualGridCellTemplate;  // carries a SpriteRenderer
     engine::Color gridColor1 = engine::Color::White();
     engine::Color gridColor2 = engine::Color::Black();
@@ -48,7 +48,8 @@ public:
 
     void LoadBoardObjectsCatalog();
     void CreateUI();
-    std::shared_ptr<const BoardObjectData> GetBoardObjectData(const std::string& type, const std::string& subType);
+    std::shared_ptr<const BoardObjectData> GetBoardObjectData(const std::string& type,
+                                                              const std::string& subType);
     void LoadWorldScene(const std::string& sceneName);
     void UnLoadWorldScene(const std::string& sceneName);
     void GetWorldLayout(const std::string& worldId);
@@ -71,7 +72,8 @@ public:
     void CreateBoardObjectsByType(const std::string& objectsType);
     BoardObject* CreateBoardObject(const std::string& id, std::shared_ptr<const BoardObjectData> data,
                                    const Layout& entry);
-    void CreateObjectBoundsDebugCollider(const BoardObjectData& data, const Layout& entry, BoardObject& object);
+    void CreateObjectBoundsDebugCollider(const BoardObjectData& data, const Layout& entry,
+                                         BoardObject& object);
     static void SetMaterialRandomColor(engine::GameObject& box);
     engine::Coroutine ForceSpawnCrownsCO();
 

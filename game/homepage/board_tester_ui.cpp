@@ -53,11 +53,13 @@ void BoardTesterUI::OnEnable() {
 }
 
 void BoardTesterUI::OnDisable() {
-    if (auto* toggle = showGridToggle.Get(); toggle && gridToken_) toggle->onValueChanged.RemoveListener(gridToken_);
+    if (auto* toggle = showGridToggle.Get(); toggle && gridToken_)
+        toggle->onValueChanged.RemoveListener(gridToken_);
     if (auto* toggle = showObjectsBoundsToggle.Get(); toggle && boundsToken_)
         toggle->onValueChanged.RemoveListener(boundsToken_);
     gridToken_ = boundsToken_ = 0;
-    if (auto* tester = listenedTester_.Get(); tester && layoutToken_) tester->OnLayoutChanged.Remove(layoutToken_);
+    if (auto* tester = listenedTester_.Get(); tester && layoutToken_)
+        tester->OnLayoutChanged.Remove(layoutToken_);
     layoutToken_ = 0;
     listenedTester_.Reset();
 }

@@ -18,7 +18,8 @@ bool IsBreakablesType(const std::string& type) {
 }  // namespace
 
 void BreakablesCountWidget::Awake() {
-    if (auto* text = breakablesText.Get()) text->onLocalize.Add(this, &BreakablesCountWidget::UpdateBreakablesText);
+    if (auto* text = breakablesText.Get())
+        text->onLocalize.Add(this, &BreakablesCountWidget::UpdateBreakablesText);
 }
 
 void BreakablesCountWidget::OnEnable() {
@@ -46,7 +47,8 @@ void BreakablesCountWidget::UpdateBreakablesCountReal() {
 void BreakablesCountWidget::OnDiceRollStart() {
     UpdateBreakablesCountReal();
     auto* onboarding = OnboardingManager::Instance();
-    if (auto* holder = breakablesCounterHolder.Get()) holder->SetActive(onboarding && onboarding->IsOnboardingDone());
+    if (auto* holder = breakablesCounterHolder.Get())
+        holder->SetActive(onboarding && onboarding->IsOnboardingDone());
 }
 
 void BreakablesCountWidget::OnBreakableDestroyed() {
@@ -76,7 +78,8 @@ void BreakablesCountWidget::OnBoardObjectsCreated(const std::string& objectsType
 }
 
 void BreakablesCountWidget::RefreshBreakablesCounter() {
-    engine::Log::Info("[reset] RefreshBreakablesCounter() breakablesCount = " + std::to_string(breakablesCount));
+    engine::Log::Info("[reset] RefreshBreakablesCounter() breakablesCount = " +
+                      std::to_string(breakablesCount));
     if (auto* text = breakablesText.Get()) text->OnLocalize(true);
 }
 

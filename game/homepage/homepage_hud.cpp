@@ -6,7 +6,8 @@
 
 void HomepageHud::OnEnable() {
     auto* player = PlayerManager::Instance();
-    if (profileAvatar.Get() && player) LoadProfilePicture(player->playerLocalData.profilePicturePath.value_or(""));
+    if (profileAvatar.Get() && player)
+        LoadProfilePicture(player->playerLocalData.profilePicturePath.value_or(""));
 }
 
 void HomepageHud::OnProfileButton() {

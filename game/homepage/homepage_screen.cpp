@@ -1,8 +1,8 @@
 #include "game/homepage/homepage_screen.h"
 
 #include "engine/core/app.h"
-#include "game/core/property_table.h"
 #include "game/core/global_enums.h"
+#include "game/core/property_table.h"
 #include "game/homepage/world_breakables_status_widget.h"
 #include "game/homepage/world_progress_widget.h"
 #include "game/homepage/worlds_selector.h"
@@ -27,7 +27,8 @@ void HomepageScreen::OnEnable() {
     auto* player = PlayerManager::Instance();
     auto* ui = UIManager::Instance();
     if (player) player->OnClaimAdWatchRollsComplete.Add(this, &HomepageScreen::OnClaimAdWatchRollsComplete);
-    if (ui) ui->OnShowOutOfRollsFloatingButtonAction.Add(this, &HomepageScreen::OnShowOutOfRollsFloatingButton);
+    if (ui)
+        ui->OnShowOutOfRollsFloatingButtonAction.Add(this, &HomepageScreen::OnShowOutOfRollsFloatingButton);
 
     if (auto* selector = worldsSelector.Get()) selector->gameObject()->SetActive(false);
     if (auto* progress = worldProgressWidget.Get()) progress->gameObject()->SetActive(false);
@@ -44,14 +45,16 @@ void HomepageScreen::OnEnable() {
 
     SetActive(rewardsButton.Get(), RemoteConfig::IsRewardsSectionAvailable());
     if (auto* cash = varnelsCashButton.Get())
-        if (auto* parent = cash->transform()->parent()) parent->gameObject()->SetActive(RemoteConfig::GetBool("display_varnels_cash"));
+        if (auto* parent = cash->transform()->parent())
+            parent->gameObject()->SetActive(RemoteConfig::GetBool("display_varnels_cash"));
 }
 
 void HomepageScreen::OnDisable() {
     if (auto* player = PlayerManager::Instance())
         player->OnClaimAdWatchRollsComplete.Remove(this, &HomepageScreen::OnClaimAdWatchRollsComplete);
     if (auto* ui = UIManager::Instance())
-        ui->OnShowOutOfRollsFloatingButtonAction.Remove(this, &HomepageScreen::OnShowOutOfRollsFloatingButton);
+        ui->OnShowOutOfRollsFloatingButtonAction.Remove(this,
+                                                        &HomepageScreen::OnShowOutOfRollsFloatingButton);
     StopWaitingForAd();
 }
 
@@ -62,7 +65,8 @@ void HomepageScreen::UpdateWorldWidgets(const std::string& worldId) {
 
 void HomepageScreen::SetupMrZindle() {
     auto* plugins = PluginsManager::Instance();
-    ironSourcePlugin = plugins ? plugins->GetPluginAs<IronSourcePlugin>(PluginsManager::PluginType::IronSource) : nullptr;
+    ironSourcePlugin =
+        plugins ? plugins->GetPluginAs<IronSourcePlugin>(PluginsManager::PluginType::IronSource) : nullptr;
     auto* holder = mrZindleWatchAnAdButtonHolder.Get();
     if (!holder) return;
     auto* plugin = ironSourcePlugin;
@@ -83,7 +87,9 @@ void HomepageScreen::CheckShowOutOfRollsFloatingButton() {
               player && player->GetRollsBalance() <= 0 && ui && ui->showOutOfRollsFloatingButton);
 }
 
-void HomepageScreen::OnShowOutOfRollsFloatingButton() { CheckShowOutOfRollsFloatingButton(); }
+void HomepageScreen::OnShowOutOfRollsFloatingButton() {
+    CheckShowOutOfRollsFloatingButton();
+}
 
 void HomepageScreen::OnPlayButton() {
     auto* player = PlayerManager::Instance();
@@ -143,10 +149,11 @@ void HomepageScreen::OnClaimAdWatchRollsComplete() {
                                                          GlobalEnums::CurrencyType::ROLLS)
                         : 0;
     if (auto* ui = UIManager::Instance())
-        ui->ShowCollectAnim(GlobalEnums::CollectAnimRewardType::Rolls, amount, holder->transform()->position(), {},
-                            nullptr, 0);
+        ui->ShowCollectAnim(GlobalEnums::CollectAnimRewardType::Rolls, amount,
+                            holder->transform()->position(), {}, nullptr, 0);
     if (auto* plugin = ironSourcePlugin) {
         plugin->HomepageTimesAdShown += 1;
-        if (plugin->HomepageTimesAdShown >= remoteConfigShowRewardedVideoHomepage.frequency) holder->SetActive(false);
+        if (plugin->HomepageTimesAdShown >= remoteConfigShowRewardedVideoHomepage.frequency)
+            holder->SetActive(false);
     }
 }

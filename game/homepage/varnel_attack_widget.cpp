@@ -11,7 +11,8 @@ namespace {
 // The session's cash still to steal; none without a session state.
 const int32_t* CurrentCashToSteal() {
     auto* player = PlayerManager::Instance();
-    if (!player || !player->atmAttackMinigameSessionUpdateData || !player->atmAttackMinigameSessionUpdateData->state)
+    if (!player || !player->atmAttackMinigameSessionUpdateData ||
+        !player->atmAttackMinigameSessionUpdateData->state)
         return nullptr;
     return &player->atmAttackMinigameSessionUpdateData->state->currentCashToSteal;
 }

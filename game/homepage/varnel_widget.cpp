@@ -32,7 +32,8 @@ void VarnelWidget::Awake() {
 void VarnelWidget::OnEnable() {
     if (auto* player = PlayerManager::Instance()) {
         player->OnRetrieveVarnelComplete.Add(static_cast<VarnelWidget*>(this), &VarnelWidget::UpdateUI);
-        player->OnRollMultiplierChanged.Add(static_cast<VarnelWidget*>(this), &VarnelWidget::UpdateMultiplier);
+        player->OnRollMultiplierChanged.Add(static_cast<VarnelWidget*>(this),
+                                            &VarnelWidget::UpdateMultiplier);
         subscribed_ = true;
     }
     UpdateUI();
@@ -43,7 +44,8 @@ void VarnelWidget::OnDisable() {
     subscribed_ = false;
     if (auto* player = PlayerManager::Instance()) {
         player->OnRetrieveVarnelComplete.Remove(static_cast<VarnelWidget*>(this), &VarnelWidget::UpdateUI);
-        player->OnRollMultiplierChanged.Remove(static_cast<VarnelWidget*>(this), &VarnelWidget::UpdateMultiplier);
+        player->OnRollMultiplierChanged.Remove(static_cast<VarnelWidget*>(this),
+                                               &VarnelWidget::UpdateMultiplier);
     }
 }
 

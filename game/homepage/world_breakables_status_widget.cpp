@@ -73,7 +73,8 @@ void WorldBreakablesStatusWidget::OnUpdateBreakablesResetText(std::string& trans
 }
 
 void WorldBreakablesStatusWidget::Update() {
-    if (auto* text = breakablesResetText.Get(); text && text->gameObject()->activeInHierarchy()) text->OnLocalize();
+    if (auto* text = breakablesResetText.Get(); text && text->gameObject()->activeInHierarchy())
+        text->OnLocalize();
 }
 
 void WorldBreakablesStatusWidget::UpdateRewardsList() {

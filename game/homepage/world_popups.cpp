@@ -43,7 +43,8 @@ void WorldUnlockedPopup::OnEnable() {
     auto* statics = StaticDataManager::Instance();
     if (worldUnlockedImage.Get() && statics && !next.empty())
         if (auto world = statics->GetWorldData(next))
-            StartCoroutine(Utils::LoadSpriteOnImage(worldUnlockedImage, world->worldAssets.unlockedPopupImage));
+            StartCoroutine(
+                Utils::LoadSpriteOnImage(worldUnlockedImage, world->worldAssets.unlockedPopupImage));
     for (auto& text : jackpotValueTexts)
         if (auto* t = text.Get()) t->OnLocalize();
 }
@@ -71,9 +72,13 @@ void WorldUnlockedPopup::OnPlayNextWorldButton() {
 
 // ---------------------------------------------------------------- last world completed
 
-void LastWorldCompletedPopup::OnEnable() { Run(OnEnableEvent); }
+void LastWorldCompletedPopup::OnEnable() {
+    Run(OnEnableEvent);
+}
 
-void LastWorldCompletedPopup::OnTap() { LeaveWorld(); }
+void LastWorldCompletedPopup::OnTap() {
+    LeaveWorld();
+}
 
 void LastWorldCompletedPopup::LeaveWorld() {
     if (auto* player = PlayerManager::Instance()) player->ExitWorld();
@@ -83,7 +88,9 @@ void LastWorldCompletedPopup::LeaveWorld() {
 
 // ---------------------------------------------------------------- breakables reset
 
-void BreakablesResetPopup::OnEnable() { Run(OnIntroAnimStart); }
+void BreakablesResetPopup::OnEnable() {
+    Run(OnIntroAnimStart);
+}
 
 void BreakablesResetPopup::OnDisable() {
     if (rebuildWait_) StopCoroutine(rebuildWait_);
@@ -105,7 +112,9 @@ void BreakablesResetPopup::OnCreatedBoardObjects(const std::string& objectsType)
     if (objectsType == engine::EnumToName(GlobalEnums::BoardObjectType::BREAKABLE)) StartOutro();
 }
 
-void BreakablesResetPopup::OnBoardResetComplete() { StartOutro(); }
+void BreakablesResetPopup::OnBoardResetComplete() {
+    StartOutro();
+}
 
 void BreakablesResetPopup::StartOutro() {
     if (rebuildWait_) StopCoroutine(rebuildWait_);

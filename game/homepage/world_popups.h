@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
-#include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 #include "game/ui/ui_popup.h"

@@ -34,13 +34,15 @@ void WorldProgressWidget::SetWorldImages() {
 
 void WorldProgressWidget::UpdateProgressSlider() {
     auto* player = PlayerManager::Instance();
-    if (auto* slider = progressSlider.Get()) slider->SetValueWithoutNotify(player ? player->GetWorldProgressPercent(worldId) : 0);
+    if (auto* slider = progressSlider.Get())
+        slider->SetValueWithoutNotify(player ? player->GetWorldProgressPercent(worldId) : 0);
 }
 
 void WorldProgressWidget::OnTooltipButton() {
     auto* player = PlayerManager::Instance();
     if (player && player->GetWorldProgressPercent(worldId) >= 1.0f) return;
-    if (auto* ui = UIManager::Instance()) ui->ShowTooltip(GlobalEnums::TooltipId::HomepageWorldProgressTooltip, true);
+    if (auto* ui = UIManager::Instance())
+        ui->ShowTooltip(GlobalEnums::TooltipId::HomepageWorldProgressTooltip, true);
 }
 
 void WorldProgressWidget::ActivateCanvasOverrideSorting(bool activate) {

@@ -99,7 +99,8 @@ void WorldsSelector::UpdateBackground() {
 
 bool WorldsSelector::IsNextWorldUnlocked(int elementIndex) const {
     auto* next = NextEntry(elementIndex);
-    return next && (next->worldStatus == WorldStatus::Unlocked || next->worldStatus == WorldStatus::Completed);
+    return next &&
+           (next->worldStatus == WorldStatus::Unlocked || next->worldStatus == WorldStatus::Completed);
 }
 
 bool WorldsSelector::IsNextWorldAvailable(int elementIndex) const {
@@ -110,7 +111,8 @@ bool WorldsSelector::IsNextWorldAvailable(int elementIndex) const {
 std::optional<std::string> WorldsSelector::GetBackgroundSpriteAddress(int elementIndex) const {
     auto* list = ProgressList();
     auto* statics = StaticDataManager::Instance();
-    if (!list || !statics || elementIndex < 0 || elementIndex >= static_cast<int>(list->size())) return std::nullopt;
+    if (!list || !statics || elementIndex < 0 || elementIndex >= static_cast<int>(list->size()))
+        return std::nullopt;
     auto world = statics->GetWorldData((*list)[elementIndex].worldId);
     if (!world) return std::nullopt;
     return world->worldAssets.background;

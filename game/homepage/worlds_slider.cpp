@@ -61,7 +61,8 @@ void WorldsSlider::CreateButtonOnRuntime(const std::string& worldId) {
     button->name = worldId;
     auto* item = button->GetComponent<MyCustomElementUI>();
     if (item) {
-        if (auto* data = dynamic_cast<WorldsSliderItemCustomData*>(item->myCustomData.Get())) data->worldId = worldId;
+        if (auto* data = dynamic_cast<WorldsSliderItemCustomData*>(item->myCustomData.Get()))
+            data->worldId = worldId;
         if (auto* world = dynamic_cast<WorldsSliderItem*>(item)) world->UpdateUI();
     }
     buttons.emplace_back(button);

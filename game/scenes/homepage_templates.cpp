@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/bounds.h"
@@ -13,19 +14,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
-#include "game/core/local_data_manager.h"
-#include "engine/core/coroutine.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/local_data_manager.h"
 #include "game/homepage/board_tester.h"
 #include "game/homepage/board_tester_ui.h"
 #include "game/homepage/breakable_reward_ui.h"
@@ -39,11 +39,11 @@
 #include "game/homepage/worlds_selector.h"
 #include "game/homepage/worlds_slider.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/hud_templates.h"
-#include "game/ui/widgets/vertical_group_layout_base.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/vertical_group_layout_base.h"
 
 namespace HomepageTemplates {
 
@@ -54,8 +54,8 @@ using engine::Vector2;
 
 using namespace GameScenes::Views;
 
-engine::Button* ButtonWithLabel(GameObject* parent, const std::string& name, const std::string& text, Vector2 size,
-                                Vector2 position, std::function<void()> onClick) {
+engine::Button* ButtonWithLabel(GameObject* parent, const std::string& name, const std::string& text,
+                                Vector2 size, Vector2 position, std::function<void()> onClick) {
     auto* button = GameScenes::Views::ButtonWithLabel(parent, name, text, size, position);
     if (onClick) button->AddListener(std::move(onClick));
     return button;
@@ -72,8 +72,8 @@ engine::InputField* Field(GameObject* parent, const std::string& name, const std
     return field;
 }
 
-engine::Toggle* Switch(GameObject* parent, const std::string& name, const std::string& text, bool on, Vector2 size,
-                       Vector2 position) {
+engine::Toggle* Switch(GameObject* parent, const std::string& name, const std::string& text, bool on,
+                       Vector2 size, Vector2 position) {
     auto* go = Box(name, parent, size, position);
     go->AddComponent<engine::Image>()->SetColor(kPanel);
     auto* toggle = go->AddComponent<engine::Toggle>();
@@ -130,8 +130,8 @@ private:
     }
 };
 
-engine::Localize* LocalizedLabel(GameObject* parent, const std::string& name, const std::string& term, float size,
-                                 engine::Color color = engine::Color::White()) {
+engine::Localize* LocalizedLabel(GameObject* parent, const std::string& name, const std::string& term,
+                                 float size, engine::Color color = engine::Color::White()) {
     auto* label = Label(parent, name, "", size, color);
     auto* localize = label->gameObject()->AddComponent<engine::Localize>();
     localize->SetTerm(term);
@@ -146,7 +146,9 @@ engine::Image* Picture(GameObject* parent, const std::string& name, Vector2 size
     return image;
 }
 
-engine::RectTransform* RectOf(GameObject* go) { return engine::RectTransform::Of(go->transform()); }
+engine::RectTransform* RectOf(GameObject* go) {
+    return engine::RectTransform::Of(go->transform());
+}
 
 engine::Slider* ProgressBar(GameObject* parent, const std::string& name, Vector2 size, Vector2 position) {
     auto* go = Box(name, parent, size, position);
@@ -210,7 +212,8 @@ WorldsSlider* BuildWorldsSlider(GameObject& parent, Vector2 position) {
     unavailable->GetComponent<engine::Image>()->raycastTarget = false;
     slider->unavailableLayer = RectOf(unavailable);
     slider->lockedText = Label(Box("LockedText", holder, {600, 70}, {0, -160}), "Text", "Locked", 44);
-    slider->comingSoonText = Label(Box("ComingSoonText", holder, {600, 70}, {0, -160}), "Text", "Coming soon", 44);
+    slider->comingSoonText =
+        Label(Box("ComingSoonText", holder, {600, 70}, {0, -160}), "Text", "Coming soon", 44);
     ButtonWithLabel(holder, "PreviousWorld", "Previous world", {300, 90}, {-330, -230},
                     [slider] { slider->SelectDownOrLeftButton_Click(); });
     ButtonWithLabel(holder, "NextWorld", "Next world", {300, 90}, {330, -230},
@@ -224,8 +227,10 @@ WorldsSelector* BuildWorldsSelector(GameObject& parent, Vector2 position) {
     selector->backgroundImage = Picture(go, "Background", {1080, 300}, {0, 0}, {1, 1, 1, 1});
     selector->prevButton = ButtonWithLabel(go, "PrevWorld", "<", {120, 120}, {-440, 0},
                                            [selector] { selector->OnPrevButton(); });
-    selector->prevButtonActiveImage = Picture(selector->prevButton->gameObject(), "Active", {100, 100}, {0, 0});
-    selector->prevButtonLockedImage = Picture(selector->prevButton->gameObject(), "Locked", {100, 100}, {0, 0});
+    selector->prevButtonActiveImage =
+        Picture(selector->prevButton->gameObject(), "Active", {100, 100}, {0, 0});
+    selector->prevButtonLockedImage =
+        Picture(selector->prevButton->gameObject(), "Locked", {100, 100}, {0, 0});
     selector->nextButton = ButtonWithLabel(go, "NextWorldArrow", ">", {120, 120}, {440, 0},
                                            [selector] { selector->OnNextButton(); });
     auto* next = selector->nextButton->gameObject();
@@ -244,7 +249,8 @@ WorldProgressWidget* BuildWorldProgress(GameObject& parent, Vector2 position) {
     widget->nextWorldImage = Picture(go, "NextWorldImage", {100, 100}, {400, 0});
     widget->progressSlider = ProgressBar(go, "Progress", {600, 50}, {0, 0});
     widget->canvasOverrideSorting = go->AddComponent<engine::Canvas>();
-    ButtonWithLabel(go, "ProgressInfo", "Progress info", {200, 70}, {0, 70}, [widget] { widget->OnTooltipButton(); });
+    ButtonWithLabel(go, "ProgressInfo", "Progress info", {200, 70}, {0, 70},
+                    [widget] { widget->OnTooltipButton(); });
     return widget;
 }
 
@@ -279,56 +285,62 @@ WorldBreakablesStatusWidget* BuildBreakablesStatus(GameObject& parent, Vector2 p
 }
 
 engine::ObjectTemplate HomepageScreenTemplate() {
-    return {"HomepageScreen", [](GameObject& root) {
-                Stretch(root);
-                root.AddComponent<engine::Image>()->SetColor(kBackground);
-                auto* screen = root.AddComponent<HomepageScreen>();
+    return {
+        "HomepageScreen", [](GameObject& root) {
+            Stretch(root);
+            root.AddComponent<engine::Image>()->SetColor(kBackground);
+            auto* screen = root.AddComponent<HomepageScreen>();
 
-                auto* hudObject = GameObject::Create("HomepageHud", &root);
-                Stretch(*hudObject);
-                auto* hud = hudObject->AddComponent<HomepageHud>();
-                hud->currenciesHud = HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
-                auto* profile = ButtonWithLabel(hudObject, "Profile", "Profile", {180, 110}, {-420, 700},
-                                                [hud] { hud->OnProfileButton(); });
-                hud->profileAvatar = profile->GetComponent<engine::Image>();
-                screen->hud = hud;
+            auto* hudObject = GameObject::Create("HomepageHud", &root);
+            Stretch(*hudObject);
+            auto* hud = hudObject->AddComponent<HomepageHud>();
+            hud->currenciesHud =
+                HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+            auto* profile = ButtonWithLabel(hudObject, "Profile", "Profile", {180, 110}, {-420, 700},
+                                            [hud] { hud->OnProfileButton(); });
+            hud->profileAvatar = profile->GetComponent<engine::Image>();
+            screen->hud = hud;
 
-                BuildWorldsSlider(root, {0, 380});
-                screen->worldsSelector = BuildWorldsSelector(root, {0, 380});
-                screen->worldProgressWidget = BuildWorldProgress(root, {0, 60});
+            BuildWorldsSlider(root, {0, 380});
+            screen->worldsSelector = BuildWorldsSelector(root, {0, 380});
+            screen->worldProgressWidget = BuildWorldProgress(root, {0, 60});
 
-                auto* centre = Box("CenterBoardElements", &root, {1000, 460}, {0, -180});
-                screen->centerBoardElementsGroup = centre->AddComponent<VerticalGroupLayoutBase>();
-                screen->spacing1 = Box("Spacing1", centre, {1000, 40}, {0, 0});
-                screen->worldBreakablesStatusWidget = BuildBreakablesStatus(*centre, {0, 0});
-                screen->spacing2 = Box("Spacing2", centre, {1000, 40}, {0, 0});
+            auto* centre = Box("CenterBoardElements", &root, {1000, 460}, {0, -180});
+            screen->centerBoardElementsGroup = centre->AddComponent<VerticalGroupLayoutBase>();
+            screen->spacing1 = Box("Spacing1", centre, {1000, 40}, {0, 0});
+            screen->worldBreakablesStatusWidget = BuildBreakablesStatus(*centre, {0, 0});
+            screen->spacing2 = Box("Spacing2", centre, {1000, 40}, {0, 0});
 
-                ButtonWithLabel(&root, "Play", "Play", {500, 140}, {0, -520}, [screen] { screen->OnPlayButton(); });
-                ButtonWithLabel(&root, "Shop", "Shop", {240, 110}, {-380, -700}, [screen] { screen->OnShopButton(); });
-                screen->rewardsButton = ButtonWithLabel(&root, "Rewards", "Rewards", {240, 110}, {-120, -700},
-                                                        [screen] { screen->OnRewardsButton(); })
-                                            ->gameObject();
-                auto* cashParent = Box("VarnelsCash", &root, {240, 110}, {140, -700});
-                screen->varnelsCashButton = ButtonWithLabel(cashParent, "CashTourney", "Cash tourney", {240, 110}, {0, 0},
-                                                            [] {})->gameObject();
-                screen->tourneyButton = screen->varnelsCashButton;
-                screen->mrZindleWatchAnAdButtonHolder = Box("WatchAdHolder", &root, {240, 110}, {400, -700});
-                ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
-                                {0, 0}, [screen] { screen->OnMrZindleRewardButton(); });
-                screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
-                ButtonWithLabel(screen->OutOfRollsFloatingButtonHolder.Get(), "OutOfRolls", "Out of rolls",
-                                {300, 100}, {0, 0}, [screen] { screen->OnShopButton(); });
-                screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
-                ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
-                                {0, 0}, [screen] { screen->OnShopButton(); });
-            }};
+            ButtonWithLabel(&root, "Play", "Play", {500, 140}, {0, -520},
+                            [screen] { screen->OnPlayButton(); });
+            ButtonWithLabel(&root, "Shop", "Shop", {240, 110}, {-380, -700},
+                            [screen] { screen->OnShopButton(); });
+            screen->rewardsButton =
+                ButtonWithLabel(&root, "Rewards", "Rewards", {240, 110}, {-120, -700}, [screen] {
+                    screen->OnRewardsButton();
+                })->gameObject();
+            auto* cashParent = Box("VarnelsCash", &root, {240, 110}, {140, -700});
+            screen->varnelsCashButton =
+                ButtonWithLabel(cashParent, "CashTourney", "Cash tourney", {240, 110}, {0, 0}, [] {
+                })->gameObject();
+            screen->tourneyButton = screen->varnelsCashButton;
+            screen->mrZindleWatchAnAdButtonHolder = Box("WatchAdHolder", &root, {240, 110}, {400, -700});
+            ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
+                            {0, 0}, [screen] { screen->OnMrZindleRewardButton(); });
+            screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
+            ButtonWithLabel(screen->OutOfRollsFloatingButtonHolder.Get(), "OutOfRolls", "Out of rolls",
+                            {300, 100}, {0, 0}, [screen] { screen->OnShopButton(); });
+            screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
+            ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
+                            {0, 0}, [screen] { screen->OnShopButton(); });
+        }};
 }
 
 template <class T>
 engine::ObjectTemplate TooltipTemplate(const std::string& name, const std::string& text, Vector2 position) {
     return {name, [text, position](GameObject& root) {
-                root.AddComponent<engine::RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {700, 120},
-                                                                         position);
+                root.AddComponent<engine::RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f},
+                                                                         {700, 120}, position);
                 root.AddComponent<engine::Image>()->SetColor(kPanel);
                 Label(&root, "Text", text, 38);
                 root.AddComponent<T>();
@@ -347,40 +359,43 @@ engine::ObjectTemplate WorldUnlockedPopupTemplate() {
                 popup->jackpotValueTexts.emplace_back(jackpot);
                 ButtonWithLabel(panel, "PlayNextWorld", "Play", {400, 120}, {0, -320},
                                 [popup] { popup->OnPlayNextWorldButton(); });
-                ButtonWithLabel(panel, "Close", "Close", {260, 100}, {300, 390}, [popup] { popup->OnCloseButton(); });
+                ButtonWithLabel(panel, "Close", "Close", {260, 100}, {300, 390},
+                                [popup] { popup->OnCloseButton(); });
             }};
 }
 
 engine::ObjectTemplate LastWorldCompletedPopupTemplate() {
-    return {"LastWorldCompletedPopup", [](GameObject& root) {
-                auto* popup = root.AddComponent<LastWorldCompletedPopup>();
-                auto* panel = PopupFrame(root, {900, 700});
-                Label(Box("Title", panel, {800, 120}, {0, 200}), "Text", "Every world completed!", 60, kButton);
-                Label(Box("Message", panel, {800, 200}, {0, 0}), "Text", "More worlds are on their way.", 40);
-                ButtonWithLabel(panel, "Continue", "Tap to continue", {500, 120}, {0, -220},
-                                [popup] { popup->OnTap(); });
-            }};
+    return {
+        "LastWorldCompletedPopup", [](GameObject& root) {
+            auto* popup = root.AddComponent<LastWorldCompletedPopup>();
+            auto* panel = PopupFrame(root, {900, 700});
+            Label(Box("Title", panel, {800, 120}, {0, 200}), "Text", "Every world completed!", 60, kButton);
+            Label(Box("Message", panel, {800, 200}, {0, 0}), "Text", "More worlds are on their way.", 40);
+            ButtonWithLabel(panel, "Continue", "Tap to continue", {500, 120}, {0, -220},
+                            [popup] { popup->OnTap(); });
+        }};
 }
 
 engine::ObjectTemplate BreakablesResetPopupTemplate() {
-    return {"BreakablesResetPopup", [](GameObject& root) {
-                auto* popup = root.AddComponent<BreakablesResetPopup>();
-                auto* panel = PopupFrame(root, {900, 500});
-                Label(Box("Title", panel, {800, 120}, {0, 80}), "Text", "All boxes cleared!", 60, kButton);
-                Label(Box("Message", panel, {800, 100}, {0, -80}), "Text", "A new board is on its way...", 40);
-                auto* clip = root.AddComponent<TimedAnimation>();
-                engine::Ref<BreakablesResetPopup> self = popup;
-                popup->OnIntroAnimStart.emplace_back([clip, self] {
-                    clip->Play(0.6f, [self] {
-                        if (auto* p = self.Get()) p->OnIntroAnimDone();
-                    });
+    return {
+        "BreakablesResetPopup", [](GameObject& root) {
+            auto* popup = root.AddComponent<BreakablesResetPopup>();
+            auto* panel = PopupFrame(root, {900, 500});
+            Label(Box("Title", panel, {800, 120}, {0, 80}), "Text", "All boxes cleared!", 60, kButton);
+            Label(Box("Message", panel, {800, 100}, {0, -80}), "Text", "A new board is on its way...", 40);
+            auto* clip = root.AddComponent<TimedAnimation>();
+            engine::Ref<BreakablesResetPopup> self = popup;
+            popup->OnIntroAnimStart.emplace_back([clip, self] {
+                clip->Play(0.6f, [self] {
+                    if (auto* p = self.Get()) p->OnIntroAnimDone();
                 });
-                popup->OnOutroAnimStart.emplace_back([clip, self] {
-                    clip->Play(0.4f, [self] {
-                        if (auto* p = self.Get()) p->OnOutroAnimDone();
-                    });
+            });
+            popup->OnOutroAnimStart.emplace_back([clip, self] {
+                clip->Play(0.4f, [self] {
+                    if (auto* p = self.Get()) p->OnOutroAnimDone();
                 });
-            }};
+            });
+        }};
 }
 
 // Shows the entered world's progress each time the gameplay screen shows.
@@ -406,54 +421,59 @@ void AddWorldWidgets(GameObject& screen) {
     auto* progress = BuildWorldProgress(screen, {0, 180});
     engine::Ref<WorldProgressWidget> progressRef = progress;
     screen.AddComponent<WorldProgressBinding>()->widget = progressRef;
-    ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800}, [] { LastWorldCompletedPopup::LeaveWorld(); });
+    ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800},
+                    [] { LastWorldCompletedPopup::LeaveWorld(); });
 }
 
 }  // namespace
 
 engine::ObjectTemplate BoardTesterUITemplate() {
-    return {"BoardTesterUI", [](GameObject& root) {
-                Stretch(root);
-                auto* ui = root.AddComponent<BoardTesterUI>();
-                auto* panel = Box("Panel", &root, {1040, 1880}, {0, 0});
-                panel->AddComponent<engine::Image>()->SetColor({kBackground.r, kBackground.g, kBackground.b, 0.85f});
-                Label(Box("Title", panel, {1000, 80}, {0, 880}), "Text", "<b>Board tester</b>", 56, kButton);
+    return {
+        "BoardTesterUI", [](GameObject& root) {
+            Stretch(root);
+            auto* ui = root.AddComponent<BoardTesterUI>();
+            auto* panel = Box("Panel", &root, {1040, 1880}, {0, 0});
+            panel->AddComponent<engine::Image>()->SetColor(
+                {kBackground.r, kBackground.g, kBackground.b, 0.85f});
+            Label(Box("Title", panel, {1000, 80}, {0, 880}), "Text", "<b>Board tester</b>", 56, kButton);
 
-                ui->sceneNameIF = Field(panel, "SceneName", "scene", "world_0", {420, 90}, {-290, 770});
-                ButtonWithLabel(panel, "LoadScene", "Load scene", {260, 90}, {70, 770}, [ui] { ui->OnLoadSceneBtn(); });
-                ButtonWithLabel(panel, "UnloadScene", "Unload scene", {260, 90}, {350, 770},
-                                [ui] { ui->OnUnloadSceneBtn(); });
-                ui->worldIdIF = Field(panel, "WorldId", "world id", "world_0", {420, 90}, {-290, 660});
-                ButtonWithLabel(panel, "LoadWorld", "Load template", {540, 90}, {210, 660},
-                                [ui] { ui->OnLoadWorldBtn(); });
-                ui->seedIF = Field(panel, "Seed", "seed", "", {420, 90}, {-290, 550});
-                ButtonWithLabel(panel, "CreateUserLayout", "Player layout", {540, 90}, {210, 550},
-                                [ui] { ui->OnCreateUserLayout(); });
+            ui->sceneNameIF = Field(panel, "SceneName", "scene", "world_0", {420, 90}, {-290, 770});
+            ButtonWithLabel(panel, "LoadScene", "Load scene", {260, 90}, {70, 770},
+                            [ui] { ui->OnLoadSceneBtn(); });
+            ButtonWithLabel(panel, "UnloadScene", "Unload scene", {260, 90}, {350, 770},
+                            [ui] { ui->OnUnloadSceneBtn(); });
+            ui->worldIdIF = Field(panel, "WorldId", "world id", "world_0", {420, 90}, {-290, 660});
+            ButtonWithLabel(panel, "LoadWorld", "Load template", {540, 90}, {210, 660},
+                            [ui] { ui->OnLoadWorldBtn(); });
+            ui->seedIF = Field(panel, "Seed", "seed", "", {420, 90}, {-290, 550});
+            ButtonWithLabel(panel, "CreateUserLayout", "Player layout", {540, 90}, {210, 550},
+                            [ui] { ui->OnCreateUserLayout(); });
 
-                ui->objTypeAddDropdown = Choice(panel, "AddType", {300, 90}, {-360, 440});
-                ui->allObjToggle = Switch(panel, "AddAll", "All", true, {160, 90}, {-120, 440});
-                ui->randomObjCountIF = Field(panel, "AddCount", "count", "", {160, 90}, {50, 440});
-                ui->checkOccToggle = Switch(panel, "CheckOccupancy", "Occupancy", true, {220, 90}, {250, 440});
-                ButtonWithLabel(panel, "AddToLayout", "Add", {120, 90}, {440, 440}, [ui] { ui->OnAddToLayoutBtn(); });
-                ui->objTypeRemDropdown = Choice(panel, "RemoveType", {300, 90}, {-360, 330});
-                ButtonWithLabel(panel, "RemoveFromLayout", "Remove", {260, 90}, {-60, 330},
-                                [ui] { ui->OnRemFromLayoutBtn(); });
-                ButtonWithLabel(panel, "MoveCrown", "Move crown", {300, 90}, {300, 330},
-                                [ui] { ui->OnChangeSuperCrownLocationBtn(); });
+            ui->objTypeAddDropdown = Choice(panel, "AddType", {300, 90}, {-360, 440});
+            ui->allObjToggle = Switch(panel, "AddAll", "All", true, {160, 90}, {-120, 440});
+            ui->randomObjCountIF = Field(panel, "AddCount", "count", "", {160, 90}, {50, 440});
+            ui->checkOccToggle = Switch(panel, "CheckOccupancy", "Occupancy", true, {220, 90}, {250, 440});
+            ButtonWithLabel(panel, "AddToLayout", "Add", {120, 90}, {440, 440},
+                            [ui] { ui->OnAddToLayoutBtn(); });
+            ui->objTypeRemDropdown = Choice(panel, "RemoveType", {300, 90}, {-360, 330});
+            ButtonWithLabel(panel, "RemoveFromLayout", "Remove", {260, 90}, {-60, 330},
+                            [ui] { ui->OnRemFromLayoutBtn(); });
+            ButtonWithLabel(panel, "MoveCrown", "Move crown", {300, 90}, {300, 330},
+                            [ui] { ui->OnChangeSuperCrownLocationBtn(); });
 
-                ButtonWithLabel(panel, "CreateObjects", "Build objects", {320, 90}, {-340, 220},
-                                [ui] { ui->OnCreateObjectsBtn(); });
-                ButtonWithLabel(panel, "ClearLayout", "Clear layout", {320, 90}, {0, 220},
-                                [ui] { ui->OnClearLayoutBtn(); });
-                ButtonWithLabel(panel, "Exit", "Exit", {320, 90}, {340, 220}, [ui] { ui->OnExitBtn(); });
-                ui->showGridToggle = Switch(panel, "ShowGrid", "Show grid", false, {480, 90}, {-260, 110});
-                ui->showObjectsBoundsToggle =
-                    Switch(panel, "ShowBounds", "Show bounds", false, {480, 90}, {260, 110});
+            ButtonWithLabel(panel, "CreateObjects", "Build objects", {320, 90}, {-340, 220},
+                            [ui] { ui->OnCreateObjectsBtn(); });
+            ButtonWithLabel(panel, "ClearLayout", "Clear layout", {320, 90}, {0, 220},
+                            [ui] { ui->OnClearLayoutBtn(); });
+            ButtonWithLabel(panel, "Exit", "Exit", {320, 90}, {340, 220}, [ui] { ui->OnExitBtn(); });
+            ui->showGridToggle = Switch(panel, "ShowGrid", "Show grid", false, {480, 90}, {-260, 110});
+            ui->showObjectsBoundsToggle =
+                Switch(panel, "ShowBounds", "Show bounds", false, {480, 90}, {260, 110});
 
-                auto* layout = Label(Box("Layout", panel, {1000, 900}, {0, -400}), "Text", "", 40);
-                layout->SetAlignment(engine::TextAnchor::UpperCenter);
-                ui->layoutText = layout;
-            }};
+            auto* layout = Label(Box("Layout", panel, {1000, 900}, {0, -400}), "Text", "", 40);
+            layout->SetAlignment(engine::TextAnchor::UpperCenter);
+            ui->layoutText = layout;
+        }};
 }
 
 void BuildBoardTesterScene() {
@@ -473,7 +493,8 @@ void BuildBoardTesterScene() {
     root->AddComponent<UIManagerCanvasRefHolder>()->canvasReference = canvas;
 
     auto* tester = root->AddComponent<BoardTester>();
-    if (auto* local = LocalDataManager::Instance()) tester->boardObjectsCatalogDataSO = local->boardObjectsCatalogDataSO;
+    if (auto* local = LocalDataManager::Instance())
+        tester->boardObjectsCatalogDataSO = local->boardObjectsCatalogDataSO;
     tester->boardTesterUITemplate = BoardTesterUITemplate();
     tester->visualGridCellTemplate = GridCellTemplate();
     tester->gridColor1 = {0.85f, 0.85f, 0.85f, 1};
@@ -496,18 +517,21 @@ void Configure(UIManager& ui) {
     ui.popupsData.push_back({UIPopupId::WorldUnlockedPopup, WorldUnlockedPopupTemplate()});
     ui.popupsData.push_back({UIPopupId::LastWorldCompletedPopup, LastWorldCompletedPopupTemplate()});
     ui.popupsData.push_back({UIPopupId::BreakablesResetPopup, BreakablesResetPopupTemplate()});
-    ui.tooltipData.push_back({TooltipId::HomepageWorldNavigationLockedTooltip,
-                              TooltipTemplate<HomepageWorldNavigationLockedTooltip>(
-                                  "WorldLockedTooltip", "Collect tokens to unlock the next world", {0, 560})});
+    ui.tooltipData.push_back(
+        {TooltipId::HomepageWorldNavigationLockedTooltip,
+         TooltipTemplate<HomepageWorldNavigationLockedTooltip>(
+             "WorldLockedTooltip", "Collect tokens to unlock the next world", {0, 560})});
     ui.tooltipData.push_back({TooltipId::HomepageWorldNavigationNotAvailableTooltip,
                               TooltipTemplate<HomepageWorldNavigationNotAvailableTooltip>(
                                   "WorldComingSoonTooltip", "The next world is coming soon", {0, 560})});
-    ui.tooltipData.push_back({TooltipId::HomepageWorldProgressTooltip,
-                              TooltipTemplate<HomepageWorldProgressTooltip>(
-                                  "WorldProgressTooltip", "Collect tokens to fill the bar and open the next world",
-                                  {0, 200})});
+    ui.tooltipData.push_back(
+        {TooltipId::HomepageWorldProgressTooltip,
+         TooltipTemplate<HomepageWorldProgressTooltip>(
+             "WorldProgressTooltip", "Collect tokens to fill the bar and open the next world", {0, 200})});
 }
 
-void RegisterAll(engine::App& app) { app.RegisterScene(kBoardTesterScene, [] { BuildBoardTesterScene(); }); }
+void RegisterAll(engine::App& app) {
+    app.RegisterScene(kBoardTesterScene, [] { BuildBoardTesterScene(); });
+}
 
 }  // namespace HomepageTemplates

@@ -26,7 +26,9 @@ protected:
         return path;
     }
     // A server address where nothing listens: the tool scene must not need one.
-    std::vector<std::string> Base() const { return {"--headless", "--server", "http://127.0.0.1:9", "--data-dir", dir / "data"}; }
+    std::vector<std::string> Base() const {
+        return {"--headless", "--server", "http://127.0.0.1:9", "--data-dir", dir / "data"};
+    }
 
     testsupport::TempDir dir{"varnels-scene-option"};
 };

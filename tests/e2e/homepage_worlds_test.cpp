@@ -102,13 +102,14 @@ TEST_F(HomepageWorldsTest, FromTheGameMenuIntoTheFirstWorldAndBack) {
     std::string home = frontend.Screen();
     EXPECT_NE(home.find("world_0"), std::string::npos) << home;
     EXPECT_NE(home.find("world_1"), std::string::npos) << "one carousel item per world:\n" << home;
-    EXPECT_NE(home.find("boxes left to break"), std::string::npos) << "the first world's breakables:\n" << home;
+    EXPECT_NE(home.find("boxes left to break"), std::string::npos) << "the first world's breakables:\n"
+                                                                   << home;
     EXPECT_EQ(home.find("Locked"), std::string::npos) << "world_0 is selected and open";
 
     Tap("Next world");
     frontend.Execute("wait 1");
     EXPECT_NE(frontend.Screen().find("Locked"), std::string::npos) << "the second world is locked:\n"
-                                                                    << frontend.Screen();
+                                                                   << frontend.Screen();
 
     Tap("Play");
     ASSERT_TRUE(RunUntilShown("== GameplayScreen ==")) << frontend.Screen();
@@ -119,7 +120,8 @@ TEST_F(HomepageWorldsTest, FromTheGameMenuIntoTheFirstWorldAndBack) {
     EXPECT_NE(world.find("Progress"), std::string::npos) << world;
     int left = PlayerManager::Instance()->GetWorldBreakablesCount("world_0");
     int max = PlayerManager::Instance()->GetWorldBreakablesMaxCount("world_0");
-    EXPECT_NE(world.find("Boxes " + std::to_string(left) + "/" + std::to_string(max)), std::string::npos) << world;
+    EXPECT_NE(world.find("Boxes " + std::to_string(left) + "/" + std::to_string(max)), std::string::npos)
+        << world;
 
     DeclineOffers();
     Tap("Home");

@@ -42,7 +42,8 @@ TEST_F(BoardTesterTest, ASeedAlwaysGivesItsLayoutAndNothingGoesToTheServer) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(LayoutFor(42), first) << "the same seed, the same layout";
     EXPECT_NE(LayoutFor(7), first);
-    EXPECT_NE(first.find("BREAKABLE 12"), std::string::npos) << "as many breakables as the world's maximum:\n" << first;
+    EXPECT_NE(first.find("BREAKABLE 12"), std::string::npos) << "as many breakables as the world's maximum:\n"
+                                                             << first;
     EXPECT_EQ(CountOf(first.substr(0, first.find("STATIC")), 'C'), 1) << "one crown spot";
     EXPECT_EQ(fake->Requests().size(), requestsBefore) << "the tester asks the server nothing";
     auto* canvas = app.Find("Canvas");

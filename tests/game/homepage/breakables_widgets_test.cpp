@@ -45,7 +45,8 @@ protected:
     }
     std::string Shown() const { return text->translation(); }
     void Break() {
-        session->destroyedDestroyableDatas.push_back({"b" + std::to_string(session->destroyedDestroyableDatas.size()), {}});
+        session->destroyedDestroyableDatas.push_back(
+            {"b" + std::to_string(session->destroyedDestroyableDatas.size()), {}});
         counter->OnBreakableDestroyed();
         seen.push_back(Shown());
     }

@@ -50,7 +50,9 @@ protected:
             list.push_back(world);
         }
     }
-    PlayerWorldProgressData& World(int i) { return player->playerData.worldDefinitionDTOs[static_cast<size_t>(i)]; }
+    PlayerWorldProgressData& World(int i) {
+        return player->playerData.worldDefinitionDTOs[static_cast<size_t>(i)];
+    }
 
     void Answer(const std::string& urlPart, const nlohmann::json& body) {
         fake->Enqueue(engine::FakeHttpTransport::Reply(200, body.dump()), urlPart);
@@ -62,8 +64,9 @@ protected:
         return tooltip && tooltip->gameObject()->activeSelf() ? tooltip : nullptr;
     }
     bool AnyTooltipShown() const {
-        for (auto id : {TooltipId::HomepageWorldNavigationLockedTooltip, TooltipId::HomepageWorldNavigationNotAvailableTooltip,
-                        TooltipId::HomepageWorldProgressTooltip})
+        for (auto id :
+             {TooltipId::HomepageWorldNavigationLockedTooltip,
+              TooltipId::HomepageWorldNavigationNotAvailableTooltip, TooltipId::HomepageWorldProgressTooltip})
             if (ShownTooltip(id)) return true;
         return false;
     }

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "engine/core/settings.h"
-#include "game/services/remote_config_kit.h"
 #include "game/homepage/homepage_hud.h"
-#include "game/ui/hud/currencies_hud.h"
 #include "game/homepage/world_breakables_status_widget.h"
 #include "game/services/iron_source_plugin.h"
+#include "game/services/remote_config_kit.h"
+#include "game/ui/hud/currencies_hud.h"
 #include "tests/game/homepage/homepage_fixture.h"
 
 namespace {
@@ -70,8 +70,10 @@ TEST_P(HomepageWatchAdTest, TheWatchAdButtonFollowsTheBalanceAndTheAdCap) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, HomepageWatchAdTest,
                          ::testing::Values(WatchAdRow{0, true, 3, 0, true}, WatchAdRow{5, true, 3, 2, true},
-                                           WatchAdRow{6, true, 3, 0, false}, WatchAdRow{-1, true, 3, 0, false},
-                                           WatchAdRow{3, true, 0, 0, false}, WatchAdRow{3, false, 3, 0, false},
+                                           WatchAdRow{6, true, 3, 0, false},
+                                           WatchAdRow{-1, true, 3, 0, false},
+                                           WatchAdRow{3, true, 0, 0, false},
+                                           WatchAdRow{3, false, 3, 0, false},
                                            WatchAdRow{3, true, 3, 3, false}));
 
 TEST_F(HomepageScreenTest, TheFloatingButtonsFollowTheBalanceAndTheUIManagersFlags) {
@@ -114,11 +116,11 @@ TEST_P(HomepageSwitchesTest, RewardsAndCashTourneyFollowRemoteConfiguration) {
     auto* cashParent = screen->varnelsCashButton->transform()->parent()->gameObject();
     EXPECT_EQ(cashParent->activeSelf(), row.displayCash) << "the button's parent, not only the button";
     EXPECT_TRUE(Shown(screen->varnelsCashButton));
-    ui->screensData.push_back({UIScreenId::Rewards, {"Rewards", [](engine::GameObject& root) {
-                                                         root.AddComponent<UIScreen>();
-                                                     }}});
+    ui->screensData.push_back(
+        {UIScreenId::Rewards, {"Rewards", [](engine::GameObject& root) { root.AddComponent<UIScreen>(); }}});
     screen->OnRewardsButton();
-    EXPECT_EQ(ui->CurrentScreenId() == UIScreenId::Rewards, row.rewardsShown) << "a hidden button does nothing";
+    EXPECT_EQ(ui->CurrentScreenId() == UIScreenId::Rewards, row.rewardsShown)
+        << "a hidden button does nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HomepageSwitchesTest,
@@ -174,9 +176,8 @@ TEST_F(HomepageScreenTest, TheHudOpensTheProfileOverTheHomepage) {
     auto* hud = dynamic_cast<HomepageHud*>(screen->hud.Get());
     ASSERT_NE(hud, nullptr);
     EXPECT_NE(hud->currenciesHud.Get(), nullptr);
-    ui->screensData.push_back({UIScreenId::Profile, {"Profile", [](engine::GameObject& root) {
-                                                         root.AddComponent<UIScreen>();
-                                                     }}});
+    ui->screensData.push_back(
+        {UIScreenId::Profile, {"Profile", [](engine::GameObject& root) { root.AddComponent<UIScreen>(); }}});
     hud->OnProfileButton();
     EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::Profile);
     ui->GetCurrentScreen()->OnCloseButton();

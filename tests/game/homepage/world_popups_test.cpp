@@ -40,7 +40,8 @@ TEST_F(WorldPopupsTest, TheUnlockedPopupFillsTheNextWorldsJackpotIntoItsTexts) {
     EXPECT_EQ(popup->jackpotValueTexts[0]->translation(), "Jackpot bonus: 250 tokens");
 
     for (auto [translation, expected] : {std::pair<std::string, std::string>{"{TK} and {TK}", "250 and 250"},
-                                         {"no value here", "no value here"}, {"", ""}}) {
+                                         {"no value here", "no value here"},
+                                         {"", ""}}) {
         popup->OnUpdateJackpotValueText(translation);
         EXPECT_EQ(translation, expected);
     }
@@ -75,14 +76,16 @@ TEST_F(WorldPopupsTest, PlayNextWorldEntersOnlyAReachableWorldOfTheCatalogue) {
 }
 
 TEST_F(WorldPopupsTest, TheLastWorldPopupRunsItsActionsAndATapLeavesTheWorld) {
-    ui->popupsData.erase(std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
-                                        [](const UIPopupData& d) { return d.id == UIPopupId::LastWorldCompletedPopup; }),
-                         ui->popupsData.end());
+    ui->popupsData.erase(
+        std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
+                       [](const UIPopupData& d) { return d.id == UIPopupId::LastWorldCompletedPopup; }),
+        ui->popupsData.end());
     int ran = 0;
-    ui->popupsData.push_back({UIPopupId::LastWorldCompletedPopup, {"Last", [&ran](engine::GameObject& root) {
-                                                                       root.AddComponent<LastWorldCompletedPopup>()
-                                                                           ->OnEnableEvent.push_back([&ran] { ++ran; });
-                                                                   }}});
+    ui->popupsData.push_back({UIPopupId::LastWorldCompletedPopup,
+                              {"Last", [&ran](engine::GameObject& root) {
+                                   root.AddComponent<LastWorldCompletedPopup>()->OnEnableEvent.push_back(
+                                       [&ran] { ++ran; });
+                               }}});
     auto* popup = Show<LastWorldCompletedPopup>(UIPopupId::LastWorldCompletedPopup);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ran, 1);
@@ -98,14 +101,16 @@ class BreakablesResetPopupTest : public WorldPopupsTest {
 protected:
     void SetUp() override {
         WorldPopupsTest::SetUp();
-        ui->popupsData.erase(std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
-                                            [](const UIPopupData& d) { return d.id == UIPopupId::BreakablesResetPopup; }),
-                             ui->popupsData.end());
-        ui->popupsData.push_back({UIPopupId::BreakablesResetPopup, {"Reset", [this](engine::GameObject& root) {
-                                                                        auto* p = root.AddComponent<BreakablesResetPopup>();
-                                                                        p->OnIntroAnimStart.push_back([this] { ++intros; });
-                                                                        p->OnOutroAnimStart.push_back([this] { ++outros; });
-                                                                    }}});
+        ui->popupsData.erase(
+            std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
+                           [](const UIPopupData& d) { return d.id == UIPopupId::BreakablesResetPopup; }),
+            ui->popupsData.end());
+        ui->popupsData.push_back(
+            {UIPopupId::BreakablesResetPopup, {"Reset", [this](engine::GameObject& root) {
+                                                   auto* p = root.AddComponent<BreakablesResetPopup>();
+                                                   p->OnIntroAnimStart.push_back([this] { ++intros; });
+                                                   p->OnOutroAnimStart.push_back([this] { ++outros; });
+                                               }}});
         popup = Show<BreakablesResetPopup>(UIPopupId::BreakablesResetPopup);
         ASSERT_NE(popup, nullptr);
     }

@@ -35,7 +35,8 @@ protected:
     // What the next arrow shows: active look, locked icon (else the not-available icon).
     std::pair<bool, bool> NextArrow() const {
         EXPECT_NE(Shown(selector->nextButtonActiveImage), Shown(selector->nextButtonLockedImage));
-        EXPECT_NE(Shown(selector->nextButtonIconLockedImage), Shown(selector->nextButtonIconNotAvailableImage));
+        EXPECT_NE(Shown(selector->nextButtonIconLockedImage),
+                  Shown(selector->nextButtonIconNotAvailableImage));
         EXPECT_TRUE(selector->nextButton->gameObject()->activeSelf()) << "the next arrow always shows";
         return {Shown(selector->nextButtonActiveImage), Shown(selector->nextButtonIconLockedImage)};
     }
@@ -116,8 +117,9 @@ TEST_F(WorldsSelectorTest, TheCarouselMarksLockedAndComingSoonWorlds) {
         WorldStatus status;
         bool locked, comingSoon, overlay;
     };
-    for (Row row : {Row{WorldStatus::Completed, false, false, false}, Row{WorldStatus::ComingSoon, false, true, true},
-                    Row{WorldStatus::Locked, true, false, true}, Row{WorldStatus::Unlocked, false, false, false}}) {
+    for (Row row :
+         {Row{WorldStatus::Completed, false, false, false}, Row{WorldStatus::ComingSoon, false, true, true},
+          Row{WorldStatus::Locked, true, false, true}, Row{WorldStatus::Unlocked, false, false, false}}) {
         World(1).worldStatus = row.status;
         slider->selectedElementID = 1;
         slider->UpdateSelection();
