@@ -184,4 +184,20 @@ TEST_F(HomepageScreenTest, TheHudOpensTheProfileOverTheHomepage) {
     EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::MainMenu) << "the homepage was kept on the back stack";
 }
 
+TEST_F(HomepageScreenTest, TheAvatarIsFetchedOnlyFromAnHttpsAddress) {
+    auto sentTo = [this](const std::string& host) {
+        for (const auto& url : UrlsSent())
+            if (url.find(host) != std::string::npos) return true;
+        return false;
+    };
+    player->playerLocalData.profilePicturePath = "http://pictures.example.test/me.png";
+    Show();
+    Settle();
+    EXPECT_FALSE(sentTo("pictures.example.test")) << "a plain-http picture is refused";
+    player->playerLocalData.profilePicturePath = "https://secure.example.test/me.png";
+    Show();
+    Settle();
+    EXPECT_TRUE(sentTo("secure.example.test"));
+}
+
 }  // namespace
