@@ -85,6 +85,13 @@ TEST_F(BoardTesterTest, TheBoardIsBuiltWithItsGridAndFootprintBoxesOnTheLevelOfE
         EXPECT_LE(h, 1.5f);
         EXPECT_FLOAT_EQ(box->transform()->localPosition.y - h / 2, 0.0f)
             << "the box stands on the object's origin, which already is at its level";
+        const auto& entry = object->layoutData;
+        if (entry.rotationX == 0 && entry.rotationY == 0 && entry.rotationZ == 0) {
+            const auto& data = *object->boardObjectData;
+            EXPECT_FLOAT_EQ(box->transform()->localScale.x, 2 * data.modelBounds.extents.x * data.scale)
+                << "the footprint of the scaled model";
+            EXPECT_FLOAT_EQ(box->transform()->localScale.z, 2 * data.modelBounds.extents.z * data.scale);
+        }
     }
     tester->ShowObjectsBoundsToggle(false);
     EXPECT_EQ(fake->Requests().size(), requestsBefore);
