@@ -81,6 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                  "Show the screens as text in the terminal and take commands (tap, type, ...)");
     cli.add_option("--script", o.scriptFile,
                    "Run terminal commands from a file, printing each screen, then quit");
+    cli.add_option("--scene", o.scene,
+                   "Start in this scene (such as BoardTester) instead of signing in through the game menu");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -111,9 +113,21 @@ int Run(const Options& options) {
     if (auto table = assets.GetData("localization/en.json")) engine::Localization::LoadJson(table->text);
 
     GameScenes::RegisterAll(app);
-    app.LoadSceneNow(GameScenes::kStartScene);
+    if (options.scene.empty()) {
+        app.LoadSceneNow(GameScenes::kStartScene);
+    } else {
+        if (!app.HasScene(options.scene)) {
+            engine::ReachabilityChecker::SetCurrent(nullptr);
+            engine::HttpTransport::SetCurrent(nullptr);
+            return Fail(ExitCode::BadStart, "no scene named \"" + options.scene + "\"");
+        }
+        // The managers the start scene would make, then the scene itself: no sign-in, no game menu.
+        for (auto& t : GameScenes::ManagerTemplates()) engine::Instantiate(t);
+        app.LoadSceneNow(options.scene);
+    }
     engine::Ref<HeadlessPlayer> headless;
-    if (options.headless) {
+    // A tool scene signs nobody in: there is no player to drive.
+    if (options.headless && options.scene.empty()) {
         auto* stand = engine::GameObject::Create("HeadlessPlayer");
         auto* player = stand->AddComponent<HeadlessPlayer>();
         player->popupWaitSeconds = engine::Settings::GetFloat("headlessPopupWaitSeconds", player->popupWaitSeconds);

@@ -14,6 +14,7 @@ struct Options {
     double runSeconds = 0;  // 0: until asked to quit
     bool terminal = false;  // show the UI as text and take commands
     std::string scriptFile;  // run the terminal front end's commands from this file
+    std::string scene;       // start in this scene (a tool scene such as BoardTester), without sign-in
 };
 
 // How the client ends. Every code but Ok comes with one line on standard error saying why.

@@ -13,6 +13,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/ui_templates.h"
@@ -105,6 +106,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
 void RegisterAll(engine::App& app) {
     for (auto& t : ManagerTemplates()) app.RegisterTemplate(t.name, t);
     BoardTemplates::RegisterAll(app);
+    HomepageTemplates::RegisterAll(app);
     app.RegisterScene(kStartScene, [] {
         auto* root = engine::GameObject::Create("StartScene");
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();

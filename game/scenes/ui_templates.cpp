@@ -15,6 +15,7 @@
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/view_blocks.h"
@@ -333,6 +334,7 @@ void ConfigureUIManager(UIManager& ui) {
     };
     HudTemplates::ConfigureCollectAnims(ui);
     LandingTemplates::Configure(ui);
+    HomepageTemplates::Configure(ui);
 }
 
 }  // namespace GameScenes

@@ -221,6 +221,8 @@ private:
     bool sessionStartBegun_ = false;
     engine::Ref<engine::GameObject> connectingWidget_;
     bool tournamentResetUIFlowStarted_ = false;
+    // The homepage asks again as the check shows it; the inner ask must not run the chain twice.
+    bool checkingMainMenuPopups_ = false;
     std::string tourneyClaimRewardSource_;
     bool tourneyClaimRewardUIFlowStarted_ = false;
     bool iapPurchaseStarted_ = false;

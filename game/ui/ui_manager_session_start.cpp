@@ -246,7 +246,12 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
 
 bool UIManager::CheckMainMenuPopups() {
     auto* player = PlayerManager::Instance();
-    if (!player) return false;
+    if (!player || checkingMainMenuPopups_) return false;
+    checkingMainMenuPopups_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{checkingMainMenuPopups_};
     if (player->ShouldShowRateUsOncePerSession()) {
         ShowScreen(UIScreenId::MainMenu, false, false);
         player->ShowRateUsOncePerSession(nullptr);

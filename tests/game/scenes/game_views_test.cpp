@@ -102,7 +102,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [2] No thanks\n"
               "== GameplayScreen ==\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n");
+              "  Rolls: 25\n"
+              "  [~] Progress info\n"
+              "  [-] Progress: 0 of 0..1\n"
+              "  [~] Home\n");
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
@@ -110,7 +113,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n");
+              "  Rolls: 25\n"
+              "  [1] Progress info\n"
+              "  [-] Progress: 0 of 0..1\n"
+              "  [2] Home\n");
 }
 
 }  // namespace

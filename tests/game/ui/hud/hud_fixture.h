@@ -44,6 +44,8 @@ protected:
     CurrenciesHud* ShowMenu(std::vector<CurrencyType> currencies = {CurrencyType::ROLLS,
                                                                     CurrencyType::TOKENS},
                             UIScreenId id = UIScreenId::MainMenu) {
+        // In place of the configured screen of that id (the homepage under MainMenu).
+        std::erase_if(ui->screensData, [id](const UIScreenData& d) { return d.id == id; });
         ui->screensData.push_back({id, MenuTemplate(std::move(currencies))});
         ui->ShowScreen(id, false, false);
         app.RunFrame(1.0 / 60);
