@@ -15,6 +15,7 @@
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/store/order_detail_paypal_popup.h"
@@ -331,6 +332,7 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()},
     };
     HudTemplates::ConfigureCollectAnims(ui);
+    GameplayTemplates::Configure(ui);
 }
 
 }  // namespace GameScenes
