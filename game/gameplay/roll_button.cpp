@@ -5,6 +5,7 @@
 #include "engine/render/texture.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/placeholders.h"
+#include "game/gameplay/roll_multiplier_widget.h"
 #include "game/player/player_manager.h"
 
 void RollButton::SetUserInteraction(bool interacting) {
@@ -142,15 +143,8 @@ void RollButton::UpdateMultiplierUI() {
     auto* player = PlayerManager::Instance();
     if (!player) return;
     if (auto* text = multiplierText.Get()) text->SetText(std::to_string(player->GetCurrentRollMultiplierValue()) + "x");
-    const engine::Color dark = player->GetCurrentRollMultiplierDarkColor();
-    const engine::Color light = player->GetCurrentRollMultiplierLightColor();
-    for (auto& ref : multiplierColorImages) {
-        auto* image = ref.Get();
-        if (!image) continue;
-        image->material()->SetColor("_ColorDark", dark);
-        image->material()->SetColor("_ColorLight", light);
-        image->SetMaterialDirty();
-    }
+    TintMultiplierImages(multiplierColorImages, player->GetCurrentRollMultiplierDarkColor(),
+                         player->GetCurrentRollMultiplierLightColor());
 }
 
 void RollButton::OnMultiplierButtonPointerDown() {

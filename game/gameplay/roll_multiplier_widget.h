@@ -8,6 +8,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 
+// Sets the multiplier colours ("_ColorDark", "_ColorLight") on each image's material.
+void TintMultiplierImages(const std::vector<engine::Ref<engine::Image>>& images, engine::Color dark,
+                          engine::Color light);
+
 // A badge with the roll multiplier in use ("{MP}" in its text), hidden while it is 1.
 class RollMultiplierWidget : public engine::Component {
 public:

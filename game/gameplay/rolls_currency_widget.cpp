@@ -6,6 +6,7 @@
 #include "game/core/server_time.h"
 #include "game/gameplay/placeholders.h"
 #include "game/gameplay/roll_button.h"
+#include "game/gameplay/roll_multiplier_widget.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -52,15 +53,8 @@ void RollsCurrencyWidget::UpdateMultiplierUI() {
     auto* player = PlayerManager::Instance();
     if (!player || multiplierColorImages.empty()) return;
     // The counter always wears the first multiplier's colours.
-    const engine::Color dark = player->GetSpecificRollMultiplierDarkColor(0);
-    const engine::Color light = player->GetSpecificRollMultiplierLightColor(0);
-    for (auto& ref : multiplierColorImages) {
-        auto* image = ref.Get();
-        if (!image) continue;
-        image->material()->SetColor("_ColorDark", dark);
-        image->material()->SetColor("_ColorLight", light);
-        image->SetMaterialDirty();
-    }
+    TintMultiplierImages(multiplierColorImages, player->GetSpecificRollMultiplierDarkColor(0),
+                         player->GetSpecificRollMultiplierLightColor(0));
 }
 
 void RollsCurrencyWidget::StartCollectEffect() {
