@@ -149,6 +149,9 @@ void RollButton::UpdateMultiplierUI() {
 
 void RollButton::OnMultiplierButtonPointerDown() {
     OnMultiplierInput.Raise();
+    // A held throw press keeps the throw: the swipe's change would be ignored, and marking it as
+    // in progress would swallow the throw's release.
+    if (interactingWithButton) return;
     changingMultiplier = true;
     SetUserInteraction(true);
 }

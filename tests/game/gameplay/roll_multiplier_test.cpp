@@ -96,11 +96,15 @@ TEST_F(RollMultiplierTest, TheButtonShowsTheMultiplierAndTintsItsOwnMaterial) {
 }
 
 TEST_F(RollMultiplierTest, AThrowPressHoldsTheMultiplierAndAMultiplierSwipeHoldsTheThrow) {
+    button->OnTouchStart.AddListener([this] { button->pressStarted = true; });
     button->OnPress({10, 10});
     ASSERT_TRUE(button->interactingWithButton);
     Swipe(500, 300);
     EXPECT_EQ(player->currentRollMultiplierIndex, 0);
-    button->OnRelease({10, 10}, true);
+    EXPECT_FALSE(button->changingMultiplier);
+    button->OnRelease({10, 10}, true);  // the throw still ends
+    EXPECT_FALSE(button->isPointerDown);
+    EXPECT_EQ(session->taps, 1);
 
     engine::PointerEventData down;
     down.position = {100, 500};

@@ -120,6 +120,7 @@ TEST_F(JackpotTest, TheSixthDoubleCompletesTheJackpot) {
     panel->onJackpotCompleteEvent.AddListener([&] { ++complete; });
     panel->onJackpotCompletedEvent.AddListener([&] { ++completed; });
     panel->onJackpotNotCompletedEvent.AddListener([&] { ++notCompleted; });
+    panel->UpdateUI();
     EXPECT_EQ(notCompleted, 1);
     PlayRoll({1, 2, 3, 4, 5, 6}, "COMPLETED");
     EXPECT_EQ(complete, 1);
