@@ -6,6 +6,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
@@ -24,6 +25,8 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
+#include "game/ui/effects/floating_object.h"
+#include "game/ui/hud/crowns_currency_widget.h"
 
 namespace GameplayTemplates {
 
@@ -245,8 +248,13 @@ GameplayHud* BuildGameplayHud(UIScreen& screen) {
     auto* go = engine::GameObject::Create("GameplayHud", screen.gameObject());
     Stretch(*go);
     auto* hud = go->AddComponent<GameplayHud>();
-    hud->currenciesHud = HudTemplates::BuildCurrencyBar(*go, {CurrencyType::ROLLS, CurrencyType::TOKENS,
-                                                               CurrencyType::CROWNS});
+    CurrenciesHud* bar = HudTemplates::BuildCurrencyBar(*go, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+    HudTemplates::AddCounter<CrownsCurrencyWidget>(*bar, HudTemplates::LookOf(CurrencyType::CROWNS), 350);
+    // Three counters across the bar.
+    for (auto& counter : bar->currencyWidgets)
+        if (auto* rect = engine::RectTransform::Of(counter->transform()))
+            rect->SetAnchoredPosition({rect->anchoredPosition().x - 175, rect->anchoredPosition().y});
+    hud->currenciesHud = bar;
     auto* exit = Box("Exit", go, {160, 100}, {-430, 780});
     exit->AddComponent<engine::Image>()->SetColor(kPanel);
     hud->exitButton = exit->AddComponent<engine::Button>();
@@ -301,6 +309,23 @@ RollRewardObject* AddTile(engine::GameObject* parent, GameplayRollWinScreen& scr
     return tile;
 }
 
+// The crown a super crown's hit or destruction sends to the crowns counter.
+engine::ObjectTemplate CrownFlightTemplate() {
+    return {"CrownFlight", [](engine::GameObject& root) {
+                root.AddComponent<engine::RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+                auto* effect = root.AddComponent<CrownFloatingObjectsEffect>();
+                auto* crown = Box("Crown", &root, {80, 80}, {0, 0});
+                auto* picture = crown->AddComponent<engine::Image>();
+                picture->SetColor(HudTemplates::LookOf(CurrencyType::CROWNS).iconColor);
+                picture->raycastTarget = false;
+                effect->floatingObject = crown->AddComponent<FloatingObject>();
+                effect->floatingObject->moveSpeed = 1500;
+                effect->amountText = Label(Box("Amount", &root, {200, 60}, {0, 70}), "Text", "", 40, kButton);
+                effect->spawnEvents.resize(2);  // a hit's crown, a destruction's prize
+                root.AddComponent<engine::Animator>();
+            }};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- screens
@@ -317,6 +342,7 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 Bind(root, Label(Box("LastRoll", &root, {1040, 60}, {0, -330}), "Text", "", 34), LastRollText);
                 GameplayHud* hud = BuildGameplayHud(*screen);
                 screen->jackpotButton = BuildJackpotWidget(&root, {0, 430}, true);
+                screen->crownFloatingObjectsEffectTemplate = CrownFlightTemplate();
                 screen->rollButton = BuildRollButton(&root);
                 if (auto* bar = hud->currenciesHud.Get())
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/board_object.h"
 #include "game/gameplay/gameplay_screen.h"
 #include "game/ui/hud/currencies_hud.h"
 #include "game/services/iron_source_plugin.h"
@@ -132,6 +133,37 @@ TEST_F(GameplayScreenTest, ACrownHitAddsHalfASecondBeforeTheCrownsFly) {
     Wait(0.1);
     EXPECT_TRUE(crowns->gameObject()->activeSelf());  // its collect effect shows it
     EXPECT_TRUE(WinScreenShown());
+}
+
+// ---------------------------------------------------------------- super crown
+
+TEST_F(GameplayScreenTest, ARollFliesOneCrownForItsHitsAndThePrizeForTheDestruction) {
+    SuperCrownData crown;
+    crown.totalLifePoints = 10;
+    crown.remainingLifePoints = 5;
+    crown.simulatedRemainingLifePoints = 4;
+    crown.destroyCrownPrize = 25;
+    player->superCrown = crown;
+    auto* object = engine::GameObject::Create("SuperCrown")->AddComponent<BoardObject>();
+    session->OnSuperCrownHit.Raise(object);
+    auto* effect = screen->crownFloatingObjectsEffect.Get();
+    ASSERT_NE(effect, nullptr);
+    auto* flying = effect->floatingObject->gameObject();
+    EXPECT_TRUE(flying->activeSelf());
+    EXPECT_FALSE(effect->amountText->gameObject()->activeSelf());  // a hit's crown carries no amount
+    flying->SetActive(false);
+    session->OnSuperCrownHit.Raise(object);
+    EXPECT_FALSE(flying->activeSelf()) << "one hit crown per roll";
+    session->OnSuperCrownDestroyed.Raise(object);
+    EXPECT_TRUE(flying->activeSelf());
+    EXPECT_EQ(effect->amountText->text(), "25");
+
+    // The next roll: a hit that leaves the crown without health flies nothing.
+    player->OnDiceRollStartComplete.Raise();
+    flying->SetActive(false);
+    player->superCrown->simulatedRemainingLifePoints = 0;
+    session->OnSuperCrownHit.Raise(object);
+    EXPECT_FALSE(flying->activeSelf());
 }
 
 // ---------------------------------------------------------------- cash-out reward
