@@ -90,6 +90,8 @@ void GameplayScreen::OnEnable() {
     CheckShowOutOfRollsFloatingButton();
     calledClaimAdWatchRolls = false;
     SetActive(attackItemHolder.Get(), false);
+    // Shown after the session chose its world: catch up with it.
+    if (auto* session = subscribedSession_.Get(); session && session->worldData()) OnSetWorldData();
 }
 
 void GameplayScreen::OnDisable() {

@@ -145,10 +145,10 @@ std::string Join(const std::vector<int32_t>& values, const char* separator) {
 // The dice faces of the last roll, its hits and what it won.
 std::string LastRollText() {
     auto* player = PlayerManager::Instance();
-    if (!player || !player->diceGameStartData || !player->diceGameEndData) return "";
-    std::string text = "Dice " + Join(player->diceGameStartData->diceRolls, "-");
-    if (auto* session = GameplayManager::Instance())
-        text += ", hits " + std::to_string(session->destroyedDestroyableDatas.size() + session->hitUndestroyableDatas.size());
+    auto* session = GameplayManager::Instance();
+    if (!player || !session || session->wantedRoll.empty() || !player->diceGameEndData) return "";
+    std::string text = "Dice " + Join(session->wantedRoll, "-") + ", hits " +
+                       std::to_string(session->destroyedDestroyableDatas.size() + session->hitUndestroyableDatas.size());
     std::string won;
     for (CurrencyType currency : {CurrencyType::TOKENS, CurrencyType::ROLLS, CurrencyType::ATM_CASH,
                                   CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS}) {
@@ -241,6 +241,7 @@ RollButton* BuildRollButton(engine::GameObject* parent) {
     button->onboadingPressDragHolder = Box("PressDragHint", go, {60, 60}, {0, 0});
 
     go->AddComponent<RollButtonPressEffect>()->Bind(button);
+    go->SetActive(false);  // the screen shows it when a roll can be thrown
     return button;
 }
 
