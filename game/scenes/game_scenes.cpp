@@ -15,7 +15,7 @@
 #include "game/scenes/board_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/ui_templates.h"
-#include "game/scenes/world_scene.h"
+#include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -109,8 +109,7 @@ void RegisterAll(engine::App& app) {
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();
     });
     app.RegisterScene("GameMenu", [] { engine::GameObject::Create("GameMenu"); });
-    for (const char* worldId : kWorldScenes)
-        app.RegisterScene(worldId, [worldId] { BuildWorldScene(worldId); });
+    RegisterWorldScenes(app);
 }
 
 }  // namespace GameScenes

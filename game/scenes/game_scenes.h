@@ -8,8 +8,6 @@
 namespace GameScenes {
 
 inline constexpr const char* kStartScene = "Start";
-// The worlds' scenes, named by world id.
-inline constexpr const char* kWorldScenes[] = {"world_0", "world_1", "world_2"};
 
 // The app-lifetime managers, in the order the start scene creates them.
 std::vector<engine::ObjectTemplate> ManagerTemplates();

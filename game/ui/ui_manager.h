@@ -176,7 +176,8 @@ private:
     // Session start and the popups that chain on closes.
     void OnClosePopupCheck(UIPopupId popupId, bool forced);
     void RouteClosedPopup(UIPopupId popupId, bool forced);
-    void ContinueSessionStart() { CheckSessionStartPopups(); }
+    // Moves the sequence on, once the roll loop has begun it.
+    void ContinueSessionStart();
     bool RunSessionStartStage();
     void OnRefundPlayerTourneyEntryFeeComplete();
     // Every active screen's currency bar counts up to the balance within maxDuration seconds.
@@ -217,6 +218,7 @@ private:
     UIPopupId previousPopupId = UIPopupId::None;
     engine::Ref<UIPopup> currentPopup_;
     SessionStartStage sessionStartState = SessionStartStage::Start;
+    bool sessionStartBegun_ = false;
     engine::Ref<engine::GameObject> connectingWidget_;
     bool tournamentResetUIFlowStarted_ = false;
     std::string tourneyClaimRewardSource_;

@@ -39,6 +39,7 @@ bool ShouldShowAtmAlert(const PlayerManager& player) {
 }  // namespace
 
 void UIManager::BeginSessionStartSequence(std::function<void()> callback) {
+    sessionStartBegun_ = true;
     OnStartSessionDoneCallback = std::move(callback);
     if (!CheckSessionStartPopups()) EndSessionStartSequence(false);
 }
@@ -163,6 +164,12 @@ void UIManager::UpdateActiveCurrencyBars(float maxDuration) {
 
 // ------------------------------------------------------------------ close handler
 
+void UIManager::ContinueSessionStart() {
+    // Popups closed before the world was entered (an error on the loading screen) leave the
+    // stages for the world: shown there, their popups would go with the scene change unanswered.
+    if (sessionStartBegun_) CheckSessionStartPopups();
+}
+
 void UIManager::OnClosePopupCheck(UIPopupId popupId, bool forced) {
     DebugLogs::Log("OnClosePopupCheck(): popupId = " + std::string(engine::EnumToName(popupId)));
     RouteClosedPopup(popupId, forced);
@@ -180,7 +187,7 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
         case UIPopupId::IapNotInitializedPopup:
         case UIPopupId::ATMSecurityPopup:
         case UIPopupId::TourneyGenericPopup:
-            CheckSessionStartPopups();
+            ContinueSessionStart();
             return;
         case UIPopupId::DailyRewardWatchAdPopup: {
             // Going to the daily-reward game, the player leaves the sequence.
@@ -188,7 +195,7 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
                            nextScreenIds.end();
             auto* popup = dynamic_cast<DailyRewardWatchAdPopup*>(GetPopup(popupId));
             if (leaving || (popup && popup->AdAccepted())) return;
-            CheckSessionStartPopups();
+            ContinueSessionStart();
             return;
         }
         case UIPopupId::ErrorPopup: {
@@ -199,7 +206,7 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
             auto type = popup->activeType;
             if (type == ErrorType::InternetConnection || type == ErrorType::IapError ||
                 type == ErrorType::IapCanceled)
-                CheckSessionStartPopups();
+                ContinueSessionStart();
             return;
         }
         case UIPopupId::OutOfRollsIapPopup: {
@@ -211,7 +218,7 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
             } else {
                 showOutOfRollsFloatingButton = false;
             }
-            if (!wasShown) CheckSessionStartPopups();
+            if (!wasShown) ContinueSessionStart();
             return;
         }
         case UIPopupId::ATMCashoutRedeemPopup:
@@ -225,10 +232,10 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
                 OnClosePopupTourneyClaimRewardUIFlowCheck(popupId, forced);
             return;
         case UIPopupId::StarterPackIapPopup:
-            if (!iapPurchaseStarted_) CheckSessionStartPopups();
+            if (!iapPurchaseStarted_) ContinueSessionStart();
             return;
         case UIPopupId::TourneyLeaderboardPopup:
-            if (!tourneyClaimRewardUIFlowStarted_) CheckSessionStartPopups();
+            if (!tourneyClaimRewardUIFlowStarted_) ContinueSessionStart();
             return;
         default:
             return;
