@@ -57,14 +57,28 @@ void RollsCurrencyWidget::UpdateMultiplierUI() {
                          player->GetSpecificRollMultiplierLightColor(0));
 }
 
+// A counter that sits on no roll button (a menu's bar) collects as every counter of the bar does.
+
 void RollsCurrencyWidget::StartCollectEffect() {
     auto* button = rollButton.Get();
-    if (button && !(button->isActiveAndEnabled() && button->inputEnabled)) button->ShowButton(true, false);
+    if (!button) {
+        CurrencyWidget::StartCollectEffect();
+        return;
+    }
+    if (!(button->isActiveAndEnabled() && button->inputEnabled)) button->ShowButton(true, false);
 }
 
-void RollsCurrencyWidget::PlayCollectEffect() { OnCollectStartEffect.Invoke(); }
+void RollsCurrencyWidget::PlayCollectEffect() {
+    if (!rollButton) CurrencyWidget::PlayCollectEffect();
+    OnCollectStartEffect.Invoke();
+}
 
 engine::Coroutine RollsCurrencyWidget::EndCollectEffectTask() {
+    if (!rollButton) {
+        co_await CurrencyWidget::EndCollectEffectTask();
+        OnCollectEndEffect.Invoke();
+        co_return;
+    }
     co_await engine::WaitForSecondsRealtime(0.5);
     OnCollectEndEffect.Invoke();
     if (auto* button = rollButton.Get()) button->OnRollsCollectEffectEnded();

@@ -250,7 +250,11 @@ GameplayHud* BuildGameplayHud(UIScreen& screen) {
     Stretch(*go);
     auto* hud = go->AddComponent<GameplayHud>();
     CurrenciesHud* bar = HudTemplates::BuildCurrencyBar(*go, {CurrencyType::ROLLS, CurrencyType::TOKENS});
-    HudTemplates::AddCounter<CrownsCurrencyWidget>(*bar, HudTemplates::LookOf(CurrencyType::CROWNS), 350);
+    auto* crowns = HudTemplates::AddCounter<CrownsCurrencyWidget>(*bar, HudTemplates::LookOf(CurrencyType::CROWNS), 350);
+    // Crowns land where the counter's icon, or its whole panel once enrolled, stands.
+    auto* crownsTarget = engine::GameObject::Create("CrownsTarget", crowns->gameObject());
+    crownsTarget->AddComponent<engine::RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {0, 0});
+    crowns->dummyTargetTransform = engine::RectTransform::Of(crownsTarget->transform());
     // Three counters across the bar.
     for (auto& counter : bar->currencyWidgets)
         if (auto* rect = engine::RectTransform::Of(counter->transform()))

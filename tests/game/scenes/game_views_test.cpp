@@ -99,16 +99,24 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [1] Watch\n"
               "  [2] No thanks\n"
               "== GameplayScreen ==\n"
+              "  [~] Rolls 25\n"
+              "  [-] Tokens 0\n"
+              "  [-] Crowns 0/0\n"
+              "  [-] Exit\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n");
+              "  [-] Doubles 0/6\n");
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"
+              "  [1] Rolls 25\n"
+              "  [-] Tokens 0\n"
+              "  [-] Crowns 0/0\n"
+              "  [-] Exit\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n");
+              "  [-] Doubles 0/6\n");
 }
 
 }  // namespace
