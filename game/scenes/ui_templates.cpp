@@ -15,6 +15,7 @@
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/gameplay_templates.h"
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
@@ -334,6 +335,8 @@ void ConfigureUIManager(UIManager& ui) {
     };
     HudTemplates::ConfigureCollectAnims(ui);
     LandingTemplates::Configure(ui);
+    // Before the homepage's: it adds its world widgets to the gameplay screen made here.
+    GameplayTemplates::Configure(ui);
     HomepageTemplates::Configure(ui);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <map>
+
+#include "engine/core/event.h"
+#include "game/core/global_enums.h"
 
 #include "engine/core/coroutine.h"
 #include "game/core/singleton.h"
@@ -25,6 +29,17 @@ public:
     int32_t adsOportunity = NONE;
     void AddAdOportunity(ADOPORTUNITY adOp) { adsOportunity |= adOp; }
     int32_t GetAdOportunities() const { return adsOportunity; }
+
+    // --- post-roll offers. Which offer applies, and its screen, come with the post-roll ad screens;
+    // until then no offer is shown and the roll goes on at once.
+    bool TryShowPostRollAdOpportunity() { return false; }
+    bool TryShowPostRollResultsAdOpportunity() { return false; }
+    void ResetEarlyAdOpportunities() { adsOportunity = NONE; }
+    void ResetAllAdOpportunities() { adsOportunity = NONE; }
+    // The amounts an accepted offer paid; the player declined; no ad could be shown.
+    engine::Event<const std::map<GlobalEnums::CurrencyType, int>&> OnPostRollAdOpportunityAcceptedAndCompleted;
+    engine::Event<> OnPostRollAdOpportunityRejected;
+    engine::Event<> OnPostRollAdOpportunityFailed;
 
     // After that many seconds, the wrapper's LoadNextIAAd.
     void LoadNextInterstitialVideoAd(float seconds);

@@ -163,7 +163,7 @@ TEST_F(LandingFlow, ANewPlayerSignsInAsAGuestAndTheChainEndsInTheStartingWorld) 
     EXPECT_NE(first.First().find(kGuestButton), std::string::npos) << first.First();
     EXPECT_NE(first.First().find("Terms of Service"), std::string::npos) << "the legal line";
     EXPECT_NE(first.Last().find(kGameplay), std::string::npos) << first.Last();
-    EXPECT_NE(first.Last().find("Rolls: 75"), std::string::npos) << "50 to start, 25 welcome rolls\n" << first.Last();
+    EXPECT_NE(first.Last().find("Rolls 75"), std::string::npos) << "50 to start, 25 welcome rolls\n" << first.Last();
     EXPECT_NE(first.result.err.find("Scene loaded: world_0"), std::string::npos);
 
     const std::string uid = Uid();
@@ -180,7 +180,7 @@ TEST_F(LandingFlow, ANewPlayerSignsInAsAGuestAndTheChainEndsInTheStartingWorld) 
     EXPECT_EQ(second.result.exitCode, 0) << second.result.Describe();
     EXPECT_NE(second.First().find(kGuestButton), std::string::npos) << second.First();
     EXPECT_NE(second.Last().find(kGameplay), std::string::npos) << second.Last();
-    EXPECT_NE(second.Last().find("Rolls: 75"), std::string::npos) << second.Last();
+    EXPECT_NE(second.Last().find("Rolls 75"), std::string::npos) << second.Last();
     EXPECT_EQ(Uid(), uid);
     calls = Calls();
     ASSERT_GE(calls.size(), 2u);

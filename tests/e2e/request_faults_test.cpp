@@ -92,7 +92,8 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
     client.Stop(SIGTERM);
 
     ASSERT_TRUE(peak);
-    EXPECT_LT(*peak, 320.0) << "the client held far more than a reply's limit";
+    // The sanitizer build's client alone takes some 300 MiB; holding the 400 MB reply would double it.
+    EXPECT_LT(*peak, 450.0) << "the client held far more than a reply's limit";
 
     std::map<std::string, int> counted;
     std::map<std::string, int> chainCalls;

@@ -101,8 +101,12 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [1] Watch\n"
               "  [2] No thanks\n"
               "== GameplayScreen ==\n"
+              "  [~] Rolls 25\n"
+              "  [-] Tokens 0\n"
+              "  [-] Crowns 0/0\n"
+              "  [-] Exit\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n"
+              "  [-] Doubles 0/6\n"
               "  [~] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
               "  [~] Home\n");
@@ -112,11 +116,15 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"
+              "  [1] Rolls 25\n"
+              "  [-] Tokens 0\n"
+              "  [-] Crowns 0/0\n"
+              "  [-] Exit\n"
               "  Zozuzar Udeve\n"
-              "  Rolls: 25\n"
-              "  [1] Progress info\n"
+              "  [-] Doubles 0/6\n"
+              "  [2] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [2] Home\n");
+              "  [3] Home\n");
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(CollectDispatchTest, NothingToFlyToOrNothingToFlyAnswersAtOnce) {
         {"a kind with no effect", {CurrencyType::TOKENS}, true, CollectAnimRewardType::Collectible, 3},
         {"no gameplay screen", {CurrencyType::TOKENS}, true, CollectAnimRewardType::EndGamePuzzle, 1},
     };
-    auto id = GlobalEnums::UIScreenId::MainMenu;
+    // Screens of their own, clear of the ids the game configures (the gameplay screen has a card).
+    auto id = GlobalEnums::UIScreenId::Rewards;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         done.clear();

@@ -1,0 +1,54 @@
+#include "game/gameplay/empty_dice_controller_widget.h"
+
+#include "game/gameplay/gameplay_manager.h"
+
+void EmptyDiceControllerWidget::OnEnable() {
+    Selectable::OnEnable();
+    inputEnabled = true;
+}
+
+void EmptyDiceControllerWidget::ActivateCanvasOverrideSorting(bool activate) {
+    if (auto* c = canvasOverrideSorting.Get()) c->overrideSorting = activate;
+}
+
+void EmptyDiceControllerWidget::OnPointerDown(engine::PointerEventData& eventData) {
+    Selectable::OnPointerDown(eventData);
+    Press(eventData.position);
+}
+
+void EmptyDiceControllerWidget::OnPointerUp(engine::PointerEventData& eventData) {
+    Selectable::OnPointerUp(eventData);
+    Release(eventData.position);
+}
+
+void EmptyDiceControllerWidget::Press(engine::Vector2 position) {
+    if (Ignored()) return;
+    OnRollInput.Raise();
+    pressStarted = true;
+    pointerStartPosition = position;
+}
+
+void EmptyDiceControllerWidget::Release(engine::Vector2 position) {
+    if (Ignored()) return;
+    if (pressStarted) {
+        const engine::Vector2 swipe = position - pointerStartPosition;
+        if (swipe.Magnitude() > dragThreshold) {
+            engine::Vector2 v = swipe.Normalized();
+            if (slingshotMechanic && v.y < 0) v = {-v.x, -v.y};
+            Swipe(v);
+        } else {
+            Tap();
+        }
+    }
+    pressStarted = false;
+}
+
+void EmptyDiceControllerWidget::Swipe(engine::Vector2 direction) {
+    if (usageType != UsageType::Gameplay) return;  // the minigames' managers take their own throws
+    if (auto* session = GameplayManager::Instance()) session->DoDiceRollJoystick(direction);
+}
+
+void EmptyDiceControllerWidget::Tap() {
+    if (usageType != UsageType::Gameplay) return;
+    if (auto* session = GameplayManager::Instance()) session->DoDiceRollTap();
+}
