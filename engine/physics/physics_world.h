@@ -65,6 +65,8 @@ public:
     std::vector<Rigidbody*> Rigidbodies() const;
 
     // Bookkeeping the components call.
+    // Applies pending membership changes now (not from inside a callback's dispatch).
+    void FlushPending() { Flush(); }
     void Register(Collider* collider);
     void Unregister(Collider* collider);
     void MarkDirty(Collider* collider);
