@@ -136,6 +136,10 @@ int Run(const Options& options) {
         player->popupWaitSeconds = engine::Settings::GetFloat("headlessPopupWaitSeconds", player->popupWaitSeconds);
         player->maxPopupPresses = int(std::min<int64_t>(
             engine::Settings::GetInt("headlessPopupPresses", player->maxPopupPresses), 1000000));
+        player->signInWith = engine::Settings::GetString("headlessSignIn");
+        player->linkWith = engine::Settings::GetString("headlessLink");
+        player->accountFoundAnswer =
+            engine::Settings::GetString("headlessAccountFound", player->accountFoundAnswer);
         engine::DontDestroyOnLoad(stand);
         headless = player;
     }

@@ -65,6 +65,9 @@ const std::vector<KnownSetting>& KnownSettings() {
         {"remoteConfig.display_onboarding", SettingType::Boolean},
         {"headlessPopupWaitSeconds", SettingType::Number, true},
         {"headlessPopupPresses", SettingType::Integer, true},
+        {"headlessSignIn", SettingType::String},
+        {"headlessLink", SettingType::String},
+        {"headlessAccountFound", SettingType::String},
     };
     return settings;
 }

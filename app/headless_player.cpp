@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/player/player_manager.h"
+#include "game/ui/account_found_popup.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
+#include "game/ui/log_in_popup.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -48,13 +50,65 @@ void HeadlessPlayer::Update() {
         subscribedTo_ = player;
     }
     AnswerErrorPopup();
+    AnswerAccountPopups();
+    LinkOnceSignedIn();
+    ChooseSignIn();
+}
 
+void HeadlessPlayer::ChooseSignIn() {
     auto* ui = UIManager::Instance();
     if (!ui || ui->CurrentScreenId() != GlobalEnums::UIScreenId::Landing) return;
     auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
     if (!landing || !landing->signInButtonsShown) return;
+    // A provider once: should its sign-in not go through, the choices come back and the guest
+    // sign-in is taken.
+    if (providerSignIns == 0 && !signInWith.empty()) {
+        bool offered = (signInWith == PlayerManager::SocialType::Facebook && landing->facebookButtonShown) ||
+                       (signInWith == PlayerManager::SocialType::Google && landing->googleButtonShown) ||
+                       (signInWith == PlayerManager::SocialType::Apple && landing->appleButtonShown);
+        if (offered) {
+            ++providerSignIns;
+            engine::Log::Info("Headless player signs in with " + signInWith);
+            if (signInWith == PlayerManager::SocialType::Facebook) landing->FacebookSignIn();
+            if (signInWith == PlayerManager::SocialType::Google) landing->GoogleSignIn();
+            if (signInWith == PlayerManager::SocialType::Apple) landing->AppleSignIn();
+            return;
+        }
+        engine::Log::Warning("Headless player: " + signInWith + " is not offered, signing in as a guest");
+    }
     ++guestSignIns;
     landing->OnGuestButton();
+}
+
+void HeadlessPlayer::LinkOnceSignedIn() {
+    auto* player = PlayerManager::Instance();
+    if (linkWith.empty() || linksStarted > 0 || !SignedIn() || !player) return;
+    ++linksStarted;
+    engine::Log::Info("Headless player links the account with " + linkWith);
+    player->LinkSocialAccount();
+}
+
+void HeadlessPlayer::AnswerAccountPopups() {
+    auto* ui = UIManager::Instance();
+    if (!ui) return;
+    auto current = ui->CurrentPopupId();
+    if (current == GlobalEnums::UIPopupId::ConnectPopup) {
+        auto* popup = dynamic_cast<LogInPopup*>(ui->GetPopup(current));
+        if (!popup) return;
+        engine::Button* button = linkWith == PlayerManager::SocialType::Facebook ? popup->button1.Get()
+                                 : linkWith == PlayerManager::SocialType::Google ? popup->button2.Get()
+                                                                                 : popup->closeButton.Get();
+        if (button && !button->Click()) popup->OnCloseButton();
+    } else if (current == GlobalEnums::UIPopupId::AccountFoundPopup) {
+        auto* popup = dynamic_cast<AccountFoundPopup*>(ui->GetPopup(current));
+        if (!popup) return;
+        ++accountFoundAnswers;
+        engine::Log::Info("Headless player answers the account-found popup: " + accountFoundAnswer);
+        engine::Button* button = accountFoundAnswer == "guest"   ? popup->button2.Get()
+                                 : accountFoundAnswer == "close" ? popup->closeButton.Get()
+                                                                 : popup->button1.Get();
+        if (button && !button->Click()) popup->OnCloseButton();
+    }
 }
 
 void HeadlessPlayer::AnswerErrorPopup() {

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/app.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/board/board_object.h"
 #include "game/board/board_object_behaviour_wave.h"
@@ -107,6 +108,8 @@ engine::Coroutine Board::CreateBoardObjectsByTypeCO(std::string objectsType, flo
     ForEachEntry(gridData_.get(),
                  [&](const Layout& entry, int32_t, int32_t) { count += Qualifies(entry, objectsType); });
     const float stepTime = count > 0 ? duration / static_cast<float>(count) : 0.0f;
+    const double start = engine::Time::GameTime();
+    int created = 0;
 
     // Each step reads the template as it then stands: one replaced or shortened meanwhile ends
     // the walk where it has no more entries.
@@ -118,7 +121,9 @@ engine::Coroutine Board::CreateBoardObjectsByTypeCO(std::string objectsType, flo
                     const Layout entry = t()->layout[z][x][y][l];
                     if (!Qualifies(entry, objectsType)) continue;
                     CreateEntry(entry, static_cast<int32_t>(x), static_cast<int32_t>(z));
-                    co_await engine::WaitForSeconds(stepTime);
+                    // Steps counted from the start, so frame lengths do not add up to a delay.
+                    const double due = start + stepTime * static_cast<double>(++created);
+                    co_await engine::WaitUntil([due] { return engine::Time::GameTime() >= due; });
                 }
     OnCreatedBoardObjectsAction.Raise(objectsType);
 }
@@ -275,6 +280,5 @@ std::vector<BoardObjectBehaviourDynamic*> Board::DynamicBehaviours() const {
 }
 
 void Board::SetDynamicState(BoardObjectBehaviourDynamic::DynamicState state) {
-    for (auto& ref : boardObjectBehaviourDynamics)
-        if (auto* behaviour = ref.Get()) behaviour->state = state;
+    ForEachDynamicBehaviour([state](BoardObjectBehaviourDynamic& behaviour) { behaviour.state = state; });
 }

@@ -102,8 +102,14 @@ public:
     void UnregisterDynamicBehaviour(BoardObjectBehaviourDynamic* behaviour);
     void RegisterWaveBehaviour(BoardObjectBehaviourWave* behaviour);
     void UnregisterWaveBehaviour(BoardObjectBehaviourWave* behaviour);
-    // The registered dynamic behaviours that are still alive, in order (what a throw walks).
+    // The registered dynamic behaviours that are still alive, in order; a new list.
     std::vector<BoardObjectBehaviourDynamic*> DynamicBehaviours() const;
+    // Calls f on each of them in order, allocating nothing: what a throw does at every step.
+    template <class F>
+    void ForEachDynamicBehaviour(F&& f) const {
+        for (size_t i = 0; i < boardObjectBehaviourDynamics.size(); ++i)
+            if (BoardObjectBehaviourDynamic* behaviour = boardObjectBehaviourDynamics[i].Get()) f(*behaviour);
+    }
     // Sets `state` on every registered dynamic behaviour.
     void SetDynamicState(BoardObjectBehaviourDynamic::DynamicState state);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/collision.h"
 #include "game/board/model_loader.h"
 #include "game/worlds/world_records.h"
+#include "game/worlds/world_save_records.h"
 
 class Board;
 class BoardObjectModel;
@@ -68,7 +69,8 @@ public:
     virtual void OnWillTeleport() {}
     virtual void OnTeleported() {}
 
-    // Raises the state event, then hides the object (destroyed) or shows it.
+    // Raises the state event and hides the object (destroyed, after the event) or shows it
+    // (whole, before the event).
     void OnDestroyableStateChanged(bool destroyed);
     void OnCollideEffectEnd() { OnCollideEffectEndAction.Raise(); }
     void OnDestroyEffectEnd() { OnDestroyEffectEndAction.Raise(); }
@@ -86,4 +88,8 @@ public:
     bool IsObjectActive() const;
     // The record's type ("" without one).
     const std::string& objectType() const;
+    // The worlds manager, the board and its world record, without which nothing is saved.
+    bool HasSaveContext() const;
+    // The object's saved record in "wsd.dat", or none.
+    WorldBoardObjectSaveData* GetSaveData() const;
 };

@@ -1,6 +1,10 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 
 class BoardObject;
 
@@ -9,9 +13,14 @@ class BoardObject;
 // and unsubscribes each time it is disabled with one: a hidden object's behaviours hear nothing.
 class BoardObjectBehaviour : public engine::Component {
 public:
-    BoardObject* parentObject() const { return parentObject_.Get(); }
+    BoardObject* parentObject() const;
     // Stores the parent and subscribes to it (a previous parent loses the subscriptions).
     virtual void SetParentObject(BoardObject* parent);
+
+    // Whether the other side of a contact is tagged so: a collider by its object, a collision by
+    // the other body's object (or the collider's, without a body).
+    static bool HasTag(const engine::Collider* other, std::string_view tag);
+    static bool HasTag(const engine::Collision& collision, std::string_view tag);
 
 protected:
     void OnEnable() override;

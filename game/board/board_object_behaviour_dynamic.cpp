@@ -11,6 +11,10 @@ bool BoardObjectBehaviourDynamic::IsLive() {
     return engine::Physics::autoSimulation();
 }
 
+Board* BoardObjectBehaviourDynamic::registeredBoard() const {
+    return registeredBoard_.Get();
+}
+
 void BoardObjectBehaviourDynamic::SetParentObject(BoardObject* parent) {
     BoardObjectBehaviour::SetParentObject(parent);
     Board* board = parent ? parent->board.Get() : nullptr;

@@ -52,7 +52,7 @@ protected:
     void OnDestroy() override;
 
     // The board this behaviour registered with, if any.
-    Board* registeredBoard() const { return registeredBoard_.Get(); }
+    Board* registeredBoard() const;
     // Writes the object's pose from a record.
     void ApplyPose(engine::Vector3 position, engine::Vector3 eulerAngles);
     // `active` = value; live and with a model, shows the model for true and hides it for false.

@@ -41,7 +41,7 @@ public:
 
     // The token pop of an unbreakable that paid tokens, under this model.
     void AddTokenPopComponent();
-    // The reward popping out of a destroyed breakable, beside its object; none for NO_WIN, a
-    // missing template or a picture list too short for the type.
+    // The reward popping out of a destroyed breakable, beside its object; none for NO_WIN or
+    // without a template. A picture list too short for the type leaves the picture as it was.
     class BreakableRewardAnimation* CreateRewardAnimation(GlobalEnums::EndGameRewardType type);
 };

@@ -48,7 +48,7 @@ void TextureCacheManager::AddTextureRef(const std::string& address,
 void TextureCacheManager::PrecacheTexture(const std::string& address) {
     if (FindTexture(address)) return;
     if (!textureLoadingQueue) {
-        DebugLogs::LogWarning("Picture not precached, the image cache is disabled: " + address);
+        DebugLogs::LogWarning("Picture not precached, the image cache is disabled");
         return;
     }
     textureLoadingQueue->Run(LoadTextureFromServer(address));
@@ -75,7 +75,7 @@ void TextureCacheManager::SetPicture(Target* target, const std::string& address,
     }
     if (!textureLoadingQueue) {
         // The caller's follow-up still runs, as after a failed download.
-        DebugLogs::LogWarning("Picture not set, the image cache is disabled: " + address);
+        DebugLogs::LogWarning("Picture not set, the image cache is disabled");
         if (callback) callback(handle.Get());
         return;
     }
@@ -97,8 +97,9 @@ engine::Coroutine TextureCacheManager::DownloadAndSet(engine::Ref<TextureCacheMa
 
 engine::Coroutine TextureCacheManager::LoadTextureFromServer(std::string address) {
     std::shared_ptr<engine::Texture2D> texture;
+    // A picture's address may name a player (a profile picture): no log line carries it.
     if (!IsFetchableAddress(address)) {
-        DebugLogs::LogError("Picture download refused, not https: " + address);
+        DebugLogs::LogError("Picture download refused, not https");
     } else {
         engine::HttpRequest request;
         request.method = "GET";
@@ -110,15 +111,14 @@ engine::Coroutine TextureCacheManager::LoadTextureFromServer(std::string address
         // The reply lives in the future's shared state, which answer keeps.
         const engine::HttpResponse& response = co_await answer;
         if (!response.Answered()) {
-            DebugLogs::LogError("Picture download failed: " + address + ": " + response.transportError);
+            DebugLogs::LogError("Picture download failed: " + response.transportError);
         } else if (response.status < 200 || response.status >= 300) {
-            DebugLogs::LogError("Picture download failed: " + address + ": HTTP " +
-                                std::to_string(response.status));
+            DebugLogs::LogError("Picture download failed: HTTP " + std::to_string(response.status));
         } else if (response.body.size() > MaxImageBytes) {
-            DebugLogs::LogError("Picture download failed: " + address + ": answer larger than " +
+            DebugLogs::LogError("Picture download failed: answer larger than " +
                                 std::to_string(MaxImageBytes) + " bytes");
         } else if (!(texture = engine::DecodeImage(response.body, MaxImageSide))) {
-            DebugLogs::LogError("Picture download failed: " + address + ": not a picture");
+            DebugLogs::LogError("Picture download failed: not a picture");
         } else {
             texture->name = address;
         }

@@ -128,6 +128,8 @@ void PlayerManager::DeletePlayerLocalData() {
 
 void PlayerManager::ResetUserData() {
     playerCredentials = PlayerCredentials{};
+    // A new player is a new identity for the services that key on it.
+    playerCredentials.playerGUID = NewGuid();
     playerData = PlayerData{};
     playerData.balance = Balance{};
     playerLocalData = PlayerLocalData{};
@@ -142,6 +144,8 @@ void PlayerManager::ResetUser(bool goToLandingScreen) {
     DeletePlayerLocalData();
     if (auto* worlds = WorldsManager::Instance()) worlds->DeleteAllSaveData();
     ResetGameData();
+    // The tutorial step and the rest of the app status were the old account's.
+    userAppStatus.reset();
     currentRollMultiplierIndex = 0;
     if (goToLandingScreen) GoToLandingScreen();
 }
@@ -332,7 +336,7 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         if (socialTypeToLoginTo.empty())
             GetGameData();
         else
-            DebugLogs::LogWarning("Provider sign-in is not available in this build");
+            SocialLogin();
     } else if (status == "DELETED") {
         ResetUser(true);
     } else if (status == "BLOCKED") {
@@ -433,6 +437,8 @@ void PlayerManager::GetGameData() {
 }
 
 void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
+    // An answer for an account this device has since forgotten is not this player's state.
+    if (IsOfForgottenAccount(request)) return;
     auto* call = dynamic_cast<GameDataRequest*>(request.get());
     if (auto reply = call ? call->ReadResponse<GameDataRequest::ResponseHelper>() : std::nullopt) {
         playerData.worldDefinitionDTOs = reply->worldGameDataList;
@@ -456,6 +462,11 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
             playerLocalData.breakablesResetTime = reply->breakablesResetTime;
             SavePlayerLocalData();
         }
+        const auto& credentials = playerCredentials;
+        SetUserProperties(credentials.playerId, credentials.playerEmail, credentials.playerFirstName,
+                          credentials.playerLastName, !credentials.socialId.empty(),
+                          credentials.socialId == SocialType::Facebook, playerData.balance.rolls,
+                          playerData.balance.tokens, credentials.createdAt);
         rollsRemainingToUnlockTourney = reply->remainingRollsToUnlockTourney;
         DebugLogs::Log("Game data loaded");
     }

@@ -14,6 +14,7 @@
 #include "game/core/singleton.h"
 #include "game/net/held_requests.h"
 #include "game/net/network_request.h"
+#include "game/net/requests/account_requests.h"
 #include "game/player/player_cached_state.h"
 #include "game/player/player_records.h"
 
@@ -299,6 +300,32 @@ public:
     void RetryRequest(RequestPtr request);
     void GetGameData();
 
+    // ================================================================ social sign-in and linking
+    using SocialConnectReply = SocialAccountRequest::ResponseHelper;
+    // Starts the sign-in of the provider chosen at login (socialTypeToLoginTo).
+    void SocialLogin();
+    // One provider's interactive sign-in; once it completes, the social connect is sent. A failed or
+    // cancelled one ends the sign-in; chosen at login, the landing screen offers its choices again.
+    void FacebookSignIn();
+    void GoogleSignIn();
+    void AppleSignIn();
+    // Opens the connect popup; a link made from it earns the linking rolls.
+    void LinkSocialAccount();
+    // The account-found popup for an account found (102) or a mismatch (104); nothing otherwise.
+    void ShowAccountFoundPopup(const SocialConnectReply& reply);
+    // Silent sign-in with the stored provider; a changed provider token is sent to the server.
+    void GetUserSocialToken();
+    // The account-found popup's choices: switch to the account that owns the sign-in, or go on
+    // with the current one.
+    void UpdateUserId(const SocialConnectReply& reply);
+    void ContinueAsGuest();
+    // Passes the player's identity to the analytics services.
+    void SetUserProperties(const std::string& userId, const std::string& userEmail,
+                           const std::string& firstName, const std::string& lastName, bool registered,
+                           bool facebookLoggedIn, int32_t rolls, int32_t tokens,
+                           const std::string& createdAt);
+    // ================================================================ end of social sign-in and linking
+
     // --- requests waiting for the player (the error popups answer for them)
     // Keeps a failed request until the player answers the server-error popup; a failed
     // authentication is kept as "authenticate again".
@@ -319,6 +346,107 @@ public:
 
     int requestedAds = 0;
 
+    // ================================================================== rewards, Varnel and competitions
+    // Server operations of the rewards store, the attack game and both kinds of competition, with the
+    // queries over what they store. Each sends its call and reports through its event.
+
+    // --- rewards catalogue, orders, membership card and cash-out
+    void GetRewardsList();
+    std::optional<RewardData> GetRewardData(const std::string& rewardId) const;
+    void RedeemReward(const std::string& rewardId);
+    void ClaimReward(const std::string& refId);
+    void RefundReward(const std::string& refId);
+    void GetOrderHistory();
+    void PayPalClaim(int64_t createdAt);
+    void PayPalRetry(int64_t createdAt);
+    void GetMembershipCard();
+    void RollbackMembershipCard();
+    void CollectCashoutMinigameReward();
+    void CollectCashoutMinigameRedeem(const std::string& email);
+    const std::optional<CashoutRewardData>& GetCashoutRewardData() const { return cashoutRewardData; }
+    void GetCashoutWinners();
+    // Revealed with all six pieces.
+    bool IsMembershipCardComplete() const;
+    // Complete and not expired by the server clock.
+    bool HasValidMembershipCardComplete() const;
+
+    // --- Varnel, ATM attack and revenge
+    void GetVarnel();
+    void UpdateATMAttackMinigame(bool targetHit);
+    void GetAttacksList();
+    bool IsRevengeAvailable() const;
+    void StartRevenge(const std::string& revengeTargetUid);
+
+    // --- crown tournaments and Royale
+    // A tier's period ended over a minute ago and the tournament data was not asked for in the last minute.
+    bool CheckTournamentReset() const;
+    void GetUserTournamentData();
+    // The period-end load: the ended period's unclaimed prizes, then its leaderboards where there are prizes.
+    void StartTournamentResetApiFlow();
+    void GetPreviousTournamentUnclaimedPrize();
+    void GetPreviousCrownRoyaleLeaderboard();
+    void GetPreviousCrownTournamentLeaderboard();
+    void GetCrownTournamentCurrentLeaderboard();
+    void GetCrownRoyaleCurrentLeaderboard();
+    void GetCrownTournamentWinners();
+    void GetCrownRoyaleWinners();
+    // Cash and gift-card prizes go to the redeem popup for the payout address; the rest is claimed at once.
+    void ClaimTournamentRewards(GlobalEnums::TournamentType type);
+    // Hand the tier's cash or gift-card prize to the redeem popup; false when there is none to hand over.
+    bool TryClaimTournamentCashReward(GlobalEnums::TournamentType type);
+    bool TryClaimTournamentGiftCardReward(GlobalEnums::TournamentType type);
+    void ClaimCrownTournamentPrize();
+    void ClaimCrownRoyalePrize();
+    int32_t GetAmountFromTournamentEventRewards(std::string_view currencyCode,
+                                                GlobalEnums::TournamentType type) const;
+    int32_t GetAmountFromCrownTournamentRewards(std::string_view currencyCode) const;
+    int32_t GetAmountFromCrownRoyaleRewards(std::string_view currencyCode) const;
+    // The prize tag of a tier's cash prize.
+    static std::string GetExtraInfo(GlobalEnums::TournamentType type);
+
+    // --- cash tourneys and red dots
+    void GetAvailableTourneys();
+    // One total per currency over the template's prize pool, in the order the currencies first appear.
+    std::vector<RewardResultData> GetTourneyPrizePoolSums(const std::string& templateId) const;
+    void JoinTourney(const std::string& templateId, bool isFree);
+    // The running session from a join answer; the tourney board's super crown moves to a new spot.
+    void StartTourneyMinigameSession(const PlayerTourneySessionData& session);
+    void UpdatePlayerTourneySession();
+    void EndPlayerTourneySession();
+    void ResetTourneyCrownHits() { tourneyCrownHits = 0; }
+    void GetTourneyHistory();
+    void GetTourneyLeaderboard(const std::string& eventId);
+    void ClaimTourneyPrize(const std::string& tourneyId);
+    void RefundPlayerTourneyEntryFee();
+    static bool IsTourneyRefundable(const std::optional<TourneyHistoryData>& entry);
+    std::vector<TourneyHistoryData> GetRefundableTourneys() const;
+    // An uncollected prize waits, the mode is unlocked and the badge was not dismissed today.
+    bool ShouldShowRedDot(GlobalEnums::RedDotSource source) const;
+    // Hides the source's badge until local midnight.
+    void DismissRedDot(GlobalEnums::RedDotSource source);
+    // Local midnight of the device's current day, in ticks of 100 ns since 0001-01-01.
+    static int64_t LocalDayStartTicks();
+
+private:
+    void OnRedeemRewardRetrieved(const RequestPtr& request);
+    void OnClaimRewardRetrieved(const RequestPtr& request);
+    void OnRefundRewardRetrieved(const RequestPtr& request);
+    void OnPayPalAnswer(const RequestPtr& request, engine::Event<>& completion);
+    void OnAttackThrowRetrieved(const RequestPtr& request);
+    void OnUserTournamentDataRetrieved(const RequestPtr& request);
+    void OnUnclaimedTournamentPrizeRetrieved(const RequestPtr& request);
+    void OnPreviousCrownRoyaleLeaderboardRetrieved(const RequestPtr& request);
+    void OnPreviousCrownTournamentLeaderboardRetrieved(const RequestPtr& request);
+    void OnCrownPrizeClaimed(const RequestPtr& request, engine::Event<>& completion);
+    void OnJoinTourneyRetrieved(const RequestPtr& request);
+    void OnEndTourneySessionRetrieved(const RequestPtr& request);
+    void OnTourneyLeaderboardRetrieved(const RequestPtr& request);
+    // Ends the period-end load: the flag cleared, the completion raised.
+    void EndTournamentResetApiFlow();
+    // A handler that cannot go on without the answer's content got none: nothing is stored and the
+    // server-error popup offers to send the request again, so no caller waits for nothing.
+    void ReportEmptyAnswer(const RequestPtr& request);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -333,6 +461,30 @@ private:
     void ForgetRequestsOfAccount();
     bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);
+
+    // ---------------------------------------------------------------- social sign-in and linking
+    enum class SocialProvider { Facebook, Google, Apple };
+    void StartProviderSignIn(SocialProvider provider);
+    // Subscribes (or removes) the sign-in's completion and failure handlers; at most one of each.
+    void SetProviderSignInHandlers(SocialProvider provider, bool subscribed);
+    void OnProviderSignInComplete(SocialProvider provider);
+    void OnProviderSignInFailed(SocialProvider provider);
+    void OnFacebookSignInComplete() { OnProviderSignInComplete(SocialProvider::Facebook); }
+    void OnGoogleSignInComplete() { OnProviderSignInComplete(SocialProvider::Google); }
+    void OnAppleSignInComplete() { OnProviderSignInComplete(SocialProvider::Apple); }
+    void OnFacebookSignInFailed() { OnProviderSignInFailed(SocialProvider::Facebook); }
+    void OnGoogleSignInFailed() { OnProviderSignInFailed(SocialProvider::Google); }
+    void OnAppleSignInFailed() { OnProviderSignInFailed(SocialProvider::Apple); }
+    void OnSocialAuthSuccess(const RequestPtr& request);
+    void HandleSocialConnectReply(const SocialConnectReply& reply);
+    // profilePicturePath = the provider's picture for that sign-in kind (absent without one); saves
+    // "pld.dat".
+    void TakeProviderPicture(const std::string& socialType);
+    void OnFacebookSilentLoginComplete();
+    void OnGoogleSilentLoginComplete();
+    void OnAppleSilentLoginComplete();
+    // The stored provider's current token, compared with the stored one.
+    void OnSilentSignInToken(const std::string& token);
     engine::Coroutine ResendAfterPause(RequestPtr request);
 
     // Authentications sent (or waiting for their automatic re-send) and not answered yet.

@@ -18,6 +18,8 @@
 #include "game/net/game_network_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/account_popup_templates.h"
+#include "game/scenes/board_templates.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/local_notification_service.h"
@@ -144,8 +146,8 @@ engine::ObjectTemplate ErrorPopupTemplate() {
                     binding->label = label;
                     binding->value = std::move(value);
                 };
-                bind(popup->titleText, [popup] { return popup->shownTitle; });
-                bind(popup->messageText, [popup] { return popup->shownMessage; });
+                bind(popup->titleText.Get(), [popup] { return popup->shownTitle; });
+                bind(popup->messageText.Get(), [popup] { return popup->shownMessage; });
                 bind(actionLabel, [popup] {
                     for (const auto& item : popup->items)
                         if (item.type == popup->activeType)
@@ -186,7 +188,11 @@ engine::ObjectTemplate ConnectingSpinnerTemplate() {
 void ConfigureUIManager(UIManager& ui) {
     ui.canvasTemplate = CanvasTemplate();
     ui.screensData = {{GlobalEnums::UIScreenId::Landing, LandingScreenTemplate()}};
-    ui.popupsData = {{GlobalEnums::UIPopupId::ErrorPopup, ErrorPopupTemplate()}};
+    ui.popupsData = {
+        {GlobalEnums::UIPopupId::ErrorPopup, ErrorPopupTemplate()},
+        {GlobalEnums::UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
+        {GlobalEnums::UIPopupId::ConnectPopup, AccountPopupTemplates::ConnectPopupTemplate()},
+        {GlobalEnums::UIPopupId::DeleteAccountPopup, AccountPopupTemplates::DeleteAccountPopupTemplate()}};
     ui.connectingSpinnerTemplate = ConnectingSpinnerTemplate();
 }
 
@@ -253,6 +259,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
 
 void RegisterAll(engine::App& app) {
     for (auto& t : ManagerTemplates()) app.RegisterTemplate(t.name, t);
+    BoardTemplates::RegisterAll(app);
     app.RegisterScene(kStartScene, [] {
         auto* root = engine::GameObject::Create("StartScene");
         root->AddComponent<StartScene>()->objectsToLoad = ManagerTemplates();

@@ -10,15 +10,22 @@
 namespace {
 const char* ViewSource(ErrorType type) {
     switch (type) {
-        case ErrorType::InternetConnection: return "No Connection";
-        case ErrorType::ServerError: return "Oops Error";
+        case ErrorType::InternetConnection:
+            return "No Connection";
+        case ErrorType::ServerError:
+            return "Oops Error";
         case ErrorType::NoAdAvailableMoreRolls:
-        case ErrorType::NoAdAvailableContinue: return "No Ad";
-        case ErrorType::AccountLocked: return "Account Blocked";
-        case ErrorType::IapError: return "IAP Error";
-        case ErrorType::IapCanceled: return "IAP Canceled";
+        case ErrorType::NoAdAvailableContinue:
+            return "No Ad";
+        case ErrorType::AccountLocked:
+            return "Account Blocked";
+        case ErrorType::IapError:
+            return "IAP Error";
+        case ErrorType::IapCanceled:
+            return "IAP Canceled";
         case ErrorType::UpdateForced:
-        case ErrorType::UpdateFlexible: return "Update Error";
+        case ErrorType::UpdateFlexible:
+            return "Update Error";
     }
     return "";
 }
@@ -37,10 +44,14 @@ std::string Term(const std::string& key) {
 std::vector<ErrorConfig> ErrorPopup::DefaultConfigs() {
     std::vector<ErrorConfig> configs;
     const std::pair<ErrorType, const char*> kinds[] = {
-        {ErrorType::InternetConnection, "INTERNET_CONNECTION"}, {ErrorType::ServerError, "SERVER_ERROR"},
-        {ErrorType::NoAdAvailableMoreRolls, "NO_AD_MORE_ROLLS"},  {ErrorType::NoAdAvailableContinue, "NO_AD_CONTINUE"},
-        {ErrorType::AccountLocked, "ACCOUNT_LOCKED"},             {ErrorType::IapError, "IAP_ERROR"},
-        {ErrorType::IapCanceled, "IAP_CANCELED"},                 {ErrorType::UpdateForced, "UPDATE_FORCED"},
+        {ErrorType::InternetConnection, "INTERNET_CONNECTION"},
+        {ErrorType::ServerError, "SERVER_ERROR"},
+        {ErrorType::NoAdAvailableMoreRolls, "NO_AD_MORE_ROLLS"},
+        {ErrorType::NoAdAvailableContinue, "NO_AD_CONTINUE"},
+        {ErrorType::AccountLocked, "ACCOUNT_LOCKED"},
+        {ErrorType::IapError, "IAP_ERROR"},
+        {ErrorType::IapCanceled, "IAP_CANCELED"},
+        {ErrorType::UpdateForced, "UPDATE_FORCED"},
         {ErrorType::UpdateFlexible, "UPDATE_FLEXIBLE"},
     };
     for (auto& [type, key] : kinds) {
@@ -68,7 +79,8 @@ void ErrorPopup::OnEnable() {
 void ErrorPopup::SetUI() {
     GenericPopup::SetUI();
     if (!popupProperties) return;
-    auto specific = std::dynamic_pointer_cast<const ErrorPopupSpecificProperties>(popupProperties->specificProperties);
+    auto specific =
+        std::dynamic_pointer_cast<const ErrorPopupSpecificProperties>(popupProperties->specificProperties);
     if (!specific) return;
     for (auto& item : items) {
         if (item.type != specific->activeType) continue;
@@ -92,7 +104,8 @@ void ErrorPopup::OnActionButton() {
         case ErrorType::InternetConnection: {
             auto checker = engine::ReachabilityChecker::Current();
             auto status = checker->Status();
-            if (status != engine::NetworkStatus::NetVerified && status != engine::NetworkStatus::PendingVerification)
+            if (status != engine::NetworkStatus::NetVerified &&
+                status != engine::NetworkStatus::PendingVerification)
                 checker->VerifyAgain();
             StartCoroutine(PendingVerification());
             return;
@@ -110,7 +123,8 @@ void ErrorPopup::OnActionButton() {
         }
         case ErrorType::NoAdAvailableMoreRolls:
             OnCloseButton();
-            if (auto* ui = UIManager::Instance()) ui->ShowPopup(GlobalEnums::UIPopupId::GetMoreRollsPopup, true);
+            if (auto* ui = UIManager::Instance())
+                ui->ShowPopup(GlobalEnums::UIPopupId::GetMoreRollsPopup, true);
             return;
         case ErrorType::AccountLocked:
             OnCloseButton();
@@ -122,7 +136,9 @@ void ErrorPopup::OnActionButton() {
             return;
         case ErrorType::NoAdAvailableContinue:
         case ErrorType::IapError:
-        case ErrorType::IapCanceled: OnCloseButton(); return;
+        case ErrorType::IapCanceled:
+            OnCloseButton();
+            return;
     }
 }
 

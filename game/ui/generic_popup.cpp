@@ -14,20 +14,21 @@ void GenericPopup::Clear() {
 
 void GenericPopup::SetUI() {
     if (!popupProperties) return;
-    if (titleText) titleText->SetText(popupProperties->title);
-    if (messageText) messageText->SetText(popupProperties->message);
-    if (closeButton) {
-        if (auto close = popupProperties->closeProperties; close && close->callback) closeButton->AddListener(close->callback);
-        closeButton->AddListener([this] { OnCloseButton(); });
-        closeButton->gameObject()->SetActive(popupProperties->hasCloseButton);
-    }
+    if (auto* title = titleText.Get()) title->SetText(popupProperties->title);
+    if (auto* message = messageText.Get()) message->SetText(popupProperties->message);
+    auto* close = closeButton.Get();
+    if (!close) return;
+    if (auto& properties = popupProperties->closeProperties; properties && properties->callback)
+        close->AddListener(properties->callback);
+    close->AddListener([this] { OnCloseButton(); });
+    close->gameObject()->SetActive(popupProperties->hasCloseButton);
 }
 
 void GenericPopup::ClearUI() {
-    if (titleText) titleText->SetText("");
-    if (messageText) messageText->SetText("");
-    if (closeButton) {
-        closeButton->RemoveAllListeners();
-        closeButton->gameObject()->SetActive(false);
+    if (auto* title = titleText.Get()) title->SetText("");
+    if (auto* message = messageText.Get()) message->SetText("");
+    if (auto* close = closeButton.Get()) {
+        close->RemoveAllListeners();
+        close->gameObject()->SetActive(false);
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/ui/ui_screen.h"
+#include "game/ui/ui_popup.h"
 
 // Data that only one kind of generic popup understands.
 struct ISpecificPopupProperties {
@@ -18,6 +20,12 @@ struct GenericButtonProperties {
     bool enabled = true;
 };
 
+// A button whose action takes the text the player typed.
+struct StringParamButtonProperties {
+    std::string text;
+    std::function<void(const std::string&)> callbackStringParam;
+};
+
 // What a generic popup shows, handed over with each show.
 struct GenericPopupProperties {
     virtual ~GenericPopupProperties() = default;
@@ -28,15 +36,18 @@ struct GenericPopupProperties {
     std::shared_ptr<ISpecificPopupProperties> specificProperties;
 };
 
-// A popup whose texts and button actions come with each show.
+// A popup whose texts and button actions come with each show. Every button runs the caller's
+// action first and then closes the popup.
 class GenericPopup : public UIPopup {
 public:
-    engine::Text* titleText = nullptr;
-    engine::Text* messageText = nullptr;
-    engine::Button* closeButton = nullptr;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::Button> closeButton;
     std::shared_ptr<const GenericPopupProperties> popupProperties;
 
+    // Keeps the properties and fills the popup from them.
     void SetProperties(std::shared_ptr<const GenericPopupProperties> properties);
+    // Forgets the properties and empties the popup: no action of an earlier show survives.
     void Clear();
 
 protected:

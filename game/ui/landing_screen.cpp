@@ -62,17 +62,48 @@ void LandingScreen::StartGame() {
     auto* player = PlayerManager::Instance();
     if (!player) return;
     if (player->GetPlayerId().empty() || player->GetSocialId().empty()) {
-        signInButtonsShown = true;
+        ShowSignInChoices();
         player->TrackEvent("Arrived at Landing Page");
         return;
     }
     signInButtonsShown = false;
-    player->Login(player->GetSocialId());
+    // The linked account signs in silently: no provider sign-in again.
+    player->Login(PlayerManager::SocialType::None);
+}
+
+void LandingScreen::ShowSignInChoices() {
+    signInButtonsShown = true;
+    auto* player = PlayerManager::Instance();
+    auto* plugins = PluginsManager::Instance();
+    bool unlinked = player && player->GetSocialId().empty();
+    auto* facebook =
+        plugins ? plugins->GetPluginAs<FacebookPlugin>(PluginsManager::PluginType::Facebook) : nullptr;
+    auto* google = plugins
+                       ? plugins->GetPluginAs<GoogleSignInPlugin>(PluginsManager::PluginType::GoogleSignIn)
+                       : nullptr;
+    auto* apple =
+        plugins ? plugins->GetPluginAs<AppleSignInPlugin>(PluginsManager::PluginType::AppleSignIn) : nullptr;
+    facebookButtonShown = unlinked && facebook && facebook->Kit().Enabled();
+    googleButtonShown = unlinked && google && google->Kit().Enabled();
+    appleButtonShown = unlinked && apple && apple->Kit() && apple->Kit()->Enabled();
+}
+
+void LandingScreen::SignInWith(const char* socialType) {
+    signInButtonsShown = facebookButtonShown = googleButtonShown = appleButtonShown = false;
+    if (auto* player = PlayerManager::Instance()) player->Login(socialType);
 }
 
 void LandingScreen::OnGuestButton() {
-    signInButtonsShown = false;
-    if (auto* player = PlayerManager::Instance()) player->Login(PlayerManager::SocialType::None);
+    SignInWith(PlayerManager::SocialType::None);
+}
+void LandingScreen::FacebookSignIn() {
+    SignInWith(PlayerManager::SocialType::Facebook);
+}
+void LandingScreen::GoogleSignIn() {
+    SignInWith(PlayerManager::SocialType::Google);
+}
+void LandingScreen::AppleSignIn() {
+    SignInWith(PlayerManager::SocialType::Apple);
 }
 
 void LandingScreen::GetWorldsCatalog() {

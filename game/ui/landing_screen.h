@@ -8,11 +8,20 @@
 class LandingScreen : public UIScreen {
 public:
     bool signInButtonsShown = false;
+    // The providers offered with the sign-in choices: only those whose stand-in kit is enabled (this
+    // client has no provider kits of its own). The guest choice is always offered.
+    bool facebookButtonShown = false;
+    bool googleButtonShown = false;
+    bool appleButtonShown = false;
 
     // Starts (or restarts) the sign-in.
     virtual void StartGame();
     // The guest choice of the sign-in buttons.
     void OnGuestButton();
+    // The provider choices: the account is made or found, then linked to the provider's sign-in.
+    void FacebookSignIn();
+    void GoogleSignIn();
+    void AppleSignIn();
     // Starts the outside services, then the sign-in; the sign-in at once when they already started.
     void SetupPlugins();
     void OnPluginsInitComplete();
@@ -27,5 +36,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void ShowSignInChoices();
+    void SignInWith(const char* socialType);
+
     bool subscribedToPlugins_ = false;
 };

@@ -9,18 +9,10 @@ namespace {
 bool IsNetworkError(GlobalEnums::UIPopupId popupId, const GenericPopupProperties* properties) {
     if (popupId != GlobalEnums::UIPopupId::ErrorPopup || !properties) return false;
     auto* specific = dynamic_cast<const ErrorPopupSpecificProperties*>(properties->specificProperties.get());
-    return specific &&
-           (specific->activeType == ErrorType::InternetConnection || specific->activeType == ErrorType::ServerError);
+    return specific && (specific->activeType == ErrorType::InternetConnection ||
+                        specific->activeType == ErrorType::ServerError);
 }
 }  // namespace
-
-void UIScreen::OnCloseButton() {
-    if (auto* ui = UIManager::Instance()) ui->HideScreen(screenId);
-}
-
-void UIPopup::OnCloseButton() {
-    if (auto* ui = UIManager::Instance()) ui->HidePopup(popupId, false);
-}
 
 void UIManager::OnEnable() {
     if (!IsInstance()) return;
@@ -35,7 +27,8 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::OnDisable() {
-    if (auto* app = engine::App::Current(); app && sceneLoadedToken_) app->sceneLoaded.Remove(sceneLoadedToken_);
+    if (auto* app = engine::App::Current(); app && sceneLoadedToken_)
+        app->sceneLoaded.Remove(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
     if (auto* network = GameNetworkManager::Instance(); network && subscribedToNetwork_) {
         network->OnConnectionStart.Remove(this, &UIManager::OnConnectionStart);
@@ -206,7 +199,6 @@ void UIManager::ShowGenericPopup(UIPopupId popupId, std::shared_ptr<const Generi
     currentPopupId = popupId;
     currentPopup_ = generic;
 }
-
 
 void UIManager::RememberNetworkError(UIPopupId popupId,
                                      const std::shared_ptr<const GenericPopupProperties>& properties) {

@@ -9,6 +9,7 @@
 #include "game/core/global_enums.h"
 #include "game/core/singleton.h"
 #include "game/ui/generic_popup.h"
+#include "game/ui/ui_popup.h"
 #include "game/ui/ui_screen.h"
 
 struct UIScreenData {
@@ -78,7 +79,8 @@ private:
     void OnConnectionEnd() { HideConnectingWidget(); }
     // Requests held for the player need a popup to answer: when the connection or server error
     // that asked for them went away under another popup or a scene load, it comes back.
-    void RememberNetworkError(UIPopupId popupId, const std::shared_ptr<const GenericPopupProperties>& properties);
+    void RememberNetworkError(UIPopupId popupId,
+                              const std::shared_ptr<const GenericPopupProperties>& properties);
     void RestoreNetworkErrorIfNeeded();
 
     engine::Ref<engine::GameObject> uiCanvas_;

@@ -75,6 +75,7 @@ BackendServer::BackendServer(ServerOptions options)
         Write(response, ErrorReply(500, 500, "internal error"));
     });
     RegisterAdminRoutes();
+    RegisterEconomyAdminRoutes();
     RegisterRoutes();
 }
 
@@ -283,44 +284,61 @@ void BackendServer::RegisterRoutes()
     Api("GET", "/v1/tournament/common/" + id, Player, true, [this](Call& c) { return game_.TournamentData(c.uid); });
     Api("GET", "/v2/puzzle/" + id, Player, true, [this](Call& c) { return game_.MembershipCard(c.uid); });
 
+    // Rewards catalogue, orders, membership card and cash-out.
+    Api("GET", "/v1/reward/available", Player, false, [this](Call&) { return game_.RewardsCatalog(); });
+    Api("POST", "/v1/reward/order", Player, false, [this](Call& c) { return game_.RedeemReward(c.uid, c.body); });
+    Api("POST", "/v1/reward/order/claim", Player, false,
+        [this](Call& c) { return game_.ClaimRewardOrder(c.uid, c.body); });
+    Api("POST", "/v1/reward/order/refund", Player, false,
+        [this](Call& c) { return game_.RefundRewardOrder(c.uid, c.body); });
+    Api("GET", "/v1/reward/order/" + id, Player, true, [this](Call& c) { return game_.OrderHistory(c.uid); });
+    Api("POST", "/v1/card/rollback", Player, false,
+        [this](Call& c) { return game_.RollbackMembershipCard(c.uid, c.body); });
+    Api("POST", "/v1/cashout/claim", Player, false, [this](Call& c) { return game_.PayPalOrder(c.uid, c.body, false); });
+    Api("POST", "/v1/cashout/retry", Player, false, [this](Call& c) { return game_.PayPalOrder(c.uid, c.body, true); });
+    Api("POST", "/v1/cashout", Player, false, [this](Call& c) { return game_.CollectCashout(c.uid); });
+    Api("POST", "/v1/cashout/redemption", Player, false, [this](Call& c) { return game_.RedeemCashout(c.uid, c.body); });
+    Api("GET", "/v1/cashout/winnersTop/", Player, false, [this](Call&) { return game_.CashoutWinners(); });
+
+    // The Varnel, attacks and revenge.
+    Api("GET", "/v1/uservarnel/" + id, Player, true, [this](Call& c) { return game_.Varnel(c.uid); });
+    Api("GET", "/v1/revenge/" + id, Player, true, [this](Call& c) { return game_.AttacksList(c.uid); });
+    Api("POST", "/v1/revenge", Player, false, [this](Call& c) { return game_.StartRevenge(c.uid, c.body); });
+    Api("PATCH", "/v1/minigame/attack/([^/]+)", Player, false,
+        [this](Call& c) { return game_.AttackThrow(c.uid, c.request.matches[1].str(), c.body); });
+
+    // Crown tournaments.
+    Api("GET", "/v1/tournament/common/unclaimed/" + id, Player, true,
+        [this](Call& c) { return game_.UnclaimedTournamentPrize(c.uid); });
+    for (const std::string tier : {"basic", "royale"}) {
+        const std::string base = "/v1/tournament/" + tier;
+        Api("GET", base + "/leaderboard", Player, false,
+            [this, tier](Call& c) { return game_.TournamentLeaderboard(c.uid, tier, false); });
+        Api("GET", base + "/leaderboard/previous", Player, false,
+            [this, tier](Call& c) { return game_.TournamentLeaderboard(c.uid, tier, true); });
+        Api("GET", base + "/winners", Player, false, [this, tier](Call&) { return game_.TournamentWinners(tier); });
+        Api("POST", base + "/claim", Player, false,
+            [this, tier](Call& c) { return game_.ClaimTournamentPrize(c.uid, tier, c.body); });
+    }
+
+    // Cash tourneys.
+    Api("GET", "/v1/tourney/templates/" + id, Player, true, [this](Call&) { return game_.TourneyTemplates(); });
+    Api("POST", "/v1/tourney/join", Player, false, [this](Call& c) { return game_.JoinTourney(c.uid, c.body); });
+    Api("POST", "/v1/tourney/session/update", Player, false,
+        [this](Call& c) { return game_.UpdateTourneySession(c.uid, c.body); });
+    Api("POST", "/v1/tourney/session/end", Player, false,
+        [this](Call& c) { return game_.EndTourneySession(c.uid, c.body); });
+    Api("POST", "/v1/tourney/session/refund", Player, false,
+        [this](Call& c) { return game_.RefundTourneyEntry(c.uid, c.body); });
+    Api("POST", "/v1/tourney/claim", Player, false, [this](Call& c) { return game_.ClaimTourneyPrize(c.uid, c.body); });
+    Api("GET", "/v1/tourney/" + id, Player, true, [this](Call& c) { return game_.TourneyHistory(c.uid); });
+    Api("GET", "/v1/tourney/" + id + "/leaderboard/([^/]+)", Player, true,
+        [this](Call& c) { return game_.TourneyLeaderboard(c.uid, c.request.matches[2].str()); });
+
     // Calls answered with their success code and empty lists only.
     const json none = json::object();
     Generic("POST", "/v1/iap/products", 200, {{"iapProducts", json::array()}}, false);
     Generic("POST", "/v1/iap/purchase/validate", 1000, {{"rewards", json::array()}}, false);
-    Generic("GET", "/v1/reward/available", 200, {{"storeOpen", false}, {"paypalImageURL", ""}, {"catalog", json::array()}},
-            false);
-    Generic("POST", "/v1/reward/order", 200, none, false);
-    Generic("POST", "/v1/reward/order/claim", 200, none, false);
-    Generic("POST", "/v1/reward/order/refund", 200, none, false);
-    Generic("GET", "/v1/reward/order/" + id, 200, {{"orders", json::array()}, {"cashOrders", json::array()}}, true);
-    Generic("POST", "/v1/card/rollback", 200, none, false);
-    Generic("POST", "/v1/cashout/claim", 200, none, false);
-    Generic("POST", "/v1/cashout/retry", 200, none, false);
-    Generic("POST", "/v1/cashout", 200, none, false);
-    Generic("POST", "/v1/cashout/redemption", 200, none, false);
-    Generic("GET", "/v1/cashout/winnersTop/", 200, {{"winners", json::array()}}, false);
-    Generic("GET", "/v1/revenge/" + id, 200, {{"nextRevengeTime", 0}, {"revengeItems", json::array()}}, true);
-    Generic("POST", "/v1/revenge", 200, none, false);
-    Generic("GET", "/v1/uservarnel/" + id, 200, none, true);
-    Generic("PATCH", "/v1/minigame/attack/" + id, 200, {{"rewardList", json::array()}}, false);
-    Generic("GET", "/v1/tournament/common/unclaimed/" + id, 200,
-            {{"basicRewards", json::array()}, {"royaleRewards", json::array()}}, true);
-    for (const char* tier : {"basic", "royale"}) {
-        const std::string base = std::string("/v1/tournament/") + tier;
-        Generic("GET", base + "/leaderboard", 200, {{"leaderboard", json::array()}}, false);
-        Generic("GET", base + "/leaderboard/previous", 200, {{"leaderboard", json::array()}}, false);
-        Generic("GET", base + "/winners", 200, {{"winners", json::array()}}, false);
-        Generic("POST", base + "/claim", 200, none, false);
-    }
-    Generic("GET", "/v1/tourney/templates/" + id, 200, {{"templates", json::array()}}, true);
-    Generic("POST", "/v1/tourney/join", 200, none, false);
-    Generic("POST", "/v1/tourney/session/update", 200, none, false);
-    Generic("POST", "/v1/tourney/session/end", 200, none, false);
-    Generic("POST", "/v1/tourney/session/refund", 200, none, false);
-    Generic("POST", "/v1/tourney/claim", 200, none, false);
-    Generic("GET", "/v1/tourney/" + id, 200, {{"userHistory", json::array()}}, true);
-    Generic("GET", "/v1/tourney/" + id + "/leaderboard/" + id, 200, {{"leaderboard", json::array()}}, true);
-
     // Anything else: recorded, open to faults, then 404.
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
         Api(method, ".*", Public, false, [](Call&) { return ErrorReply(404, 404, "no such call"); });
@@ -408,6 +426,17 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, game_.AdminUpdatePlayer(request.matches[1].str(), body));
     });
+    http_.Get("/__social", [this, reply](const httplib::Request&, httplib::Response& response) {
+        reply(response, game_.AdminSocialLinks());
+    });
+    http_.Post("/__social", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(response, ErrorReply(400, 400, "the body is not a JSON object"));
+            return;
+        }
+        reply(response, game_.AdminLinkSocial(body));
+    });
     http_.Post("/__offers/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         const auto body = json::parse(request.body, nullptr, false);
         if (!body.is_object()) {
@@ -415,6 +444,31 @@ void BackendServer::RegisterAdminRoutes()
             return;
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
+    });
+}
+
+void BackendServer::RegisterEconomyAdminRoutes()
+{
+    // Each takes a JSON object body and answers with the game rules' reply.
+    auto route = [this](const std::string& pattern, std::function<Reply(const std::string&, const json&)> handler) {
+        http_.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+            const auto body = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
+            const std::string id = request.matches.size() > 1 ? request.matches[1].str() : std::string();
+            Write(response, body.is_object() ? handler(id, body) : ErrorReply(400, 400, "the body is not a JSON object"));
+        });
+    };
+    route("/__players/([^/]+)/card", [this](const std::string& uid, const json& b) { return game_.AdminSetCard(uid, b); });
+    route("/__players/([^/]+)/orders",
+          [this](const std::string& uid, const json& b) { return game_.AdminSetOrder(uid, b); });
+    route("/__players/([^/]+)/attacks",
+          [this](const std::string& uid, const json& b) { return game_.AdminRecordAttack(uid, b); });
+    route("/__players/([^/]+)/crowns",
+          [this](const std::string& uid, const json& b) { return game_.AdminAddCrowns(uid, b); });
+    route("/__tournaments/end", [this](const std::string&, const json&) { return game_.AdminEndTournamentPeriod(); });
+    route("/__tourneys/([^/]+)",
+          [this](const std::string& templateId, const json& b) { return game_.AdminSetTourneyTemplate(templateId, b); });
+    http_.Get("/__players/([^/]+)/orders", [this](const httplib::Request& request, httplib::Response& response) {
+        Write(response, game_.AdminOrders(request.matches[1].str()));
     });
 }
 

@@ -46,6 +46,8 @@ private:
 
     void RegisterRoutes();
     void RegisterAdminRoutes();
+    // Test set-ups of the prize economy and the competitions.
+    void RegisterEconomyAdminRoutes();
     // Forgets all players, rules, recorded requests and queued dice.
     void ResetAll();
     void Api(const std::string& method, const std::string& pattern, Access access, bool uidInPath, Handler handler);

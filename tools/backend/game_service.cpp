@@ -136,7 +136,7 @@ Reply ErrorReply(int status, int code, const std::string& message)
 }
 
 GameService::GameService(Store& store, WorldTemplates worlds, GameSettings settings)
-    : store_(store), worlds_(std::move(worlds)), settings_(std::move(settings))
+    : store_(store), social_(store.Db()), worlds_(std::move(worlds)), settings_(std::move(settings))
 {
     rng_.seed(settings_.seed ? *settings_.seed : (static_cast<std::uint64_t>(secretSource_()) << 32) ^ secretSource_());
 }
@@ -266,30 +266,6 @@ json GameService::GameStartJson(const DiceGameRow& g)
             {"diceRoll", {g.dice1, g.dice2}},
             {"breakableRewards", ParseOr(g.breakableRewardsJson, json::array())},
             {"unBreakableRewards", ParseOr(g.unBreakableRewardsJson, json::array())}};
-}
-
-json GameService::TournamentDataJson(std::int64_t now) const
-{
-    const std::int64_t weekStart = now - now % (7 * GameRules::kDaySeconds);
-    const std::int64_t weekEnd = weekStart + 7 * GameRules::kDaySeconds;
-    const json status = {{"enrolled", false}, {"crownsTotal", 0}, {"userLeaderboardRank", 0}, {"reset", false}};
-    json royale = status;
-    royale["eligible"] = false;
-    return {{"basicTournamentStatus", status},
-            {"royaleTournamentStatus", royale},
-            {"tournamentSettings",
-             {{"basicStartTime", weekStart},
-              {"basicEndTime", weekEnd},
-              {"basicMinCrownsRequired", 10},
-              {"basicCashJackpotAmount", 10000},
-              {"royalStartTime", weekStart},
-              {"royalEndTime", weekEnd},
-              {"royalMinCrownsRequired", 50},
-              {"royalCashJackpotAmount", 50000},
-              {"diceRollDoublesCrowns", 1},
-              {"superCrownCrownsMin", 1},
-              {"superCrownCrownsMax", 5},
-              {"superCrownMaxAllowedHits", 3}}}};
 }
 
 json GameService::UserProgressJson(const WorldProgressRow& w, bool unlockedNext)
@@ -549,7 +525,7 @@ Reply GameService::GameData(const std::string& uid)
     json reply = {{"code", 200},
                   {"worldGameDataList", std::move(worlds)},
                   {"balance", BalanceJson(FreshBalance(uid, now))},
-                  {"cardPuzzle", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}},
+                  {"cardPuzzle", CardJson(uid)},
                   {"userAppStatus", UserAppStatusJson(*player)},
                   {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
                   {"rollsPerRV", GameRules::kRollsPerRewardedVideo},
@@ -559,7 +535,7 @@ Reply GameService::GameData(const std::string& uid)
                   {"rollMultiplier", RollMultipliersJson()},
                   {"adDeliveryData", AdDeliveryJson(*player)},
                   {"breakablesResetTime", player->breakablesResetTime},
-                  {"tournamentData", TournamentDataJson(now)},
+                  {"tournamentData", TournamentDataJson(uid, now)},
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
     reply["tournamentData"]["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
@@ -620,33 +596,6 @@ Reply GameService::UnlockMultiplier(const std::string& uid)
     player->multiplierUnlocked = true;
     store_.SavePlayer(*player);
     return Reply{200, {{"code", 13000}, {"userAppStatus", UserAppStatusJson(*player)}}};
-}
-
-Reply GameService::SocialConnect(const std::string& uid, const json& body)
-{
-    std::lock_guard lock(mutex_);
-    auto player = store_.LoadPlayer(uid);
-    if (!player) {
-        return ErrorReply(404, 404, "unknown player");
-    }
-    const auto socialType = Str(body, "socialType");
-    if (socialType != "FACEBOOK" && socialType != "GOOGLE" && socialType != "APPLE") {
-        return ErrorReply(400, 400, "unknown social type");
-    }
-    player->connected = true;
-    player->socialType = socialType;
-    store_.SavePlayer(*player);
-    // 103: the link was made to the current account.
-    return Reply{200,
-                 {{"uidRequested", uid},
-                  {"uidConnected", uid},
-                  {"socialType", socialType},
-                  {"message", "linked"},
-                  {"email", player->email},
-                  {"firstName", player->firstName},
-                  {"lastName", player->lastName},
-                  {"balanceList", json::array()},
-                  {"code", 103}}};
 }
 
 Reply GameService::SocialUpdate(const std::string& uid, const json& body)
@@ -1028,17 +977,15 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
 Reply GameService::TournamentData(const std::string& uid)
 {
     std::lock_guard lock(mutex_);
-    json data = TournamentDataJson(Now());
+    json data = TournamentDataJson(uid, Now());
     data["superCrown"] = SuperCrownJson(CurrentSuperCrown(uid));
     return Reply{200, {{"code", 200}, {"tournamentData", std::move(data)}}};
 }
 
 Reply GameService::MembershipCard(const std::string& uid)
 {
-    (void)uid;
-    return Reply{200,
-                 {{"code", 200},
-                  {"dto", {{"expirationDate", 0}, {"cardHolderStatus", 0}, {"collectedPiecesSet", json::array()}}}}};
+    std::lock_guard lock(mutex_);
+    return Reply{200, {{"code", 200}, {"dto", CardJson(uid)}}};
 }
 
 // ---------------------------------------------------------------- administration
@@ -1048,6 +995,8 @@ void GameService::Reset()
     std::lock_guard lock(mutex_);
     store_.Clear();
     claims_.Clear();
+    docs_.Clear();
+    social_.Clear();
     queuedDice_.clear();
 }
 
@@ -1079,6 +1028,13 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     }
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
+    player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    for (auto [key, field] : {std::pair{"email", &player->email}, std::pair{"firstName", &player->firstName},
+                              std::pair{"lastName", &player->lastName}}) {
+        if (body.contains(key)) {
+            *field = Str(body, key);
+        }
+    }
     store_.SavePlayer(*player);
     if (body.contains("balance") && body["balance"].is_object()) {
         BalanceRow balance = store_.LoadBalance(uid);

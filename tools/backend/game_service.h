@@ -2,6 +2,8 @@
 #pragma once
 
 #include "claim_store.h"
+#include "documents.h"
+#include "social_store.h"
 #include "store.h"
 #include "world_templates.h"
 
@@ -102,6 +104,51 @@ public:
     // An offer the player completed, as the offer-wall provider reports it.
     Reply AdminGrantOffer(const std::string& uid, const nlohmann::json& body);
 
+    // The prize economy and the competitions: every claim, order, refund and session end takes
+    // effect once; sent again, it gets the first answer.
+    // Rewards catalogue, gift-card and PayPal orders, membership card, cash-out.
+    Reply RewardsCatalog();
+    Reply RedeemReward(const std::string& uid, const nlohmann::json& body);
+    Reply ClaimRewardOrder(const std::string& uid, const nlohmann::json& body);
+    Reply RefundRewardOrder(const std::string& uid, const nlohmann::json& body);
+    Reply OrderHistory(const std::string& uid);
+    Reply PayPalOrder(const std::string& uid, const nlohmann::json& body, bool retry);
+    Reply RollbackMembershipCard(const std::string& uid, const nlohmann::json& body);
+    Reply CollectCashout(const std::string& uid);
+    Reply RedeemCashout(const std::string& uid, const nlohmann::json& body);
+    Reply CashoutWinners();
+    // The Varnel, attacks suffered, revenge and the throws of an attack.
+    Reply Varnel(const std::string& uid);
+    Reply AttacksList(const std::string& uid);
+    Reply StartRevenge(const std::string& uid, const nlohmann::json& body);
+    Reply AttackThrow(const std::string& uid, const std::string& attackMinigameId, const nlohmann::json& body);
+    // Crown tournaments ("basic" and "royale" tiers).
+    Reply UnclaimedTournamentPrize(const std::string& uid);
+    Reply TournamentLeaderboard(const std::string& uid, const std::string& tier, bool previous);
+    Reply TournamentWinners(const std::string& tier);
+    Reply ClaimTournamentPrize(const std::string& uid, const std::string& tier, const nlohmann::json& body);
+    // Cash tourneys.
+    Reply TourneyTemplates();
+    Reply JoinTourney(const std::string& uid, const nlohmann::json& body);
+    Reply UpdateTourneySession(const std::string& uid, const nlohmann::json& body);
+    Reply EndTourneySession(const std::string& uid, const nlohmann::json& body);
+    Reply RefundTourneyEntry(const std::string& uid, const nlohmann::json& body);
+    Reply ClaimTourneyPrize(const std::string& uid, const nlohmann::json& body);
+    Reply TourneyHistory(const std::string& uid);
+    Reply TourneyLeaderboard(const std::string& uid, const std::string& eventId);
+    // Administration for tests: a player's card, order states, an attack by a rival, crowns won;
+    // the end of the running tournament period; a tourney template taken off or put back.
+    Reply AdminSetCard(const std::string& uid, const nlohmann::json& body);
+    Reply AdminSetOrder(const std::string& uid, const nlohmann::json& body);
+    Reply AdminOrders(const std::string& uid);
+    Reply AdminRecordAttack(const std::string& uid, const nlohmann::json& body);
+    Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
+    Reply AdminEndTournamentPeriod();
+    Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
+    Reply AdminLinkSocial(const nlohmann::json& body);
+    Reply AdminSocialLinks();
+
 private:
     struct Award {
         int tokens = 0;
@@ -131,7 +178,7 @@ private:
     static nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
     static nlohmann::json AdDeliveryJson(const PlayerRow& p);
     static nlohmann::json GameStartJson(const DiceGameRow& g);
-    nlohmann::json TournamentDataJson(std::int64_t now) const;
+    nlohmann::json TournamentDataJson(const std::string& uid, std::int64_t now);
     static nlohmann::json UserProgressJson(const WorldProgressRow& w, bool unlockedNext);
     static nlohmann::json RollMultipliersJson();
     static nlohmann::json Reward(const std::string& reason, const std::string& currency, int amount);
@@ -142,6 +189,7 @@ private:
     nlohmann::json CrownsAfterRoll(const std::string& uid, const DiceGameRow& game, int crownHits, std::int64_t now);
 
     Store& store_;
+    SocialStore social_;
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
@@ -149,6 +197,27 @@ private:
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
     ClaimStore claims_{store_.Db()};
+
+    // Helpers of the prize economy and the competitions; the caller holds the service lock.
+    nlohmann::json CardJson(const std::string& uid);
+    // A PayPal order of a prize or a cash-out, waiting for its payout; its createdAt is its key.
+    nlohmann::json CreateCashOrder(const std::string& uid, int amount, const std::string& email, std::int64_t now);
+    // Pays a prize list: rolls, tokens and energy into the balance, cash as a PayPal order.
+    // None when a cash prize has no payout address.
+    std::optional<nlohmann::json> PayPrizes(const std::string& uid, const nlohmann::json& rewards,
+                                            const std::string& email, BalanceRow& balance, std::int64_t now);
+    void EnsureRivals();
+    nlohmann::json AttackSession(const std::string& uid, const std::string& targetUid, std::int64_t now);
+    // The running tournament period, after closing any that ended.
+    nlohmann::json CurrentTournamentPeriod(std::int64_t now);
+    void CloseTournamentPeriod(const nlohmann::json& period);
+    nlohmann::json TournamentStandings(const std::string& tier, const nlohmann::json& period);
+    nlohmann::json TournamentStatusJson(const std::string& uid, const std::string& tier, const nlohmann::json& period);
+    // Crowns a roll earned count in the running period of both tiers.
+    void AddTournamentCrowns(const std::string& uid, int crowns, std::int64_t now);
+    void FinishTourneyEventIfDone(nlohmann::json& event, std::int64_t now);
+
+    DocumentStore docs_{store_.Db()};
 };
 
 } // namespace backend

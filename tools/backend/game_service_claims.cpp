@@ -159,9 +159,13 @@ json GameService::CrownsAfterRoll(const std::string& uid, const DiceGameRow& gam
         }
     }
     claims_.SaveSuperCrown(crown);
-    const json statuses = TournamentDataJson(now);
-    return {{"crownsHitWon", counted + (destroyed ? crown.destroyCrownPrize : 0)},
-            {"crownsDoubleWin", game.dice1 == game.dice2 ? GameRules::kCrownsPerDouble : 0},
+    const int hitWon = counted + (destroyed ? crown.destroyCrownPrize : 0);
+    const int doubleWon = game.dice1 == game.dice2 ? GameRules::kCrownsPerDouble : 0;
+    // The crowns of a roll count in the running tournament period.
+    if (hitWon + doubleWon > 0) AddTournamentCrowns(uid, hitWon + doubleWon, now);
+    const json statuses = TournamentDataJson(uid, now);
+    return {{"crownsHitWon", hitWon},
+            {"crownsDoubleWin", doubleWon},
             {"wasCrownDestroyed", destroyed},
             {"basicStatus", statuses["basicTournamentStatus"]},
             {"royaleStatus", statuses["royaleTournamentStatus"]},

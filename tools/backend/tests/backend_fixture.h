@@ -68,6 +68,15 @@ protected:
         return result && !result->body.empty() ? json::parse(result->body) : json();
     }
 
+    json Patch(const std::string& path, const json& body, const std::string& token)
+    {
+        httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        auto result = client_->Patch(path.c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(result);
+        lastStatus_ = result ? result->status : 0;
+        return result && !result->body.empty() ? json::parse(result->body) : json();
+    }
+
     json Get(const std::string& path, const std::string& token = {})
     {
         httplib::Headers headers;

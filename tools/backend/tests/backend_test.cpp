@@ -1,5 +1,6 @@
 // Loopback tests of the stand-in backend: the server runs in-process on a free port.
 #include "tests/backend_fixture.h"
+#include "client_token.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
