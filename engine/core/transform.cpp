@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <cstring>
+
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -11,10 +13,6 @@ float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 Vector3 InverseScale(Vector3 v, Vector3 s) { return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z * SafeInverse(s.z)}; }
 }  // namespace
 
-Transform* Transform::parent() const {
-    GameObject* go = gameObject();
-    return go && go->parent() ? go->parent()->transform() : nullptr;
-}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* go = gameObject();
@@ -71,6 +69,16 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 worldPosition) {
     Transform* p = parent();
     localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Vector3 Transform::eulerAngles() const {
+    const Quaternion q = rotation();
+    // Bitwise: the same rotation gives the same angles; (0, 0, 0, 0) gives zero, as kept at first.
+    if (std::memcmp(&q, &eulerOf_, sizeof q) != 0) {
+        euler_ = q.EulerAngles();
+        eulerOf_ = q;
+    }
+    return euler_;
 }
 
 Quaternion Transform::rotation() const {

@@ -6,6 +6,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/pose_tracker.h"
 
@@ -123,6 +124,7 @@ private:
     void SetStandaloneFlags(Collider* collider);
     void WakeStandalone(Collider* collider);
     void PlaceStandalone(Collider* collider);
+    bool MoveStandalone(Collider* collider);
     void PlaceRider(Collider* collider);
     void TeleportBody(Rigidbody* body);
     void SyncPoses(bool forQuery);
@@ -130,6 +132,8 @@ private:
     void CollectContacts();
     void Dispatch();
     void Deliver(const Event& event, bool sideA);
+    static void RefreshListeners(const std::vector<std::shared_ptr<Component>>& components,
+                                 std::vector<Collider::ListenerSlot>& slots);
     static void InsertBySerial(std::vector<Collider*>& list, Collider* collider);
     void Purge(const Collider* collider);
     void Scrub(const Collider* collider);

@@ -71,9 +71,14 @@ private:
     void Take(Node& node);
     template <bool packed>
     void ScanNodes(bool structure);
+    uint8_t ChainChanges(int node) const;
 
     std::vector<Node> nodes_;  // scanned every step; a free slot has no transform
     std::vector<uint8_t> changes_;
+    // Per node, the chain's changes as worked out for the scan numbered in chainScan_.
+    mutable std::vector<uint8_t> chainChanges_;
+    mutable std::vector<uint32_t> chainScan_;
+    uint32_t scan_ = 0;
     std::vector<int> refs_;
     std::vector<std::shared_ptr<Object>> keep_;
     std::vector<int> free_;

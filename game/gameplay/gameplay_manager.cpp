@@ -7,12 +7,24 @@ void GameplayManager::SetData(const WorldData& newWorldData) {
     OnSetWorldData.Raise();
 }
 
-int32_t GameplayManager::GetDestroyedBreakablesCount() const {
-    for (const auto& hit : destroyedDestroyableDatas) DebugLogs::Log("GetHitBreakable " + hit.objectId);
-    return static_cast<int32_t>(destroyedDestroyableDatas.size());
+void GameplayManager::SetState(GameplayState newState) {
+    state_ = newState;
+    // Entry actions; the session's own states bring theirs with the state machine.
+    if (newState == GameplayState::Rolling) rollDice = true;
 }
 
-int32_t GameplayManager::GetHitUnbreakablesCount() const {
-    for (const auto& hit : hitUndestroyableDatas) DebugLogs::Log("GetHitUnbreakable " + hit.objectId);
-    return static_cast<int32_t>(hitUndestroyableDatas.size());
+void GameplayManager::OnEnable() {
+    SubscribeToBoard();
+}
+
+void GameplayManager::OnDisable() {
+    UnsubscribeFromBoard();
+}
+
+void GameplayManager::Update() {
+    if (state_ == GameplayState::Rolling) UpdateRolling();
+}
+
+void GameplayManager::FixedUpdate() {
+    if (state_ == GameplayState::Rolling) FixedUpdateRolling();
 }
