@@ -20,6 +20,12 @@ public:
     Vector3 localScale = Vector3::One();
 
     Transform* parent() const { return parent_; }
+    // No local turn and no local scale: carrying a point up through it only adds localPosition
+    // (the same point as the full arithmetic, up to the sign of a zero).
+    bool PlainLocally() const {
+        return localRotation.x == 0.0f && localRotation.y == 0.0f && localRotation.z == 0.0f &&
+               localRotation.w == 1.0f && localScale.x == 1.0f && localScale.y == 1.0f && localScale.z == 1.0f;
+    }
     // worldPositionStays keeps the world pose across the move (the local pose is recomputed).
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const;

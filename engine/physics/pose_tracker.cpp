@@ -217,12 +217,6 @@ void PoseTracker::ScanNodes(bool structure) {
     }
 }
 
-uint8_t PoseTracker::Changes(int leaf) const {
-    if (changed_.empty()) return 0;
-    const auto i = static_cast<size_t>(leaf);
-    return changes_[i] | ChainChanges(nodes_[i].parent);
-}
-
 // Moves and structure changes of a node and its parents in the last scan. Chains share their
 // upper nodes, so each node's answer is kept for the rest of the scan's queries.
 uint8_t PoseTracker::ChainChanges(int node) const {

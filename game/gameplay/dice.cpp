@@ -1,5 +1,7 @@
 #include "game/gameplay/dice.h"
 
+#include <cstring>
+
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
@@ -82,8 +84,13 @@ void Dice::RecordSimulation(int simulationStep) {
     const engine::Rigidbody* body = diceBody();
     const engine::Vector3 position = body ? body->position() : transform()->position();
     const engine::Quaternion rotation = body ? body->rotation() : transform()->rotation();
+    // A die at rest keeps its rotation for many steps: its angles are worked out once.
+    if (std::memcmp(&rotation, &recordedQuaternion_, sizeof rotation) != 0) {
+        recordedEuler_ = rotation.EulerAngles();
+        recordedQuaternion_ = rotation;
+    }
     recordInformation[static_cast<size_t>(simulationStep)] =
-        RecordedInformation(position, rotation.EulerAngles(), collisionDetected, collisionPoint);
+        RecordedInformation(position, recordedEuler_, collisionDetected, collisionPoint);
     collisionDetected = false;
     collisionPoint = engine::Vector3::Zero();
 }

@@ -107,6 +107,9 @@ private:
     engine::Ref<engine::MeshCollider> diceMeshCollider_;
     std::vector<engine::Ref<engine::GameObject>> diceFaces_;
     engine::Ref<engine::GameObject> diceMeshHolder_;
+    // The last recorded rotation and its angles; (0, 0, 0, 0) is no rotation, so the first differs.
+    engine::Quaternion recordedQuaternion_{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vector3 recordedEuler_;
     bool replayHold_ = false;
     bool replayFinished_ = false;
 };
