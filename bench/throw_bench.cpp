@@ -44,13 +44,32 @@
 //
 // Two throws: one that settles (and so stops early), and one cut off after 1000 steps because a
 // die was thrown from beyond the board and falls for ever. Every round builds the world afresh, so
-// every round is the same throw. allocs counts operator new per step of the throw (the world's
-// second: its lists have grown in the first).
+// every round is the same throw. allocs counts operator new per step of the throw, from its second
+// step to its last (the world's second throw: its lists have grown in the first).
 namespace {
 
 using engine::Vector3;
 
 constexpr uint64_t kSeed = 7;
+
+// Notes the allocation count as the throw's steps pass it, so the allocations of the steps
+// themselves are told apart from those of the throw's start and end.
+class StepAllocations : public BoardObjectBehaviourDynamic {
+public:
+    size_t atFirst = 0, atLast = 0;
+    int first = -1, last = -1;
+    void DoFixedUpdateAndRecord(int step) override {
+        const size_t now = g_allocations.load();
+        if (step == 1) {
+            first = step;
+            atFirst = now;
+        }
+        last = step;
+        atLast = now;
+    }
+    // Allocations per step from the second step to the last.
+    double PerStep() const { return last > first && first >= 0 ? double(atLast - atFirst) / (last - first) : 0.0; }
+};
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -74,7 +93,9 @@ struct WorldScene {
     int steps = 0;
     size_t allocations = 0;
 
-    explicit WorldScene(bool cutOffThrow) : cutOff(cutOffThrow) {
+    StepAllocations* probe = nullptr;
+
+    explicit WorldScene(bool cutOffThrow, bool countSteps = false) : cutOff(cutOffThrow) {
         app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
         engine::GameObject::Create("local")->AddComponent<LocalDataManager>();
         auto* statics = engine::GameObject::Create("static")->AddComponent<StaticDataManager>();
@@ -104,6 +125,13 @@ struct WorldScene {
         board->CreateBoard();
         board->CreateBoardObjects();
         for (int i = 0; i < 10; ++i) app.RunFrame(0.02);  // the models arrive
+        if (countSteps) {
+            auto* go = engine::GameObject::Create("StepAllocations", root);
+            auto* object = go->AddComponent<BoardObject>();
+            object->board = board;
+            probe = go->AddComponent<StepAllocations>();
+            probe->SetParentObject(object);
+        }
 
         auto* session = engine::GameObject::Create("Gameplay");
         session->SetActive(false);
@@ -385,20 +413,36 @@ struct Round {
     }
 };
 
+// Allocations per step of a throw (its second step to its last), on a world of its own that also
+// carries the probe; warmed by one throw like the timed ones.
+double StepAllocationsOf(bool cutOff) {
+    WorldScene scene(cutOff, true);
+    scene.Prepare();
+    scene.Throw();
+    scene.Abandon();
+    scene.Prepare();
+    scene.Throw();
+    return scene.probe->PerStep();
+}
+
 // ---------------------------------------------------------------- benchmarks
 
+// allocs: per step of the throw; allocs_per_throw: all of the throw's frame, start and end included.
 void RunThrows(benchmark::State& state, bool cutOff, bool engine) {
-    size_t allocations = 0, allocationSteps = 0;
+    size_t allocations = 0;
     int steps = 0;
     for (auto _ : state) {
         Round round(cutOff);
         state.SetIterationTime((engine ? round.engineMs : round.rawMs) / 1000.0);
         allocations += round.allocations;
-        allocationSteps += static_cast<size_t>(round.steps);
         steps = round.steps;
     }
     state.counters["steps"] = steps;
-    if (engine) state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(allocationSteps);
+    if (engine) {
+        state.counters["allocs"] = StepAllocationsOf(cutOff);
+        state.counters["allocs_per_throw"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    }
 }
 
 void BM_WorldThrow(benchmark::State& state) {
@@ -440,8 +484,8 @@ void PrintRatio(const char* label, bool cutOff, int rounds) {
               << first.faces[0] << " and " << first.faces[1] << "; " << rounds
               << " rounds: engine best " << bestEngine << " ms (" << bestEngine * 1000.0 / first.steps
               << " ms per 1000 steps), raw Bullet best " << bestRaw << " ms, ratio of bests " << bestEngine / bestRaw
-              << ", median ratio " << median(ratios) << ", allocations per step "
-              << static_cast<double>(first.allocations) / first.steps << std::endl;
+              << ", median ratio " << median(ratios) << ", allocations per step " << StepAllocationsOf(cutOff)
+              << " (" << first.allocations << " in the throw's frame, at its start and end)" << std::endl;
 }
 
 }  // namespace
