@@ -37,6 +37,15 @@ std::string RewardTypeByHitOrder(const std::vector<HitBoardObjectData>& hits, co
     return kNoWin;
 }
 
+// The animator that plays an object's token pop: the token pop's own where the object has one (a
+// board model animates its effects on an animator of its own, above the pop), else the first
+// animator under the object.
+engine::Animator* TokenAnimator(engine::GameObject& node) {
+    if (TokenPop* pop = node.GetComponentInChildren<TokenPop>(true))
+        if (auto* animator = pop->gameObject()->GetComponentInChildren<engine::Animator>(true)) return animator;
+    return node.GetComponentInChildren<engine::Animator>(true);
+}
+
 bool Listed(const std::vector<HitBoardObjectData>& hits, const std::string& id) {
     for (const auto& hit : hits)
         if (hit.objectId == id) return true;
@@ -161,7 +170,7 @@ void GameplayManager::OnHitUndestroyableObjectRewardAnim(BoardObject* object) {
     if (GetUnbreakableRewardType(object->objectId) != "TOKENS") return;
     engine::GameObject* node = model->gameObject();
     if (!node->GetComponentInChildren<TokenPop>(true)) model->AddTokenPopComponent();
-    auto* animator = node->GetComponentInChildren<engine::Animator>(true);
+    engine::Animator* animator = TokenAnimator(*node);
     if (!animator) return;
     const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
     // A second hit while the pop or its loop runs changes nothing.
@@ -183,7 +192,7 @@ void GameplayManager::StopUnbreakablesAnimations() {
         BoardObject* object = currentBoard->GetBoardObjectById(hit.objectId);
         if (!object) continue;
         engine::GameObject* node = object->gameObject();
-        auto* animator = node->GetComponentInChildren<engine::Animator>(true);
+        engine::Animator* animator = TokenAnimator(*node);
         if (!animator) continue;
         animator->SetEnabled(false);
         // The token visual: the first child of the last child of the object's first child, where
