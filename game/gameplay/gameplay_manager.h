@@ -203,6 +203,8 @@ private:
     bool DiceSettled() const;
     // The value correction and the end of the replay, once a frame.
     void CheckReplay();
+    // Throw input without the rolls for it: the out-of-rolls sequence instead.
+    void RefuseThrowForRolls();
     void SubscribeToBoard();
     void UnsubscribeFromBoard();
     static bool TutorialRunning();

@@ -114,6 +114,11 @@ void GameplayManager::OnDiceCollision(Dice* dice) {
 
 // ---------------------------------------------------------------- input
 
+void GameplayManager::RefuseThrowForRolls() {
+    DebugLogs::Log("[gameplay] no throw: not enough rolls for the multiplier in use");
+    StartOutOfRollsSequence();
+}
+
 bool GameplayManager::CheckRollAllowed() const {
     const PlayerManager* player = PlayerManager::Instance();
     if (!player) return false;
@@ -133,7 +138,7 @@ void GameplayManager::StartOutOfRollsSequence() {
 void GameplayManager::DoDiceRollTap() {
     if (state_ != GameplayState::RollReady) return;
     if (!CheckRollAllowed()) {
-        StartOutOfRollsSequence();
+        RefuseThrowForRolls();
         return;
     }
     SetThrowForce(GetRandomThrowForce());
@@ -143,7 +148,7 @@ void GameplayManager::DoDiceRollTap() {
 void GameplayManager::DoDiceRollJoystick(engine::Vector2 joystickInput) {
     if (state_ != GameplayState::RollReady) return;
     if (!CheckRollAllowed()) {
-        StartOutOfRollsSequence();
+        RefuseThrowForRolls();
         return;
     }
     engine::Vector3 force;

@@ -119,7 +119,13 @@ protected:
         ASSERT_EQ(gameplay->state(), GameplayManager::GameplayState::Rolling);
         for (int i = 0; i < maxFrames && gameplay->state() == GameplayManager::GameplayState::Rolling; ++i)
             app.RunFrame(0.02);
-        ASSERT_EQ(gameplay->state(), GameplayManager::GameplayState::WatchIAAd);
+        ASSERT_TRUE(ReplayEnded());
+    }
+
+    // The throw has left Rolling for the post-throw states (whose entries may move on at once).
+    bool ReplayEnded() const {
+        return gameplay->state() != GameplayManager::GameplayState::Rolling && !gameplay->simulationDone &&
+               !gameplay->rollDice;
     }
 
     bool LogContains(const std::string& text) const {

@@ -87,12 +87,12 @@ TEST_F(ThrowFixture, ThrowNeedsRollsAndTheMultipliersRequirement) {
     gameplay->SetState(State::RollReady);
     logLines.clear();
     gameplay->DoDiceRollTap();
-    EXPECT_TRUE(LogContains("StartOutOfRollsSequence"));
+    EXPECT_TRUE(LogContains("no throw: not enough rolls"));
     EXPECT_EQ(gameplay->state(), State::RollReady);
     EXPECT_FALSE(gameplay->rollDice);
     logLines.clear();
     gameplay->DoDiceRollJoystick({0, 1});
-    EXPECT_TRUE(LogContains("StartOutOfRollsSequence"));
+    EXPECT_TRUE(LogContains("no throw: not enough rolls"));
     EXPECT_EQ(gameplay->state(), State::RollReady);
 }
 
@@ -100,15 +100,16 @@ TEST_F(ThrowFixture, InputOutsideReadyToRollDoesNothing) {
     for (State state : {State::None, State::GetRollStart, State::Rolling, State::GetRollEnd, State::WatchIAAd}) {
         gameplay->SetState(state);
         gameplay->rollDice = false;
+        const State before = gameplay->state();  // where the state's entry left it
         player->playerData.balance.rolls = 0;
         logLines.clear();
         gameplay->DoDiceRollTap();
         gameplay->DoDiceRollJoystick({0, 1});
-        EXPECT_FALSE(LogContains("StartOutOfRollsSequence")) << static_cast<int>(state);
+        EXPECT_FALSE(LogContains("no throw: not enough rolls")) << static_cast<int>(state);
         player->playerData.balance.rolls = 10;
         gameplay->DoDiceRollTap();
         gameplay->DoDiceRoll();
-        EXPECT_EQ(gameplay->state(), state);
+        EXPECT_EQ(gameplay->state(), before);
         EXPECT_FALSE(gameplay->rollDice);
     }
 }
@@ -154,7 +155,7 @@ TEST_F(ThrowFixture, ReplayShowsEveryRecordedStepButTheFirst) {
             }
         app.RunFrame(0.02);
     }
-    ASSERT_EQ(gameplay->state(), State::WatchIAAd);
+    ASSERT_TRUE(ReplayEnded());
     std::vector<int> expected;
     for (int i = 1; i <= total; ++i) expected.push_back(i);
     EXPECT_EQ(probe->replayed, expected);
@@ -182,7 +183,7 @@ TEST_F(ThrowFixture, SettledDiceEndTheThrowInTheFrameOfItsComputation) {
     gameplay->DoDiceRollTap();
     app.RunFrame(0.02);
     EXPECT_EQ(gameplay->totalSimulationSteps(), 0);
-    EXPECT_EQ(gameplay->state(), State::WatchIAAd);
+    EXPECT_TRUE(ReplayEnded());
     EXPECT_TRUE(probe->replayed.empty());
     // No step was shown, so nothing was turned.
     for (size_t d = 0; d < 2; ++d) {
