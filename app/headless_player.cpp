@@ -83,6 +83,9 @@ void HeadlessPlayer::ChooseSignIn() {
 void HeadlessPlayer::LinkOnceSignedIn() {
     auto* player = PlayerManager::Instance();
     if (linkWith.empty() || linksStarted > 0 || !SignedIn() || !player) return;
+    // Like a person, it links once the world's start-of-session popups are up, so that the
+    // account-found answer comes over them instead of being hidden by them.
+    if (auto* ui = UIManager::Instance(); ui && ui->SessionStartState() == UIManager::SessionStartStage::Start) return;
     ++linksStarted;
     engine::Log::Info("Headless player links the account with " + linkWith);
     player->LinkSocialAccount();

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "game/scenes/hud_templates.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ struct Screen500 {
         return GameObject::Create(name, parent)->AddComponent<RectTransform>();
     }
 
-    Screen500() {
+    explicit Screen500(bool withHud = false) {
         Screen::SetResolution(1080, 1920);
         auto* canvasObject = GameObject::Create("Canvas");
         canvasObject->AddComponent<Canvas>();
@@ -67,6 +68,11 @@ struct Screen500 {
                 decoration->gameObject()->AddComponent<LayoutElement>()->SetPreferredWidth(20);
             }
         }
+        // The currency bar a menu screen carries on top of its content.
+        if (withHud)
+            HudTemplates::BuildCurrencyBar(
+                *canvasObject, {GlobalEnums::CurrencyType::ROLLS, GlobalEnums::CurrencyType::TOKENS,
+                                GlobalEnums::CurrencyType::ATM_CASH});
         SetTexts(0);
         app.RunFrames(3);
     }
@@ -81,7 +87,7 @@ struct Screen500 {
 };
 
 void BM_UIUnchangedFrame(benchmark::State& state) {
-    Screen500 screen;
+    Screen500 screen(state.range(0) != 0);
     size_t before = g_allocations.load();
     for (auto _ : state) screen.app.RunFrame(1.0 / 60.0);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
@@ -89,10 +95,10 @@ void BM_UIUnchangedFrame(benchmark::State& state) {
     state.counters["elements"] = screen.elements;
     state.counters["labels"] = static_cast<double>(screen.labels.size());
 }
-BENCHMARK(BM_UIUnchangedFrame);
+BENCHMARK(BM_UIUnchangedFrame)->ArgName("hud")->Arg(0)->Arg(1);
 
 void BM_UIFullRelayoutAndText(benchmark::State& state) {
-    Screen500 screen;
+    Screen500 screen(state.range(0) != 0);
     int round = 0;
     size_t before = g_allocations.load();
     for (auto _ : state) {
@@ -105,7 +111,7 @@ void BM_UIFullRelayoutAndText(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_UIFullRelayoutAndText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIFullRelayoutAndText)->ArgName("hud")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

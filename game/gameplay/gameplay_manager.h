@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_template.h"
@@ -16,103 +18,196 @@
 #include "game/core/singleton.h"
 #include "game/gameplay/dice.h"
 #include "game/gameplay/dice_game_records.h"
+#include "game/gameplay/gameplay_state.h"
+#include "game/services/firebase_remote_config_records.h"
 #include "game/worlds/world_records.h"
 
 class Board;
 class BoardObject;
 class BoardObjectBehaviourDynamic;
 class BreakableRewardAnimation;
+class IAPManager;
+class InAppUpdatesManager;
+class IronSourcePlugin;
+class OnboardingManager;
+class PlayerManager;
+class SceneLoaderWithTransition;
+class UIManager;
+class VarnelBoardWidget;
 
-// One visit of the player to one world, living in the world's scene: the world being played, the
-// throw (computed ahead in one frame, steered to the server's faces and replayed step by step) and
-// the hits and rewards of the current roll. The session's state machine drives it.
+// One visit of the player to one world, living in the world's scene: a state machine that builds
+// the world, fetches the server's dice game, lets the player throw, reports the throw, presents the
+// result and walks the checks after the roll before the next one. It never blocks: it waits in a
+// state for a server answer, a popup close, the tutorial's release, a screen's animation or one of
+// its own per-frame polls, and every handler acts only in the states it belongs to.
 class GameplayManager : public Singleton<GameplayManager> {
 public:
-    enum class GameplayState {
-        None = 0,
-        Init = 1,
-        CreateWorld = 2,
-        OnboardingAfterCreateWorld = 3,
-        InAppUpdatesFlexible = 4,
-        SessionStartPopups = 5,
-        OutOfRollsStart = 6,
-        OnboardingBeforeGetRollStart = 7,
-        GetRollStart = 8,
-        OnboardingBeforeRollReady = 9,
-        RollReady = 10,
-        Rolling = 11,
-        GetRollEnd = 12,
-        OnboardingOnRollEnd = 13,
-        RollCollectAnim = 14,
-        OnboardingAfterRollCollectAnim = 15,
-        CashoutRollCollectAnim = 16,
-        OnboardingAfterGetRollEnd = 17,
-        CheckJackpotWon = 18,
-        JackpotWon = 19,
-        CheckGetMCH = 20,
-        GetMCH = 21,
-        CheckMCHCompleted = 22,
-        MCHCompleted = 23,
-        CheckMCHUnlocked = 24,
-        MCHUnlocked = 25,
-        CheckRollStart = 26,
-        OutOfRolls = 27,
-        JackpotManualResetNoPopup = 28,
-        JackpotManualResetShowPopup = 29,
-        JackpotAutoServerResetShowPopup = 30,
-        EndGamePopup = 31,
-        CheckStartRateUs = 32,
-        StartRateUs = 33,
-        CheckEndRateUs = 34,
-        EndRateUs = 35,
-        GetFreeRolls = 36,
-        TriggerCashoutMinigame = 37,
-        CashoutMinigameCollectAnim = 38,
-        OnboardingBeforeTriggerAttackMinigame = 39,
-        TriggerAttackMinigame = 40,
-        WatchIAAd = 41,
-        WatchAnAd = 42,
-        BoardReset = 43,
-        BreakablesAdjust = 44,
-        TournamentReset = 45,
-        CheckTournamentReset = 46,
-    };
+    using GameplayState = ::GameplayState;
+    using UIPopupId = GlobalEnums::UIPopupId;
 
+    // The low-rolls offers, once a day each; the names are their preference keys.
+    enum class AdDelivery { RollsBellowThirty = 0, RollsBellowTen = 1 };
+
+    // ------------------------------------------------------------------ set with the scene
+    engine::Ref<Board> board;
+    engine::Ref<VarnelBoardWidget> varnelBoardWidget;
+    engine::Ref<SceneLoaderWithTransition> cashoutSceneLoader;
+    engine::Ref<SceneLoaderWithTransition> attackSceneLoader;
+
+    // ------------------------------------------------------------------ the roll being compared
+    // Taken when the roll is reported; carried across a minigame by the session record.
+    GlobalEnums::WorldStatus nextWorldPrevStatus = GlobalEnums::WorldStatus::Locked;
+    GlobalEnums::MembershipCardHolderStatus mchPrevStatus = GlobalEnums::MembershipCardHolderStatus::LOCKED;
+    bool mchPrevCardComplete = false;
+    int64_t prevJackpotEndTime = 0;  // server seconds
+    bool jackpotWon = false;
+    bool membershipCardCompleted = false;
+
+    // ------------------------------------------------------------------ events
+    engine::Event<> OnShowInteractiveEnabledUI;
+    engine::Event<> OnShowInteractiveDisabledUI;
+    engine::Event<> OnHideInteractiveUI;
+    engine::Event<> OnSetWorldData;
+    engine::Event<> OnRollCollectAnimStart;
+    engine::Event<> OnForceChangeMultiplier;
+    engine::Event<> OnCollectCashoutMinigameReward;
+    engine::Event<> OnStartAttackTransition;
+    engine::Event<> OnBreakableDestroyed;
+    engine::Event<BoardObject*> OnCreatedBoardObjectComplete;
+    engine::Event<const std::string&> OnCreatedBoardObjectsComplete;
+    engine::Event<BoardObject*> OnSuperCrownHit;
+    engine::Event<BoardObject*> OnSuperCrownDestroyed;
+    engine::Event<> OnRollCollectAnimCompleted;
+
+    // ------------------------------------------------------------------ ads and interstitials
+    static constexpr int MinRollSumToActivateAd = 8;
+    int32_t rollsThisSession = 0;  // rolls of this visit that passed the break interstitial
+    std::string interstitial_break;
+    std::optional<FirebaseRemoteConfigInterstitialJSon> remoteConfigInterstitialDuringGame;
+    std::string interstitial_entry;
+    std::optional<FirebaseRemoteConfigJSon> remoteConfigInterstialEntry;
+    std::string interstitial_exit;
+    std::optional<FirebaseRemoteConfigJSon> remoteConfigInterstialExit;
+
+    // ------------------------------------------------------------------ the hits of the roll
     // Breakables destroyed in the current roll, in order of destruction; unbreakables hit, in order
     // of their first hit. Both hold exactly one roll.
     std::vector<HitBoardObjectData> destroyedDestroyableDatas;
     std::vector<HitBoardObjectData> hitUndestroyableDatas;
+    std::vector<engine::Ref<BreakableRewardAnimation>> breakableRewardAnimations;
 
-    engine::Event<> OnSetWorldData;
+    // ------------------------------------------------------------------ visit state
+    float triggerAttackMinigameDelay = 0.2f;  // seconds before the attack minigame opens
+    // A finger rests on the roll button; the free-rolls and tournament polls wait while it is set.
+    bool userInteraction = false;
+    GameplayState stateBeforeGetFreeRolls = GameplayState::None;
+    GameplayState stateBeforeCheckTournamentReset = GameplayState::None;
+    GameplayState stateBeforeTournamentReset = GameplayState::None;
+    bool didShowCashoutCollectAnim = false;
+    bool createdBoardObjects = false;
+    int32_t prevOnboardingWorldTemplateInstanceId = 0;
+
+    // Polls that send a request fire at most this often, so a device clock ahead of the server
+    // never turns a poll into a request every frame.
+    static constexpr double kPollRequestIntervalSeconds = 5.0;
+
+    // ------------------------------------------------------------------ the state machine
+    GameplayState state() const { return state_; }
+    // Stores the state and runs its entry action, which may enter further states before it returns.
+    void SetState(GameplayState newState);
 
     // The world of this visit; absent until the visit has looked it up.
     const std::optional<WorldData>& worldData() const { return worldData_; }
     void SetData(const WorldData& newWorldData);
+    // The world's id, empty without world data.
+    std::string WorldId() const;
 
-    GameplayState state() const { return state_; }
-    // Stores the state and runs its entry action.
-    void SetState(GameplayState newState);
+    void HideInteractiveUI() { OnHideInteractiveUI.Raise(); }
+    void ShowInteractiveDisabledUI() { OnShowInteractiveDisabledUI.Raise(); }
+    // Clears the throw's flags and puts the dice back.
+    void ResetGame();
 
-    // The counts the end of the dice game reports.
-    int32_t GetDestroyedBreakablesCount() const;
-    int32_t GetHitUnbreakablesCount() const;
+    // The screens end the presentation of a roll, or of the cash-out reward, through these.
+    void OnRollCollectAnimComplete() { SetState(GameplayState::OnboardingAfterRollCollectAnim); }
+    void OnCollectJackpotClosed() { SetState(GameplayState::CheckGetMCH); }
+    void OnMCHCompletedClose();
+    void OnMCHUnlockedClose();
+
+    static bool IsJackpotTimerValid(int64_t jackpotTimer) { return jackpotTimer != 0 && jackpotTimer != -1; }
+    // No world data, or the world's jackpot end time is unset or past.
+    bool IsJackpotTimerInvalidOrExpired() const;
+    // The ATM energy meter is full.
+    bool CheckTriggerCashoutMinigame() const;
+    // The last end reply started an attack session.
+    bool CheckTriggerAttackMinigame() const;
+
+    // The choice after creating the world, and the checks after a roll.
+    void SetNextStateAfterCreateWorld();
+    void AfterRollCollectAnimComplete();
+
+    // The polls; each true when it fired.
+    bool CheckTournamentReset();
+    bool CheckFreeRollsReadyAndCallApi();
+    void CheckIfJackpotTimerExpired();
+    // The out-of-rolls check, in the two out-of-rolls states only.
+    void CheckOutOfRollsChanges();
+
+    // ------------------------------------------------------------------ entry, exit, hand-offs
+    virtual void CreateWorld();
+    void CreateOnboardingStepBoardObjects();
+    void CreateDiceGameSessionData();
+    void ResumeFromDiceGameSessionData();
+    void TriggerCashoutMinigame();
+    engine::Coroutine TriggerAttackMinigameCO();
+    void TriggerAttackMinigame();
+    // Rebuilds the board after the server reset the world's breakables; only in BoardReset with the
+    // reset flag set, so a late call from the popup changes nothing.
+    void StartBoardReset(bool breakablesCleared);
+    engine::Coroutine CreateBoardObjectsCO();
+    void OnBoardResetDone();
+    void DoBreakablesAdjust();
+    void CheckUpdateSuperCrownLocationDestroyed();
+    void CheckUpdateSuperCrownLocationActive();
+    void UpdateSuperCrownStatus();
+    void ChangeSuperCrownLocation();
+    void OnTournamentResetApiFlowComplete();
+    void OnTournamentResetUIFlowComplete();
+    void AfterTournamentResetComplete();
+    engine::Coroutine SetStateOnNextFrameCO(GameplayState newState);
+    void ExitGameplay();
+    void DoResetBreakableObjectsRandom(int32_t count);
+
+    // ------------------------------------------------------------------ ads and out of rolls
+    void WatchAnAdOportunity();
+    // The offer is due (its stamp is a day old or missing); a true answer stamps it now.
+    bool IsAdDeliveryAvailable(AdDelivery adDelivery);
+    void SaveAdDeliveryOportunityTimestamp(AdDelivery adDelivery);
+    void OnInterstitialBreakViewed();
+    void OnViewedInterstitialAdPlacement();
+    void StartOutOfRollsSequence();
+    void OnIapGetProductsComplete();
+    void AfterOutOfRollsIapClose();
+    void AfterOutOfRollCheck();
+    static std::string_view AdDeliveryKey(AdDelivery adDelivery);
+    // The device's local wall-clock time now, in ticks of 100 ns since 0001-01-01.
+    static int64_t LocalNowTicks();
 
     // ================================================================== the throw
-    // Set with the scene.
-    engine::Ref<Board> board;
-    engine::Ref<engine::GameObject> dicesHolder;
-    engine::ObjectTemplate diceTemplate;  // carries a Dice
-    bool setKinematic = false;            // freeze the scene's other bodies while computing a throw
+    // The dice, the player's input, the computation of the whole throw in one frame, the value
+    // correction and the replay; then the hits and rewards of the roll.
+    engine::Ref<engine::GameObject> dicesHolder;  // set with the scene
+    engine::ObjectTemplate diceTemplate;          // carries a Dice; set with the scene
+    bool setKinematic = false;                    // freeze the scene's other bodies while computing a throw
 
     std::vector<engine::Ref<engine::Rigidbody>> unsetList;  // the bodies this throw froze
     int32_t dicesCount = 2;
     float dicesStartDistance = 2.5f;  // gap between neighbouring dice at rest, in die widths
     std::vector<engine::Ref<Dice>> dicesList;
-    bool rollDice = false;            // a throw was started and not computed yet
-    bool simulationDone = false;      // the recording exists and is being replayed
+    bool rollDice = false;             // a throw was started and not computed yet
+    bool simulationDone = false;       // the recording exists and is being replayed
     bool correctDiceRotation = false;  // this throw's dice show the server's values
-    std::vector<int32_t> wantedRoll;  // the server's value per die
-    float replaySteps = 0;            // the last replayed step (whole numbers only)
+    std::vector<int32_t> wantedRoll;   // the server's value per die
+    float replaySteps = 0;             // the last replayed step (whole numbers only)
     static constexpr int maxiterations = 1000;
     std::vector<int32_t> simulatedDiceRoll;  // the face each die ended on, 0 for none
     engine::Vector3 throwForce;
@@ -158,20 +253,10 @@ public:
     void AddForce(Dice* dice);
     void OnDiceCollision(Dice* dice);
 
-    // The out-of-rolls store sequence; no products can be asked for without a store manager.
-    void StartOutOfRollsSequence();
-
-    // ================================================================== hits and rewards of a roll
-    std::vector<engine::Ref<BreakableRewardAnimation>> breakableRewardAnimations;
-
-    engine::Event<> OnBreakableDestroyed;
-    engine::Event<BoardObject*> OnSuperCrownHit;
-    engine::Event<BoardObject*> OnSuperCrownDestroyed;
-
     // The reward type ("NO_WIN" when none) a listed object takes by its place in the hit order.
     std::string GetBreakableRewardType(const std::string& boardObjectId) const;
     std::string GetUnbreakableRewardType(const std::string& boardObjectId) const;
-    // What the roll earned in a currency, before the roll multiplier.
+    // What the current roll earned in a currency, before the roll multiplier.
     int32_t GetDiceGameRewardsAmount(GlobalEnums::CurrencyType currencyType) const;
     // Alarms the server turned into energy; never below 0.
     int32_t GetDiceGameAwardedRewardsEnergyFromAlarmsAmount() const;
@@ -191,12 +276,6 @@ public:
     void OnSuperCrownObjectHit(BoardObject* object);
     void OnSuperCrownObjectDestroyed(BoardObject* object);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
-    void FixedUpdate() override;
-
 private:
     // The computation of a started throw, in one go.
     void SimulateThrow();
@@ -205,17 +284,114 @@ private:
     void CheckReplay();
     // Throw input without the rolls for it: the out-of-rolls sequence instead.
     void RefuseThrowForRolls();
-    void SubscribeToBoard();
-    void UnsubscribeFromBoard();
-    static bool TutorialRunning();
 
-    std::optional<WorldData> worldData_;
-    GameplayState state_ = GameplayState::None;
     int totalSimulationSteps_ = 0;
-    engine::Ref<Board> subscribedBoard_;
     // The throw's participants, held for the computation and the replay so the per-step loops
     // need neither handles nor allocations (each is skipped once destroyed).
     std::vector<std::shared_ptr<engine::Object>> stepKeep_;
     std::vector<BoardObjectBehaviourDynamic*> stepBehaviours_;
     std::vector<Dice*> stepDice_;
+
+public:
+    // ================================================================== end of the throw
+
+    // The counts the end of the dice game reports.
+    int32_t GetDestroyedBreakablesCount() const;
+    int32_t GetHitUnbreakablesCount() const;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+private:
+    // Entry actions, one per state that has one.
+    void RunEntryAction(GameplayState newState);
+    void EnterInit();
+    void EnterOnboardingBeforeGetRollStart();
+    void EnterOnboardingBeforeRollReady();
+    void EnterOnboardingOnRollEnd();
+    void EnterOnboardingAfterRollCollectAnim();
+    void EnterCheckGetMCH();
+    void EnterMCHCompleted();
+    void EnterMCHUnlocked();
+    void EnterCheckRollStart();
+    void EnterOutOfRolls();
+    void EnterJackpotManualResetNoPopup();
+    void EnterJackpotTimeUpPopup(bool autoServerReset);
+    void EnterCheckStartRateUs();
+    void EnterRateUs(bool afterRoll);
+    void EnterBoardReset();
+    void EnterGetRollEnd();
+    void EnterWatchIAAd();
+    engine::Coroutine AfterCreateWorldCO();
+    engine::Coroutine AfterRollEndCO();
+    void StartAfterRollEndWait();
+    // Rolls above 0 and at least what the multiplier in use asks for.
+    bool HasRollsForMultiplier() const;
+    bool TutorialRunning() const;
+    bool JackpotOrMembershipOrRateUsDue() const;
+
+    // Subscriptions, made when enabled and dropped when disabled.
+    void Subscribe();
+    void Unsubscribe();
+    void OnCreatedBoardObject(BoardObject* object) { OnCreatedBoardObjectComplete.Raise(object); }
+    void OnCreatedBoardObjects(const std::string& type) { OnCreatedBoardObjectsComplete.Raise(type); }
+    void OnDiceRollStartComplete();
+    void OnDiceRollEndComplete();
+    void OnCollectJackpotComplete();
+    void OnGetMembershipCardComplete();
+    void OnJackpotReset();
+    void OnOutOfRollsEvent();
+    void OnGetBalanceComplete();
+    void OnGetBalanceCompleteError();
+    void OnGetUserTournamentDataComplete();
+    void OnClosePopup(UIPopupId popupId, bool forced);
+    void OnUpdateFlexibleAnswer();
+    void OnKeepPlayingIapClosed();
+    void OnOutOfRollsIapClosed();
+    void OnOnboardingStepDone(GlobalEnums::OnboardingEventType eventType);
+    void OnOnboardingHintDone(GlobalEnums::OnboardingEventType eventType);
+    void ReadInterstitialSettings();
+
+    // A popup the current state waits on. The release runs once, and only while the session is
+    // still in the state that opened the popup: on the popup's own close, when it could not be
+    // shown at all, and when another popup hid it and has closed in turn.
+    struct PopupWait {
+        UIPopupId popupId = UIPopupId::None;
+        GameplayState state = GameplayState::None;
+        std::function<void()> release;
+        bool covered = false;
+    };
+    // A release that runs at most once and only in the state it was made in.
+    std::function<void()> MakeRelease(std::function<void()> release);
+    void AwaitPopup(UIPopupId popupId, std::function<void()> release);
+    void CheckCoveredPopupWait();
+
+    // Interstitials the session showed and waits on.
+    void ShowInterstitial(const std::string& placement, bool waitForClose);
+    void OnInterstitialShowFailed(int code);
+    void DropInterstitialHandlers();
+    IronSourcePlugin* AdPlugin() const;
+
+    std::optional<WorldData> worldData_;
+    GameplayState state_ = GameplayState::None;
+    std::optional<PopupWait> popupWait_;
+    // The breakables adjustment ran for this roll; cleared when the next roll starts.
+    bool breakablesAdjustedThisRoll_ = false;
+    bool breakInterstitialOpen_ = false;
+    engine::Event<int>::Token interstitialFailedToken_ = 0;
+    // The sources subscribed to when enabled, so that the same ones are left when disabled.
+    engine::Ref<Board> subscribedBoard_;
+    engine::Ref<PlayerManager> subscribedPlayer_;
+    engine::Ref<UIManager> subscribedUI_;
+    engine::Ref<IAPManager> subscribedStore_;
+    engine::Ref<InAppUpdatesManager> subscribedUpdates_;
+    engine::Ref<OnboardingManager> subscribedOnboarding_;
+    // Real time of the last free-rolls balance request and of the last jackpot time-up.
+    double lastFreeRollsRequestTime_ = -1e9;
+    double lastJackpotExpiryTime_ = -1e9;
+    uint64_t afterCreateWorldWait_ = 0;
 };

@@ -223,31 +223,3 @@ void GameplayManager::OnSuperCrownObjectDestroyed(BoardObject* object) {
     OnSuperCrownDestroyed.Raise(object);
     if (auto* haptics = HapticManager::Instance()) haptics->PlayAdvancedPresetVibration(AdvancedHapticTypes::Carillon);
 }
-
-// ---------------------------------------------------------------- board events
-
-void GameplayManager::SubscribeToBoard() {
-    Board* target = board.Get();
-    if (!target || subscribedBoard_ == target) return;
-    UnsubscribeFromBoard();
-    target->OnDestroyDestroyableObjectAction.Add(this, &GameplayManager::OnDestroyDestroyableObject);
-    target->OnBreakableRewardAnimationCreatedAction.Add(this, &GameplayManager::OnBreakableRewardAnimationCreated);
-    target->OnHitUndestroyableObjectAction.Add(this, &GameplayManager::OnHitUndestroyableObject);
-    target->OnHitUndestroyableObjectRewardAnimAction.Add(this, &GameplayManager::OnHitUndestroyableObjectRewardAnim);
-    target->OnSuperCrownObjectHitAction.Add(this, &GameplayManager::OnSuperCrownObjectHit);
-    target->OnSuperCrownObjectDestroyedAction.Add(this, &GameplayManager::OnSuperCrownObjectDestroyed);
-    subscribedBoard_ = target;
-}
-
-void GameplayManager::UnsubscribeFromBoard() {
-    Board* target = subscribedBoard_.Get();
-    subscribedBoard_.Reset();
-    if (!target) return;
-    target->OnDestroyDestroyableObjectAction.Remove(this, &GameplayManager::OnDestroyDestroyableObject);
-    target->OnBreakableRewardAnimationCreatedAction.Remove(this, &GameplayManager::OnBreakableRewardAnimationCreated);
-    target->OnHitUndestroyableObjectAction.Remove(this, &GameplayManager::OnHitUndestroyableObject);
-    target->OnHitUndestroyableObjectRewardAnimAction.Remove(this,
-                                                            &GameplayManager::OnHitUndestroyableObjectRewardAnim);
-    target->OnSuperCrownObjectHitAction.Remove(this, &GameplayManager::OnSuperCrownObjectHit);
-    target->OnSuperCrownObjectDestroyedAction.Remove(this, &GameplayManager::OnSuperCrownObjectDestroyed);
-}

@@ -28,11 +28,6 @@ engine::Vector3 RandomBetween(engine::Vector3 min, engine::Vector3 max) {
 
 }  // namespace
 
-bool GameplayManager::TutorialRunning() {
-    const OnboardingManager* onboarding = OnboardingManager::Instance();
-    return onboarding && !onboarding->IsOnboardingDone();
-}
-
 // ---------------------------------------------------------------- the dice
 
 void GameplayManager::CreateDices() {
@@ -129,10 +124,6 @@ bool GameplayManager::CheckRollAllowed() const {
     if (player->rollMultipliers && index >= 0 && static_cast<size_t>(index) < player->rollMultipliers->size())
         requirement = (*player->rollMultipliers)[static_cast<size_t>(index)].rollBalanceRequirement;
     return rolls >= requirement;
-}
-
-void GameplayManager::StartOutOfRollsSequence() {
-    DebugLogs::Log("[gameplay] StartOutOfRollsSequence()");
 }
 
 void GameplayManager::DoDiceRollTap() {

@@ -1,14 +1,29 @@
 #include "game/ui/error_popup.h"
 
+#include <memory>
+
+#include "engine/core/game_object.h"
 #include "engine/core/localization.h"
 #include "engine/net/reachability.h"
 #include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
+#include "game/services/in_app_updates_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
-const char* ViewSource(ErrorType type) {
+
+void SetShown(const engine::Component* element, bool shown) {
+    if (element) element->gameObject()->SetActive(shown);
+}
+
+bool IsShown(const engine::Component* element) {
+    return element && element->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+const char* ErrorPopup::ViewSource(ErrorType type) {
     switch (type) {
         case ErrorType::InternetConnection:
             return "No Connection";
@@ -30,50 +45,54 @@ const char* ViewSource(ErrorType type) {
     return "";
 }
 
-std::string Term(const std::string& key) {
-    auto text = engine::Localization::GetTerm(key).value_or(key);
-    // The blocked-account message names the help centre.
-    const std::string placeholder = "{ZENDESK}";
-    if (!text.empty())
-        for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-            text.replace(at, placeholder.size(), engine::Localization::GetTerm("TXT_ZENDESK").value_or(""));
-    return text;
-}
-}  // namespace
-
-std::vector<ErrorConfig> ErrorPopup::DefaultConfigs() {
-    std::vector<ErrorConfig> configs;
-    const std::pair<ErrorType, const char*> kinds[] = {
-        {ErrorType::InternetConnection, "INTERNET_CONNECTION"},
-        {ErrorType::ServerError, "SERVER_ERROR"},
-        {ErrorType::NoAdAvailableMoreRolls, "NO_AD_MORE_ROLLS"},
-        {ErrorType::NoAdAvailableContinue, "NO_AD_CONTINUE"},
-        {ErrorType::AccountLocked, "ACCOUNT_LOCKED"},
-        {ErrorType::IapError, "IAP_ERROR"},
-        {ErrorType::IapCanceled, "IAP_CANCELED"},
-        {ErrorType::UpdateForced, "UPDATE_FORCED"},
-        {ErrorType::UpdateFlexible, "UPDATE_FLEXIBLE"},
-    };
-    for (auto& [type, key] : kinds) {
-        std::string k = key;
-        configs.push_back({type, "TXT_ERROR_" + k + "_TITLE", "TXT_ERROR_" + k + "_MESSAGE",
-                           "TXT_ERROR_" + k + "_ACTION", "ui/errors/" + k + ".png"});
+const char* ErrorPopup::TermStem(ErrorType type) {
+    switch (type) {
+        case ErrorType::InternetConnection:
+            return "INTERNET_CONNECTION";
+        case ErrorType::ServerError:
+            return "SERVER_ERROR";
+        case ErrorType::NoAdAvailableMoreRolls:
+            return "NO_AD_MORE_ROLLS";
+        case ErrorType::NoAdAvailableContinue:
+            return "NO_AD_CONTINUE";
+        case ErrorType::AccountLocked:
+            return "ACCOUNT_LOCKED";
+        case ErrorType::IapError:
+            return "IAP_ERROR";
+        case ErrorType::IapCanceled:
+            return "IAP_CANCELED";
+        case ErrorType::UpdateForced:
+            return "UPDATE_FORCED";
+        case ErrorType::UpdateFlexible:
+            return "UPDATE_FLEXIBLE";
     }
-    return configs;
+    return "";
+}
+
+std::string ErrorPopup::TermKey(ErrorType type, std::string_view part) {
+    return "TXT_ERROR_" + std::string(TermStem(type)) + "_" + std::string(part);
 }
 
 void ErrorPopup::ShowError(ErrorType type, std::optional<std::string> customMessage) {
     auto* ui = UIManager::Instance();
     if (!ui) return;
-    auto specific = std::make_shared<ErrorPopupSpecificProperties>(type, std::move(customMessage));
     auto properties = std::make_shared<GenericPopupProperties>();
-    properties->specificProperties = specific;
+    properties->specificProperties =
+        std::make_shared<ErrorPopupSpecificProperties>(type, std::move(customMessage));
     ui->ShowGenericPopup(GlobalEnums::UIPopupId::ErrorPopup, properties, true, false);
 }
 
 void ErrorPopup::OnEnable() {
-    shownTitle.clear();
-    shownMessage.clear();
+    HideAllConfigs();
+}
+
+void ErrorPopup::HideAllConfigs() {
+    for (auto& item : items) {
+        SetShown(item.title.Get(), false);
+        SetShown(item.message.Get(), false);
+        SetShown(item.visual.Get(), false);
+        SetShown(item.action.Get(), false);
+    }
 }
 
 void ErrorPopup::SetUI() {
@@ -82,14 +101,19 @@ void ErrorPopup::SetUI() {
     auto specific =
         std::dynamic_pointer_cast<const ErrorPopupSpecificProperties>(popupProperties->specificProperties);
     if (!specific) return;
+    // Shown again while open, the popup shows the new error only.
+    HideAllConfigs();
     for (auto& item : items) {
         if (item.type != specific->activeType) continue;
         activeType = item.type;
-        shownTitle = Term(item.titleTerm);
-        shownMessage = specific->customErrorMessage && !specific->customErrorMessage->empty()
-                           ? *specific->customErrorMessage
-                           : Term(item.messageTerm);
-        if (closeButton) closeButton->gameObject()->SetActive(false);
+        SetShown(item.title.Get(), true);
+        SetShown(item.message.Get(), true);
+        if (auto* message = item.message.Get();
+            message && specific->customErrorMessage && !specific->customErrorMessage->empty())
+            message->SetText(*specific->customErrorMessage);
+        SetShown(item.visual.Get(), true);
+        SetShown(item.action.Get(), true);
+        SetShown(closeButton.Get(), false);
     }
     DebugLogs::Log("Error popup shown: " + std::string(ViewSource(activeType)));
     if (auto* player = PlayerManager::Instance()) {
@@ -97,6 +121,32 @@ void ErrorPopup::SetUI() {
         properties.Add("Source", std::string(ViewSource(activeType)));
         player->TrackEvent("Viewed Pop Up", properties);
     }
+}
+
+void ErrorPopup::OnUpdateAccountBlockedText(std::string& translation) {
+    if (translation.empty()) return;
+    const std::string placeholder = "{ZENDESK}";
+    const std::string helpCentre = engine::Localization::GetTerm("TXT_ZENDESK").value_or("");
+    for (size_t at = translation.find(placeholder); at != std::string::npos;
+         at = translation.find(placeholder, at + helpCentre.size()))
+        translation.replace(at, placeholder.size(), helpCentre);
+}
+
+const ErrorConfig* ErrorPopup::ShownConfig() const {
+    if (!gameObject()->activeInHierarchy()) return nullptr;
+    for (auto& item : items)
+        if (item.type == activeType && IsShown(item.message.Get())) return &item;
+    return nullptr;
+}
+
+std::string ErrorPopup::ShownTitle() const {
+    auto* config = ShownConfig();
+    return config && config->title ? config->title->text() : std::string();
+}
+
+std::string ErrorPopup::ShownMessage() const {
+    auto* config = ShownConfig();
+    return config ? config->message->text() : std::string();
 }
 
 void ErrorPopup::OnActionButton() {
@@ -132,7 +182,9 @@ void ErrorPopup::OnActionButton() {
             return;
         case ErrorType::UpdateForced:
         case ErrorType::UpdateFlexible:
-            // The in-app updates manager answers these; without it the popup stays open.
+            // Without the updates manager nothing else answers the error: the button only closes.
+            OnCloseButton();
+            if (auto* updates = InAppUpdatesManager::Instance()) updates->ErrorConfirm();
             return;
         case ErrorType::NoAdAvailableContinue:
         case ErrorType::IapError:
@@ -149,8 +201,7 @@ engine::Coroutine ErrorPopup::PendingVerification() {
     if (engine::ReachabilityChecker::Current()->Status() != engine::NetworkStatus::NetVerified) co_return;
     OnCloseButton();
     if (auto* player = PlayerManager::Instance()) {
-        auto retry = std::move(player->RetryActionAfterInternetConnectionLost);
-        player->RetryActionAfterInternetConnectionLost = nullptr;
+        auto retry = std::exchange(player->RetryActionAfterInternetConnectionLost, nullptr);
         if (retry) retry();
         player->ResendHeldRequests();
     }

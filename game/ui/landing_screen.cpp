@@ -4,12 +4,15 @@
 #include "game/player/player_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/plugins_manager.h"
+#include "game/ui/ui_manager.h"
 #include "game/worlds/worlds_manager.h"
 
 void LandingScreen::OnEnable() {
     if (auto* player = PlayerManager::Instance()) player->OnGetGameDataComplete.Add(this, &LandingScreen::GetWorldsCatalog);
     if (auto* statics = StaticDataManager::Instance())
         statics->OnWorldsCatalogComplete.Add(this, &LandingScreen::GetWorldsMapTemplate);
+    if (auto* worlds = WorldsManager::Instance())
+        worlds->OnGetWorldsCatalogTemplateApiComplete.Add(this, &LandingScreen::ShowNextScreen);
     auto* player = PlayerManager::Instance();
     if (player && player->plugingsInitComplete()) {
         StartGame();
@@ -24,6 +27,8 @@ void LandingScreen::OnDisable() {
         player->OnGetGameDataComplete.Remove(this, &LandingScreen::GetWorldsCatalog);
     if (auto* statics = StaticDataManager::Instance())
         statics->OnWorldsCatalogComplete.Remove(this, &LandingScreen::GetWorldsMapTemplate);
+    if (auto* worlds = WorldsManager::Instance())
+        worlds->OnGetWorldsCatalogTemplateApiComplete.Remove(this, &LandingScreen::ShowNextScreen);
     if (!subscribedToPlugins_) return;
     if (auto* plugins = PluginsManager::Instance())
         plugins->OnInitComplete.Remove(this, &LandingScreen::OnPluginsInitComplete);
@@ -112,4 +117,14 @@ void LandingScreen::GetWorldsCatalog() {
 
 void LandingScreen::GetWorldsMapTemplate() {
     if (auto* worlds = WorldsManager::Instance()) worlds->GetWorldsCatalogTemplateApi();
+}
+
+void LandingScreen::ShowNextScreen() {
+    auto* player = PlayerManager::Instance();
+    auto* ui = UIManager::Instance();
+    if (!player || !ui) return;
+    const std::string worldId = player->GetStartingBoardID();
+    player->EnterWorld(worldId);
+    ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::Gameplay);
+    engine::SceneManager::LoadScene(worldId);
 }

@@ -4,7 +4,7 @@
 // The first screen: starts the outside services once per app run, then signs a returning, linked
 // player in silently, or offers the sign-in choices.
 // Once the game data is in, it runs the start-up loads, each started by the previous one's
-// completion: the world catalogue, then every world's map template.
+// completion: the world catalogue, then every world's map template, then the starting world.
 class LandingScreen : public UIScreen {
 public:
     bool signInButtonsShown = false;
@@ -29,6 +29,8 @@ public:
     // Links of the start-up chain.
     void GetWorldsCatalog();
     void GetWorldsMapTemplate();
+    // The last link: enters the starting world, whose scene shows the Gameplay screen.
+    void ShowNextScreen();
 
 protected:
     // The chain listens only while the screen is shown, and only to managers present then.

@@ -1,50 +1,136 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
+#include "game/store/iap_manager.h"
 #include "game/ui/error_popup.h"
 
 namespace {
+
+template <class Id, class View>
+View* Find(const std::vector<std::pair<Id, engine::Ref<View>>>& registry, Id id) {
+    for (auto& [key, view] : registry)
+        if (key == id) return view.Get();
+    return nullptr;
+}
+
 bool IsNetworkError(GlobalEnums::UIPopupId popupId, const GenericPopupProperties* properties) {
     if (popupId != GlobalEnums::UIPopupId::ErrorPopup || !properties) return false;
     auto* specific = dynamic_cast<const ErrorPopupSpecificProperties*>(properties->specificProperties.get());
     return specific && (specific->activeType == ErrorType::InternetConnection ||
                         specific->activeType == ErrorType::ServerError);
 }
+
 }  // namespace
+
+const char* UIManager::StageName(SessionStartStage stage) {
+    switch (stage) {
+        case SessionStartStage::Start:
+            return "Start";
+        case SessionStartStage::TourneyRefund:
+            return "TourneyRefund";
+        case SessionStartStage::TournamentResetUIFlow:
+            return "TournamentResetUIFlow";
+        case SessionStartStage::StarterPackIAP:
+            return "StarterPackIAP";
+        case SessionStartStage::FDR:
+            return "FDR";
+        case SessionStartStage::ATMAlerts:
+            return "ATMAlerts";
+        case SessionStartStage::OfferWall:
+            return "OfferWall";
+        case SessionStartStage::Finish:
+            return "Finish";
+        case SessionStartStage::Done:
+            return "Done";
+    }
+    return "";
+}
+
+// ------------------------------------------------------------------ subscriptions
 
 void UIManager::OnEnable() {
     if (!IsInstance()) return;
     if (auto* app = engine::App::Current())
         sceneLoadedToken_ = app->sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
     // Only managers that exist now are subscribed to: the start-up order creates them first.
+    if (auto* player = PlayerManager::Instance()) {
+        player->OnClaimCrownTournamentPrizeComplete.Add(this,
+                                                        &UIManager::OnClaimCrownTournamentPrizeComplete);
+        player->OnClaimCrownRoyalePrizeComplete.Add(this, &UIManager::OnClaimCrownRoyalePrizeComplete);
+        player->OnClaimTourneyPrizeComplete.Add(this, &UIManager::OnClaimTourneyRewardComplete);
+        player->OnRefundPlayerTourneyEntryFeeComplete.Add(this,
+                                                          &UIManager::OnRefundPlayerTourneyEntryFeeComplete);
+        subscribedPlayer_ = player;
+    }
     if (auto* network = GameNetworkManager::Instance()) {
         network->OnConnectionStart.Add(this, &UIManager::OnConnectionStart);
         network->OnConnectionEnd.Add(this, &UIManager::OnConnectionEnd);
-        subscribedToNetwork_ = true;
+        subscribedNetwork_ = network;
     }
+    if (auto* store = IAPManager::Instance()) {
+        store->OnIapBuyStart.Add(this, &UIManager::OnIapBuyStart);
+        store->OnIapValidatePurchaseSuccess.Add(this, &UIManager::OnIapValidatePurchaseSuccess);
+        store->OnIapValidatePurchaseFailed.Add(this, &UIManager::OnIapValidatePurchaseFailed);
+        store->OnIapBuyError.Add(this, &UIManager::OnIapBuyError);
+        store->OnIapBuyErrorNotInitialized.Add(this, &UIManager::OnIapBuyErrorNotInitialized);
+        store->OnIapBuyCanceled.Add(this, &UIManager::OnIapBuyCanceled);
+        subscribedStore_ = store;
+    }
+    // Its own close handler is the first subscriber: the flows it runs may show the next popup
+    // before anyone else hears of the close.
+    OnClosePopup.Add(this, &UIManager::OnClosePopupCheck);
+    OnTournamentResetUIFlowComplete.Add(this, &UIManager::ContinueSessionStart);
+    OnTourneyClaimRewardUIFlowComplete.Add(this, &UIManager::ContinueSessionStart);
 }
 
 void UIManager::OnDisable() {
     if (auto* app = engine::App::Current(); app && sceneLoadedToken_)
         app->sceneLoaded.Remove(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
-    if (auto* network = GameNetworkManager::Instance(); network && subscribedToNetwork_) {
+    if (auto* player = dynamic_cast<PlayerManager*>(subscribedPlayer_.Get())) {
+        player->OnClaimCrownTournamentPrizeComplete.Remove(this,
+                                                           &UIManager::OnClaimCrownTournamentPrizeComplete);
+        player->OnClaimCrownRoyalePrizeComplete.Remove(this, &UIManager::OnClaimCrownRoyalePrizeComplete);
+        player->OnClaimTourneyPrizeComplete.Remove(this, &UIManager::OnClaimTourneyRewardComplete);
+        player->OnRefundPlayerTourneyEntryFeeComplete.Remove(
+            this, &UIManager::OnRefundPlayerTourneyEntryFeeComplete);
+    }
+    if (auto* network = dynamic_cast<GameNetworkManager*>(subscribedNetwork_.Get())) {
         network->OnConnectionStart.Remove(this, &UIManager::OnConnectionStart);
         network->OnConnectionEnd.Remove(this, &UIManager::OnConnectionEnd);
     }
-    subscribedToNetwork_ = false;
+    if (auto* store = dynamic_cast<IAPManager*>(subscribedStore_.Get())) {
+        store->OnIapBuyStart.Remove(this, &UIManager::OnIapBuyStart);
+        store->OnIapValidatePurchaseSuccess.Remove(this, &UIManager::OnIapValidatePurchaseSuccess);
+        store->OnIapValidatePurchaseFailed.Remove(this, &UIManager::OnIapValidatePurchaseFailed);
+        store->OnIapBuyError.Remove(this, &UIManager::OnIapBuyError);
+        store->OnIapBuyErrorNotInitialized.Remove(this, &UIManager::OnIapBuyErrorNotInitialized);
+        store->OnIapBuyCanceled.Remove(this, &UIManager::OnIapBuyCanceled);
+    }
+    subscribedPlayer_.Reset();
+    subscribedNetwork_.Reset();
+    subscribedStore_.Reset();
+    OnClosePopup.Remove(this, &UIManager::OnClosePopupCheck);
+    OnTournamentResetUIFlowComplete.Remove(this, &UIManager::ContinueSessionStart);
+    OnTourneyClaimRewardUIFlowComplete.Remove(this, &UIManager::ContinueSessionStart);
 }
+
+// ------------------------------------------------------------------ scene loads
 
 void UIManager::OnSceneLoaded(const std::string& sceneName) {
     DebugLogs::Log("OnSceneLoaded() scene = " + sceneName);
     Init();
-    auto screens = std::move(nextScreenIds);
-    nextScreenIds.clear();
+    InitTooltips();
+    InitCollectAnims();
+    auto screens = std::exchange(nextScreenIds, {});
     for (auto id : screens) ShowScreen(id, true, true);
-    auto popups = std::move(nextPopupIds);
-    nextPopupIds.clear();
+    auto popups = std::exchange(nextPopupIds, {});
     for (auto id : popups) ShowPopup(id, false, false);
     RestoreNetworkErrorIfNeeded();
 }
@@ -55,44 +141,50 @@ void UIManager::Init() {
     if (auto* holder = app ? app->FindObjectOfType<UIManagerCanvasRefHolder>(true) : nullptr)
         canvas = holder->canvasReference.Get();
     if (!canvas && canvasTemplate) canvas = engine::Instantiate(canvasTemplate);
-    if (!canvas) canvas = engine::GameObject::Create("Canvas");
     uiCanvas_ = canvas;
     screenObjs_.clear();
     popupObjs_.clear();
     previousScreenIds_.clear();
-    currentScreenId = GlobalEnums::UIScreenId::None;
-    currentPopupId = GlobalEnums::UIPopupId::None;
-    previousPopupId = GlobalEnums::UIPopupId::None;
+    currentScreenId = UIScreenId::None;
+    currentPopupId = UIPopupId::None;
+    previousPopupId = UIPopupId::None;
     currentPopup_.Reset();
     connectingWidget_.Reset();
-    if (connectingSpinnerTemplate) {
+    if (connectingSpinnerTemplate && canvas) {
         auto* spinner = engine::Instantiate(connectingSpinnerTemplate, canvas);
         spinner->SetActive(false);
         connectingWidget_ = spinner;
     }
 }
 
+void UIManager::InitTooltips() {
+    tooltipObjs_.clear();
+}
+
+// ------------------------------------------------------------------ screens
+
 void UIManager::ShowScreen(UIScreenId screenId, bool keepPrevious, bool keepPreviousVisible) {
-    if (screenId == GlobalEnums::UIScreenId::None || screenId == currentScreenId) return;
+    if (screenId == UIScreenId::None || screenId == currentScreenId) return;
     if (keepPrevious)
         previousScreenIds_.push_back(currentScreenId);
     else
         previousScreenIds_.clear();
     if (!GetScreen(screenId) && uiCanvas_) {
-        for (auto& data : screensData) {
-            if (data.id != screenId) continue;
-            if (!data.screenTemplate) break;
-            // The copy is made inactive, as the template is deactivated before it is copied.
-            engine::ObjectTemplate inactive{data.screenTemplate.name, [&data](engine::GameObject& root) {
-                                                data.screenTemplate.build(root);
+        auto data = std::find_if(screensData.begin(), screensData.end(),
+                                 [screenId](const UIScreenData& d) { return d.id == screenId; });
+        if (data != screensData.end() && data->screenTemplate) {
+            // The template is deactivated before it is copied, so the copy is made inactive and
+            // wakes only when it is shown, with its id set.
+            engine::ObjectTemplate inactive{data->screenTemplate.name,
+                                            [build = data->screenTemplate.build](engine::GameObject& root) {
+                                                build(root);
                                                 root.SetActive(false);
                                             }};
             auto* object = engine::Instantiate(inactive, uiCanvas_.Get());
             if (auto* screen = object->GetComponent<UIScreen>()) {
                 screen->screenId = screenId;
-                screenObjs_[screenId] = screen;
+                screenObjs_.emplace_back(screenId, screen);
             }
-            break;
         }
     }
     ChangeScreen(screenId, currentScreenId, keepPreviousVisible);
@@ -106,7 +198,13 @@ void UIManager::ChangeScreen(UIScreenId screenId, UIScreenId previous, bool keep
 }
 
 void UIManager::HideScreen(UIScreenId screenId) {
-    UIScreenId back = GlobalEnums::UIScreenId::None;
+    if (screenId != currentScreenId) {
+        // A screen left visible under the current one closes alone; the way back stays as it is.
+        if (auto* screen = GetScreen(screenId)) screen->gameObject()->SetActive(false);
+        OnCloseScreen.Raise(screenId);
+        return;
+    }
+    UIScreenId back = UIScreenId::None;
     if (!previousScreenIds_.empty()) {
         back = previousScreenIds_.back();
         previousScreenIds_.pop_back();
@@ -116,40 +214,39 @@ void UIManager::HideScreen(UIScreenId screenId) {
 }
 
 UIScreen* UIManager::GetScreen(UIScreenId screenId) const {
-    auto it = screenObjs_.find(screenId);
-    return it == screenObjs_.end() ? nullptr : it->second.Get();
+    return Find(screenObjs_, screenId);
 }
 
 UIPopup* UIManager::GetPopup(UIPopupId popupId) const {
-    auto it = popupObjs_.find(popupId);
-    return it == popupObjs_.end() ? nullptr : it->second.Get();
+    return Find(popupObjs_, popupId);
 }
 
 std::vector<UIScreen*> UIManager::GetActiveScreens() const {
     std::vector<UIScreen*> active;
     for (auto& [id, ref] : screenObjs_)
-        if (auto* s = ref.Get(); s && s->gameObject()->activeSelf()) active.push_back(s);
+        if (auto* screen = ref.Get(); screen && screen->gameObject()->activeSelf()) active.push_back(screen);
     return active;
 }
+
+// ------------------------------------------------------------------ popups
 
 UIPopup* UIManager::GetOrCreatePopup(UIPopupId popupId) {
     if (auto* popup = GetPopup(popupId)) return popup;
     if (!uiCanvas_) return nullptr;
-    for (auto& data : popupsData) {
-        if (data.id != popupId) continue;
-        if (!data.popupTemplate) return nullptr;
-        auto* object = engine::Instantiate(data.popupTemplate, uiCanvas_.Get());
-        auto* popup = object->GetComponent<UIPopup>();
-        if (!popup) return nullptr;
-        popup->popupId = popupId;
-        popupObjs_[popupId] = popup;
-        return popup;
-    }
-    return nullptr;
+    auto data = std::find_if(popupsData.begin(), popupsData.end(),
+                             [popupId](const UIPopupData& d) { return d.id == popupId; });
+    if (data == popupsData.end() || !data->popupTemplate) return nullptr;
+    // The copy keeps the template's active state: an active one has woken before its id is set.
+    auto* object = engine::Instantiate(data->popupTemplate, uiCanvas_.Get());
+    auto* popup = object->GetComponent<UIPopup>();
+    if (!popup) return nullptr;
+    popup->popupId = popupId;
+    popupObjs_.emplace_back(popupId, popup);
+    return popup;
 }
 
 UIPopup* UIManager::ShowPopup(UIPopupId popupId, bool hideCurrent, bool) {
-    if (popupId == GlobalEnums::UIPopupId::None || popupId == currentPopupId) return nullptr;
+    if (popupId == UIPopupId::None || popupId == currentPopupId) return nullptr;
     previousPopupId = currentPopupId;
     if (hideCurrent)
         if (auto* current = currentPopup_.Get()) HidePopup(current->popupId, true);
@@ -173,8 +270,11 @@ void UIManager::HidePopup(UIPopupId popupId, bool forced) {
         wasActive = popup->gameObject()->activeSelf();
         if (wasActive) popup->gameObject()->SetActive(false);
     }
-    if (popupId == currentPopupId) currentPopupId = GlobalEnums::UIPopupId::None;
-    currentPopup_.Reset();
+    // Hiding another popup leaves the current one current, and the next hide-current still finds it.
+    if (popupId == currentPopupId) {
+        currentPopupId = UIPopupId::None;
+        currentPopup_.Reset();
+    }
     if (wasActive) OnClosePopup.Raise(popupId, forced);
     if (wasActive && !forced && !answersNetworkError) RestoreNetworkErrorIfNeeded();
 }
@@ -192,12 +292,23 @@ void UIManager::ShowGenericPopup(UIPopupId popupId, std::shared_ptr<const Generi
     auto* generic = dynamic_cast<GenericPopup*>(GetOrCreatePopup(popupId));
     if (!generic) return;
     generic->Clear();
+    // Shown before it is filled: a popup that reacts to being shown sees no properties yet.
     generic->gameObject()->SetActive(true);
     generic->gameObject()->SetAsLastSibling();
     RememberNetworkError(popupId, properties);
     generic->SetProperties(std::move(properties));
     currentPopupId = popupId;
     currentPopup_ = generic;
+    if (popupId == UIPopupId::ErrorPopup) OnErrorPopupShownDuringFlows();
+}
+
+void UIManager::ShowPopupWithDelay(float delay, UIPopupId popupId, bool hideCurrent) {
+    StartCoroutine(ShowPopupAfter(delay, popupId, hideCurrent));
+}
+
+engine::Coroutine UIManager::ShowPopupAfter(float delay, UIPopupId popupId, bool hideCurrent) {
+    co_await engine::WaitForSeconds(delay);
+    ShowPopup(popupId, hideCurrent, false);
 }
 
 void UIManager::RememberNetworkError(UIPopupId popupId,
@@ -206,11 +317,13 @@ void UIManager::RememberNetworkError(UIPopupId popupId,
 }
 
 void UIManager::RestoreNetworkErrorIfNeeded() {
-    if (!lastNetworkError_ || currentPopupId != GlobalEnums::UIPopupId::None) return;
+    if (!lastNetworkError_ || currentPopupId != UIPopupId::None) return;
     auto* player = PlayerManager::Instance();
     if (!player || !player->HasRequestsAwaitingPlayer()) return;
-    ShowGenericPopup(GlobalEnums::UIPopupId::ErrorPopup, lastNetworkError_, false, false);
+    ShowGenericPopup(UIPopupId::ErrorPopup, lastNetworkError_, false, false);
 }
+
+// ------------------------------------------------------------------ spinner and tooltips
 
 void UIManager::ShowConnectingWidget() {
     if (auto* spinner = connectingWidget_.Get()) {
@@ -226,4 +339,30 @@ void UIManager::HideConnectingWidget() {
 bool UIManager::IsConnectingWidgetShown() const {
     auto* spinner = connectingWidget_.Get();
     return spinner && spinner->activeSelf();
+}
+
+void UIManager::ShowTooltip(TooltipId tooltipId, bool hideOthers) {
+    if (hideOthers) HideAllToolips();
+    auto* tooltip = GetTooltip(tooltipId);
+    if (!tooltip && uiCanvas_) {
+        auto data = std::find_if(tooltipData.begin(), tooltipData.end(),
+                                 [tooltipId](const TooltipData& d) { return d.id == tooltipId; });
+        if (data != tooltipData.end() && data->tooltipTemplate) {
+            auto* object = engine::Instantiate(data->tooltipTemplate, uiCanvas_.Get());
+            if ((tooltip = object->GetComponent<TooltipWidget>())) {
+                tooltip->tooltipId = tooltipId;
+                tooltipObjs_.emplace_back(tooltipId, tooltip);
+            }
+        }
+    }
+    if (tooltip) tooltip->Show(true);
+}
+
+void UIManager::HideAllToolips() {
+    for (auto& [id, ref] : tooltipObjs_)
+        if (auto* tooltip = ref.Get()) tooltip->Show(false);
+}
+
+TooltipWidget* UIManager::GetTooltip(TooltipId tooltipId) const {
+    return Find(tooltipObjs_, tooltipId);
 }

@@ -27,8 +27,9 @@ protected:
 };
 
 TEST_F(HeadlessPlayerTest, PressesAShowingErrorPopupAfterTheWaitAtMostTheBoundTimes) {
-    // Its button has nothing to do without the updates service, so the popup stays.
-    ErrorPopup::ShowError(ErrorType::UpdateForced);
+    // Offline, each press checks the connection and the popup stays.
+    reach->SetStatus(engine::NetworkStatus::Offline);
+    ErrorPopup::ShowError(ErrorType::InternetConnection);
     RunSeconds(0.9);
     EXPECT_EQ(headless->popupPresses, 0) << "no press before the wait";
     RunSeconds(0.2);
@@ -38,7 +39,7 @@ TEST_F(HeadlessPlayerTest, PressesAShowingErrorPopupAfterTheWaitAtMostTheBoundTi
     RunSeconds(10);
     EXPECT_EQ(headless->popupPresses, 3);
     EXPECT_NE(ShownErrorPopup(), nullptr);
-    EXPECT_EQ(headless->RunOutcome().code, ExitCode::OtherErrorPopup);
+    EXPECT_EQ(headless->RunOutcome().code, ExitCode::NoConnectionPopup);
 }
 
 TEST_F(HeadlessPlayerTest, WaitsWhileTheConnectionIsCheckedAndOnlyForShowingPopups) {

@@ -105,6 +105,12 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
             EXPECT_EQ(run.outcome, kLoaded) << "world fetched before the game data: " << call;
             continue;
         }
+        // Loaded, the client enters its first world, whose session asks for one dice game.
+        if (call.find("/dicegame/start") != std::string::npos) {
+            EXPECT_EQ(++worldFetches[call], 1) << "sent twice: " << call;
+            EXPECT_EQ(run.outcome, kLoaded) << "dice game asked for before the game data: " << call;
+            continue;
+        }
         bool named = false;
         for (auto& [prefix, expected] : run.sent) {
             if (!call.starts_with(prefix)) continue;

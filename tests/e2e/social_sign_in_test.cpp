@@ -61,7 +61,9 @@ std::vector<std::string> CallsSeen(int port) {
     const json log = Admin(port, "/__requests");
     for (auto& r : log["requests"]) {
         std::string call = r["method"].get<std::string>() + " " + r["path"].get<std::string>();
-        if (call != "GET /" && !call.starts_with("GET /v2/worlds/")) calls.push_back(call);
+        // The world's own dice games run beside the sign-in calls, in an order that depends on timing.
+        if (call != "GET /" && !call.starts_with("GET /v2/worlds/") && call.find("/dicegame/") == std::string::npos)
+            calls.push_back(call);
     }
     return calls;
 }

@@ -1,11 +1,15 @@
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/roll_requests.h"
+#include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 
 namespace {
 
-// Whether the tutorial is running. There is no onboarding manager yet, which counts as not running.
-bool TutorialRunning() { return false; }
+// The tutorial runs while an onboarding manager exists and says it is not done.
+bool TutorialRunning() {
+    auto* onboarding = OnboardingManager::Instance();
+    return onboarding && !onboarding->IsOnboardingDone();
+}
 
 }  // namespace
 

@@ -73,10 +73,10 @@ TEST(EnglishTable, HoldsEveryTermTheClientLooksUp) {
 
     // Keys built from patterns, as their builders make them.
     std::vector<std::string> built;
-    for (const auto& config : ErrorPopup::DefaultConfigs())
-        for (const auto* term : {&config.titleTerm, &config.messageTerm, &config.actionTerm}) {
-            built.push_back(*term);
-            used.emplace(*term, "ErrorPopup::DefaultConfigs");
+    for (auto type : ErrorPopup::kTypes)
+        for (const char* part : {"TITLE", "MESSAGE", "ACTION"}) {
+            built.push_back(ErrorPopup::TermKey(type, part));
+            used.emplace(built.back(), "ErrorPopup::TermKey");
         }
     for (const auto& [start, where] : patterns) {
         bool covered = false;

@@ -41,6 +41,15 @@ struct CallRow {
     std::function<void(PlayerManager&)> arrange = {};
 };
 
+// The server's tutorial step: "NORMAL_FLOW" once the tutorial is over.
+std::function<void(PlayerManager&)> TutorialAt(const char* step) {
+    return [step](PlayerManager& player) {
+        UserAppStatus status;
+        status.onBoardingStep = step;
+        player.userAppStatus = status;
+    };
+}
+
 template <auto Op>
 auto Plain() {
     return [](GameNetworkManager& n, Cb ok, Cb err) { (n.*Op)(std::move(ok), std::move(err)); };
@@ -93,13 +102,23 @@ const std::vector<CallRow> kCalls = {
      [](GameNetworkManager& n, Cb ok, Cb err) { n.LoadWorldMapTemplate("world_1", std::move(ok), std::move(err)); },
      "GET", "/v2/worlds/world_1", true, "", kDefaultOk, kDefaultBad, Guard::Manager, true},
     {"DiceGameStart", "", Plain<&GameNetworkManager::DiceGameStart>(), "POST", "/v8/dicegame/start", true,
-     R"({"uid":"p-1","worldId":"world_3","onboarding":false})", kDefaultOk, kDefaultBad, Guard::Login, false},
+     R"({"uid":"p-1","worldId":"world_3","onboarding":false})", kDefaultOk, kDefaultBad, Guard::Login, false, true,
+     TutorialAt("NORMAL_FLOW")},
+    {"DiceGameStart", "Tutorial", Plain<&GameNetworkManager::DiceGameStart>(), "POST", "/v8/dicegame/start", true,
+     R"({"uid":"p-1","worldId":"world_3","onboarding":true})", kDefaultOk, kDefaultBad, Guard::Login, false, true,
+     TutorialAt("ROLL_1_STEP")},
     {"DiceGameEnd", "",
      [](GameNetworkManager& n, Cb ok, Cb err) { n.DiceGameEnd("world_5", 5, 2, std::move(ok), std::move(err)); },
      "POST", "/v9/dicegame/end", true,
      R"({"uid":"p-1","worldId":"world_5","gameId":"g-9","previousGameId":"g-8","nextDiceGame":true,)"
      R"("rollMultiplier":3,"breakablesCount":5,"unBreakablesCount":2,"onboarding":false,"crownHits":4})",
-     kDefaultOk, kDefaultBad, Guard::Login, false, false},
+     kDefaultOk, kDefaultBad, Guard::Login, false, false, TutorialAt("NORMAL_FLOW")},
+    {"DiceGameEnd", "Tutorial",
+     [](GameNetworkManager& n, Cb ok, Cb err) { n.DiceGameEnd("world_5", 5, 2, std::move(ok), std::move(err)); },
+     "POST", "/v9/dicegame/end", true,
+     R"({"uid":"p-1","worldId":"world_5","gameId":"g-9","previousGameId":"g-8","nextDiceGame":false,)"
+     R"("rollMultiplier":3,"breakablesCount":5,"unBreakablesCount":2,"onboarding":true,"crownHits":4})",
+     kDefaultOk, kDefaultBad, Guard::Login, false, false, TutorialAt("ROLL_1_STEP")},
     {"CollectJackpot", "", Plain<&GameNetworkManager::CollectJackpot>(), "POST", "/v1/jackpot/p-1/world_3/claim", true,
      "", kDefaultOk, kDefaultBad, Guard::Login, false},
     {"JackpotReset", "", Plain<&GameNetworkManager::JackpotReset>(), "POST", "/v1/jackpot/p-1/world_3/reset", true, "",
@@ -252,6 +271,7 @@ TEST_F(FreshStartBodies, GameIdsUnknownBeforeTheFirstGameAreLeftOut) {
     player->playerCredentials.playerId = "p-1";
     player->playerCredentials.jwtToken = "tok";
     player->enteredWorldId = "world_0";
+    TutorialAt("NORMAL_FLOW")(*player);
     fake->SetHandler([](const engine::HttpRequest&) { return FakeHttpTransport::Reply(200, ""); });
     const std::pair<std::function<void()>, const char*> calls[] = {
         {[&] { network->ClaimAdWatchCash(nullptr, nullptr); }, R"({"uid":"p-1"})"},

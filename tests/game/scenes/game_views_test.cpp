@@ -4,6 +4,8 @@
 
 #include "engine/core/localization.h"
 #include "engine/frontend/terminal_frontend.h"
+#include "game/core/server_time.h"
+#include "game/core/static_data_manager.h"
 #include "game/ui/landing_screen.h"
 #include "tests/support/game_fixture.h"
 
@@ -72,6 +74,41 @@ TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButton
     ASSERT_TRUE(frontend.Execute("tap OK").ok);
     Settle(2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
+}
+
+// Entering the starting world begins the session start; its popup shows over the gameplay screen,
+// and the sequence ends with the player's answer.
+TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequenceEnds) {
+    player->userAppStatus = UserAppStatus{};
+    player->userAppStatus->onBoardingStep = "NORMAL_FLOW";
+    player->freeDailyRolls = FreeDailyRollsData{};
+    player->freeDailyRolls->nextAvailable = ServerTime::Current() - 60;
+    player->playerData.balance.rolls = 25;
+    // The world's session builds only a world the catalogue knows.
+    auto world = std::make_shared<WorldData>();
+    world->worldId = "world_0";
+    StaticDataManager::Instance()->worldsCatalogData.worldsCatalog.push_back(world);
+    player->EnterWorld("world_0");
+    ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::Gameplay);
+    app.LoadScene("world_0");
+    Settle(5);
+    EXPECT_EQ(frontend.Screen(),
+              "== DailyRewardWatchAdPopup ==\n"
+              "  Free rolls\n"
+              "  Watch a video for your daily rolls.\n"
+              "  [1] Watch\n"
+              "  [2] No thanks\n"
+              "== GameplayScreen ==\n"
+              "  Zozuzar Udeve\n"
+              "  Rolls: 25\n");
+    EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
+    ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
+    Settle(5);
+    EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
+    EXPECT_EQ(frontend.Screen(),
+              "== GameplayScreen ==\n"
+              "  Zozuzar Udeve\n"
+              "  Rolls: 25\n");
 }
 
 }  // namespace

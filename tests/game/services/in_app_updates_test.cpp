@@ -174,7 +174,7 @@ TEST_F(Updates, ForcedUpdateWithNothingNewerShowsTheErrorAndItsConfirmAsksAgain)
     auto* popup = ShownErrorPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->activeType, ErrorType::UpdateForced);
-    EXPECT_EQ(popup->shownMessage, "New version not found");
+    EXPECT_EQ(popup->ShownMessage(), "New version not found");
     EXPECT_TRUE(updates->errorMessage.empty()) << "shown once";
     int checks = 0;
     for (auto& call : Service().Calls()) checks += call == "CheckForUpdate";

@@ -63,10 +63,11 @@ TEST_F(Landing, ALinkedAccountSignsInSilentlyWithoutTheProvider) {
     player->playerCredentials.socialId = "GOOGLE";
     fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-1")), "/auth");
     fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
-    auto* landing = Show();
-    ASSERT_NE(landing, nullptr);
+    engine::Ref<LandingScreen> landing = Show();
+    ASSERT_TRUE(landing);
     Settle();
-    EXPECT_FALSE(landing->signInButtonsShown);
+    // The start-up chain may already have left the landing screen for the starting world.
+    EXPECT_TRUE(!landing || !landing->signInButtonsShown);
     EXPECT_EQ(fake->CountRequests("/gamedata/p-1"), 1u);
     EXPECT_EQ(fake->CountRequests("/social/connect"), 0u);
     EXPECT_TRUE(plugins->googleSignInPluginInstance->Kit().Calls().empty()) << "no interactive sign-in again";
