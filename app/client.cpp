@@ -13,6 +13,7 @@
 #include "engine/core/app.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/data/file_io.h"
 #include "engine/net/curl_http_transport.h"
@@ -36,6 +37,17 @@ const CLI::Validator kSeconds(
         return {};
     },
     "SECONDS");
+
+// A whole number from 0 up that fits 64 bits, digits only.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return "expects a whole number (0 or more), not \"" + text + "\"";
+        return {};
+    },
+    "SEED");
 
 int Fail(ExitCode code, const std::string& reason) {
     std::cerr << "varnels: " << reason << "\n";
@@ -83,6 +95,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                    "Run terminal commands from a file, printing each screen, then quit");
     cli.add_option("--scene", o.scene,
                    "Start in this scene (such as BoardTester) instead of signing in through the game menu");
+    cli.add_option("--seed", o.seed,
+                   "Seed the game's randomness (a whole number), so a throw comes out the same on the same build")
+        ->check(kSeed);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -106,6 +121,8 @@ int Run(const Options& options) {
 
     engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
     engine::ReachabilityChecker::SetCurrent(std::make_shared<engine::ServerReachability>());
+
+    if (options.seed) engine::Random::InitState(*options.seed);
 
     engine::App app;
     auto& assets = app.Extension<engine::AssetRegistry>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct Options {
     bool terminal = false;  // show the UI as text and take commands
     std::string scriptFile;  // run the terminal front end's commands from this file
     std::string scene;       // start in this scene (a tool scene such as BoardTester), without sign-in
+    std::optional<uint64_t> seed;  // seeds the game's randomness: the same throws on the same build
 };
 
 // How the client ends. Every code but Ok comes with one line on standard error saying why.

@@ -73,6 +73,7 @@ void GameObject::SetParent(GameObject* parent) {
     auto& from = parent_ ? parent_->children_ : app->roots_;
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     parent_ = parent;
+    if (transform_) transform_->parent_ = parent ? parent->transform_ : nullptr;
     if (parent) {
         persistent_ = false;
         parent->children_.push_back(self);
@@ -155,6 +156,9 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
                 }
         }
         transform_ = t;
+        t->parent_ = parent_ ? parent_->transform_ : nullptr;
+        for (auto& child : children_)
+            if (child->transform_) child->transform_->parent_ = t;
         components_.insert(components_.begin(), std::move(component));
     } else {
         components_.push_back(std::move(component));

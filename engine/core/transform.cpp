@@ -1,5 +1,8 @@
 #include "engine/core/transform.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -11,10 +14,6 @@ float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 Vector3 InverseScale(Vector3 v, Vector3 s) { return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z * SafeInverse(s.z)}; }
 }  // namespace
 
-Transform* Transform::parent() const {
-    GameObject* go = gameObject();
-    return go && go->parent() ? go->parent()->transform() : nullptr;
-}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* go = gameObject();
@@ -63,9 +62,13 @@ void Transform::SetAsLastSibling() {
     if (gameObject()) gameObject()->SetAsLastSibling();
 }
 
+// Asked per object every physics step: a loop carrying the point up, as TransformPoint does.
 Vector3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    Vector3 p = localPosition;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p = t->PlainLocally() ? t->localPosition + p
+                               : t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
+    return p;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
@@ -73,9 +76,25 @@ void Transform::SetPosition(Vector3 worldPosition) {
     localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
+Vector3 Transform::eulerAngles() const {
+    const Quaternion q = rotation();
+    // Bitwise: the same rotation gives the same angles; (0, 0, 0, 0) gives zero, as kept at first.
+    uint32_t now[4], then[4];
+    std::memcpy(now, &q, sizeof now);
+    std::memcpy(then, &eulerOf_, sizeof then);
+    if (((now[0] ^ then[0]) | (now[1] ^ then[1]) | (now[2] ^ then[2]) | (now[3] ^ then[3])) != 0) {
+        euler_ = q.EulerAngles();
+        eulerOf_ = q;
+    }
+    return euler_;
+}
+
 Quaternion Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    if (!parent_) return localRotation;
+    const Quaternion above = parent_->rotation();
+    const Quaternion& q = localRotation;
+    // No local turn: the parent's rotation as it is (the product would give it up to a zero's sign).
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f ? above : above * q;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {

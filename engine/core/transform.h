@@ -19,7 +19,13 @@ public:
     Quaternion localRotation = Quaternion::Identity();
     Vector3 localScale = Vector3::One();
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
+    // No local turn and no local scale: carrying a point up through it only adds localPosition
+    // (the same point as the full arithmetic, up to the sign of a zero).
+    bool PlainLocally() const {
+        return localRotation.x == 0.0f && localRotation.y == 0.0f && localRotation.z == 0.0f &&
+               localRotation.w == 1.0f && localScale.x == 1.0f && localScale.y == 1.0f && localScale.z == 1.0f;
+    }
     // worldPositionStays keeps the world pose across the move (the local pose is recomputed).
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const;
@@ -38,7 +44,8 @@ public:
     Quaternion rotation() const;
     void SetRotation(Quaternion worldRotation);
     void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
-    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    // Kept for the last world rotation it was asked of: objects that do not turn are asked often.
+    Vector3 eulerAngles() const;
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
@@ -69,6 +76,13 @@ protected:
     // Called when this transform replaces another one on its object (a RectTransform added to an
     // object made with a plain Transform): takes over the pose.
     virtual void CopyPoseFrom(const Transform& other);
+
+private:
+    // The parent object's transform, kept by GameObject as the object moves and transforms change:
+    // world poses walk up through it every step.
+    Transform* parent_ = nullptr;
+    mutable Quaternion eulerOf_{0.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 euler_ = Vector3::Zero();
 };
 
 }  // namespace engine

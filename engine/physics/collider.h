@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/bounds.h"
@@ -14,6 +15,7 @@ class btCollisionShape;
 
 namespace engine {
 
+class ContactListener;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -93,6 +95,13 @@ private:
     bool awake_ = false;            // a standalone collider kept active for the next step
     bool dirty_ = false;
     bool live_ = false;  // attached and not on its way out: receives callbacks
+
+    // The listening components of its object and of its body's object, by position.
+    struct ListenerSlot {
+        uint64_t id = 0;
+        ContactListener* listener = nullptr;
+    };
+    std::vector<ListenerSlot> listeners_[2];
 };
 
 }  // namespace engine

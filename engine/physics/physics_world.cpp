@@ -64,11 +64,44 @@ void EraseValue(std::vector<T*>& list, const T* value) {
     if (it != list.end()) list.erase(it);
 }
 
+// An object's world position, rotation and scale from one walk up its parents, bit for bit what
+// Transform::position(), rotation() and lossyScale() give (the same operations in the same order:
+// points carried up from the object, rotations and scales composed down from the root).
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+WorldPose WorldPoseOf(const Transform* t) {
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (depth == kMaxDepth) return {t->position(), t->rotation(), t->lossyScale()};
+        chain[depth++] = p;
+    }
+    WorldPose pose{t->localPosition, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
+    for (int i = 1; i < depth; ++i) {
+        const Transform* p = chain[i];
+        pose.position = p->PlainLocally()
+                            ? p->localPosition + pose.position
+                            : p->localPosition + p->localRotation * Vector3::Scale(p->localScale, pose.position);
+    }
+    for (int i = depth - 2; i >= 0; --i) {
+        const Quaternion& q = chain[i]->localRotation;
+        if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) pose.rotation = pose.rotation * q;
+        pose.scale = Vector3::Scale(pose.scale, chain[i]->localScale);
+    }
+    return pose;
+}
+
 // World pose of a collider's shape: its object's pose moved by the scaled centre.
+btTransform ShapePose(const WorldPose& pose, Vector3 center) {
+    return ToBt(pose.rotation, pose.position + pose.rotation * Vector3::Scale(center, pose.scale));
+}
 btTransform ShapePose(const Transform* t, Vector3 center) {
-    Quaternion rotation = t->rotation();
-    Vector3 position = t->position() + rotation * Vector3::Scale(center, t->lossyScale());
-    return ToBt(rotation, position);
+    return ShapePose(WorldPoseOf(t), center);
 }
 
 }  // namespace
@@ -408,6 +441,21 @@ void PhysicsWorld::PlaceStandalone(Collider* collider) {
     collider->object_->setInterpolationWorldTransform(pose);
 }
 
+// The move of a standalone collider found by a scan: reshaped when its size changed, else placed.
+// False when it waits for the reshape.
+bool PhysicsWorld::MoveStandalone(Collider* collider) {
+    const WorldPose pose = WorldPoseOf(collider->transform());
+    if (!SameVector(Abs(pose.scale), collider->shapeScale_)) {
+        collider->shapeStale_ = true;
+        MarkDirty(collider);
+        return false;
+    }
+    btTransform shapePose = ShapePose(pose, collider->ShapeCenter());
+    collider->object_->setWorldTransform(shapePose);
+    collider->object_->setInterpolationWorldTransform(shapePose);
+    return true;
+}
+
 void PhysicsWorld::AttachStandalone(Collider* collider) {
     Transform* t = collider->transform();
     if (!collider->object_) collider->object_ = std::make_unique<btCollisionObject>();
@@ -651,12 +699,7 @@ void PhysicsWorld::SyncPoses(bool forQuery) {
             SetStandaloneFlags(c);
             Readd(object);
         }
-        if (!SameVector(Abs(c->transform()->lossyScale()), c->shapeScale_)) {
-            c->shapeStale_ = true;
-            MarkDirty(c);
-            continue;
-        }
-        PlaceStandalone(c);
+        if (!MoveStandalone(c)) continue;
         WakeStandalone(c);
         if (forQuery) world_->updateSingleAabb(object);
     }
@@ -826,14 +869,20 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
     }
     GameObject* targets[2] = {self->gameObject(), nullptr};
     if (self->body_ && self->body_->gameObject() != targets[0]) targets[1] = self->body_->gameObject();
-    for (GameObject* go : targets) {
+    for (int t = 0; t < 2; ++t) {
+        GameObject* go = targets[t];
         if (!go) continue;
         const auto& components = go->components();
+        auto& slots = self->listeners_[t];
+        RefreshListeners(components, slots);
         for (size_t k = 0; k < components.size(); ++k) {
             if (!Alive(self, selfSerial) || !Alive(other, otherSerial)) return;
             Component* component = components[k].get();
             if (component->IsDestroyed()) continue;
-            auto* listener = dynamic_cast<ContactListener*>(component);
+            // A handler may have changed the components: what the slots do not vouch for is asked.
+            auto* listener = k < slots.size() && slots[k].id == component->GetInstanceID()
+                                 ? slots[k].listener
+                                 : dynamic_cast<ContactListener*>(component);
             if (!listener) continue;
             switch (event.kind) {
                 case EventKind::CollisionEnter:
@@ -854,6 +903,19 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
             }
         }
     }
+}
+
+// Which of an object's components listen, by position, for the components it has now. The
+// components are recognised by instance id, which is never reused, so the slots stay right as long
+// as the ids match; a changed list is read again (and only then allocates).
+void PhysicsWorld::RefreshListeners(const std::vector<std::shared_ptr<Component>>& components,
+                                    std::vector<Collider::ListenerSlot>& slots) {
+    bool same = slots.size() == components.size();
+    for (size_t k = 0; same && k < components.size(); ++k) same = slots[k].id == components[k]->GetInstanceID();
+    if (same) return;
+    slots.resize(components.size());
+    for (size_t k = 0; k < components.size(); ++k)
+        slots[k] = {components[k]->GetInstanceID(), dynamic_cast<ContactListener*>(components[k].get())};
 }
 
 void PhysicsWorld::InsertBySerial(std::vector<Collider*>& list, Collider* collider) {

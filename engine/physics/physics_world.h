@@ -6,6 +6,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/pose_tracker.h"
 
@@ -65,6 +66,8 @@ public:
     std::vector<Rigidbody*> Rigidbodies() const;
 
     // Bookkeeping the components call.
+    // Applies pending membership changes now (not from inside a callback's dispatch).
+    void FlushPending() { Flush(); }
     void Register(Collider* collider);
     void Unregister(Collider* collider);
     void MarkDirty(Collider* collider);
@@ -121,6 +124,7 @@ private:
     void SetStandaloneFlags(Collider* collider);
     void WakeStandalone(Collider* collider);
     void PlaceStandalone(Collider* collider);
+    bool MoveStandalone(Collider* collider);
     void PlaceRider(Collider* collider);
     void TeleportBody(Rigidbody* body);
     void SyncPoses(bool forQuery);
@@ -128,6 +132,8 @@ private:
     void CollectContacts();
     void Dispatch();
     void Deliver(const Event& event, bool sideA);
+    static void RefreshListeners(const std::vector<std::shared_ptr<Component>>& components,
+                                 std::vector<Collider::ListenerSlot>& slots);
     static void InsertBySerial(std::vector<Collider*>& list, Collider* collider);
     void Purge(const Collider* collider);
     void Scrub(const Collider* collider);

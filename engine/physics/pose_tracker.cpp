@@ -1,5 +1,6 @@
 #include "engine/physics/pose_tracker.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/game_object.h"
@@ -95,6 +96,8 @@ int PoseTracker::NewNode(const Transform* transform, int parent) {
         id = static_cast<int>(nodes_.size());
         nodes_.emplace_back();
         changes_.push_back(0);
+        chainChanges_.push_back(0);
+        chainScan_.push_back(0);
         refs_.push_back(0);
         keep_.emplace_back();
     }
@@ -105,6 +108,7 @@ int PoseTracker::NewNode(const Transform* transform, int parent) {
     node.parent = parent;
     Take(node);
     changes_[i] = 0;
+    chainScan_[i] = 0;
     refs_[i] = 0;
     keep_[i] = transform->WeakSelf().lock();
     index_.emplace(transform, id);
@@ -140,6 +144,7 @@ void PoseTracker::Release(int leaf) {
             if (it != index_.end() && it->second == n) index_.erase(it);
             nodes_[i] = Node{};
             changes_[i] = 0;
+            chainScan_[i] = 0;
             keep_[i].reset();
             free_.push_back(n);
         }
@@ -150,6 +155,8 @@ void PoseTracker::Release(int leaf) {
 void PoseTracker::Clear() {
     nodes_.clear();
     changes_.clear();
+    chainChanges_.clear();
+    chainScan_.clear();
     refs_.clear();
     keep_.clear();
     free_.clear();
@@ -159,6 +166,10 @@ void PoseTracker::Clear() {
 }
 
 void PoseTracker::Scan(bool structure) {
+    if (++scan_ == 0) {  // wrapped: no node may look answered for this scan
+        std::fill(chainScan_.begin(), chainScan_.end(), 0u);
+        scan_ = 1;
+    }
     if (packed_)
         ScanNodes<true>(structure);
     else
@@ -206,11 +217,15 @@ void PoseTracker::ScanNodes(bool structure) {
     }
 }
 
-uint8_t PoseTracker::Changes(int leaf) const {
-    if (changed_.empty()) return 0;
-    uint8_t change = changes_[static_cast<size_t>(leaf)];
-    for (int n = nodes_[static_cast<size_t>(leaf)].parent; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
-        change |= changes_[static_cast<size_t>(n)] & (kMoved | kStructure);
+// Moves and structure changes of a node and its parents in the last scan. Chains share their
+// upper nodes, so each node's answer is kept for the rest of the scan's queries.
+uint8_t PoseTracker::ChainChanges(int node) const {
+    if (node < 0) return 0;
+    const auto i = static_cast<size_t>(node);
+    if (chainScan_[i] == scan_) return chainChanges_[i];
+    const uint8_t change = (changes_[i] & (kMoved | kStructure)) | ChainChanges(nodes_[i].parent);
+    chainScan_[i] = scan_;
+    chainChanges_[i] = change;
     return change;
 }
 

@@ -39,7 +39,15 @@ public:
     // object's parent and layer (a pose change always checks its own object's).
     void Scan(bool structure);
     // What changed along the chain of leaf in the last scan (the layer only for leaf itself).
-    uint8_t Changes(int leaf) const;
+    // Asked for every collider every step: the memo of the leaf's parent is looked at here.
+    uint8_t Changes(int leaf) const {
+        if (changed_.empty()) return 0;
+        const auto i = static_cast<size_t>(leaf);
+        const int up = nodes_[i].parent;
+        if (up < 0) return changes_[i];
+        const auto u = static_cast<size_t>(up);
+        return changes_[i] | (chainScan_[u] == scan_ ? chainChanges_[u] : ChainChanges(up));
+    }
     // Whether the last scan found any change at all.
     bool AnyChange() const { return !changed_.empty(); }
     // True when the chains no longer match the hierarchy; the world then tracks everything afresh.
@@ -71,9 +79,14 @@ private:
     void Take(Node& node);
     template <bool packed>
     void ScanNodes(bool structure);
+    uint8_t ChainChanges(int node) const;
 
     std::vector<Node> nodes_;  // scanned every step; a free slot has no transform
     std::vector<uint8_t> changes_;
+    // Per node, the chain's changes as worked out for the scan numbered in chainScan_.
+    mutable std::vector<uint8_t> chainChanges_;
+    mutable std::vector<uint32_t> chainScan_;
+    uint32_t scan_ = 0;
     std::vector<int> refs_;
     std::vector<std::shared_ptr<Object>> keep_;
     std::vector<int> free_;

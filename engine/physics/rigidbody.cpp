@@ -156,9 +156,16 @@ void Rigidbody::WakeUp() {
     body_->activate(true);
 }
 
+void Rigidbody::JoinBeforeImpulse() {
+    // A body that has just been shown, or whose shape changed, takes its shape, and with it its
+    // inertia, only when it joins the world: an impulse given before would turn it by the old one.
+    if (world_ && (!inWorld_ || rebuild_) && isActiveAndEnabled()) world_->FlushPending();
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_ || IsZero(force)) return;
     if (mode == ForceMode::Impulse) {
+        JoinBeforeImpulse();
         body_->applyCentralImpulse(ToBt(force));
         body_->activate(true);
     } else {
@@ -169,6 +176,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_ || IsZero(torque)) return;
     if (mode == ForceMode::Impulse) {
+        JoinBeforeImpulse();
         body_->applyTorqueImpulse(ToBt(torque));
         body_->activate(true);
     } else {

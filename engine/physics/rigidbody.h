@@ -91,6 +91,7 @@ private:
     void ApplyGravity();
     void ApplyDrag(float dt);
     void ClampAngularVelocity();
+    void JoinBeforeImpulse();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

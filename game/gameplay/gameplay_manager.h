@@ -9,9 +9,14 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object_template.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/rigidbody.h"
 #include "game/core/global_enums.h"
 #include "game/core/singleton.h"
+#include "game/gameplay/dice.h"
 #include "game/gameplay/dice_game_records.h"
 #include "game/gameplay/gameplay_state.h"
 #include "game/services/firebase_remote_config_records.h"
@@ -19,6 +24,7 @@
 
 class Board;
 class BoardObject;
+class BoardObjectBehaviourDynamic;
 class BreakableRewardAnimation;
 class IAPManager;
 class InAppUpdatesManager;
@@ -186,41 +192,108 @@ public:
     // The device's local wall-clock time now, in ticks of 100 ns since 0001-01-01.
     static int64_t LocalNowTicks();
 
-    // ================================================================== throw entry points
-    // What the states call of the throw and of the roll's hits. Until the throw is built, a throw
-    // plays no physics: it takes the server's values and ends its replay on the next frame, so the
-    // session's flow can run whole.
+    // ================================================================== the throw
+    // The dice, the player's input, the computation of the whole throw in one frame, the value
+    // correction and the replay; then the hits and rewards of the roll.
+    engine::Ref<engine::GameObject> dicesHolder;  // set with the scene
+    engine::ObjectTemplate diceTemplate;          // carries a Dice; set with the scene
+    bool setKinematic = false;                    // freeze the scene's other bodies while computing a throw
+
+    std::vector<engine::Ref<engine::Rigidbody>> unsetList;  // the bodies this throw froze
+    int32_t dicesCount = 2;
+    float dicesStartDistance = 2.5f;  // gap between neighbouring dice at rest, in die widths
+    std::vector<engine::Ref<Dice>> dicesList;
     bool rollDice = false;             // a throw was started and not computed yet
     bool simulationDone = false;       // the recording exists and is being replayed
     bool correctDiceRotation = false;  // this throw's dice show the server's values
     std::vector<int32_t> wantedRoll;   // the server's value per die
-    int32_t dicesCount = 2;
+    float replaySteps = 0;             // the last replayed step (whole numbers only)
+    static constexpr int maxiterations = 1000;
+    std::vector<int32_t> simulatedDiceRoll;  // the face each die ended on, 0 for none
+    engine::Vector3 throwForce;
+    engine::Vector3 throwTorque;
+
+    static constexpr float kSettledSquaredSpeed = 0.05f;
+
+    int totalSimulationSteps() const { return totalSimulationSteps_; }
+    void SetTotalSimulationSteps(int steps) { totalSimulationSteps_ = steps; }
+    int DicesCount() const { return static_cast<int>(dicesList.size()); }
+    const std::vector<engine::Ref<Dice>>& DicesList() const { return dicesList; }
     std::span<const int32_t> wantedRollReadOnly() const { return wantedRoll; }
 
+    // Builds dicesCount dice under the holder; nothing without world data, template or holder.
     void CreateDices();
+    void SetDicePhysicsSettings(Dice* dice);
+    // Dice in line at the start position, hidden, at rest and without gravity.
     void ResetDices();
     virtual void ResetDicesPosition();
     void ShowDices(bool show);
+    void ActivateDiceGravity(Dice* dice, bool active);
+
     // The player has rolls, and at least what the multiplier in use asks for.
     bool CheckRollAllowed() const;
     virtual void DoDiceRollTap();
     virtual void DoDiceRollJoystick(engine::Vector2 joystickInput);
+    // Starts a throw with the force already set: only when ready to roll and with rolls left.
     virtual void DoDiceRoll();
+    engine::Vector3 GetRandomThrowForce() const;
+    engine::Vector3 GetRandomThrowTorque() const;
+    void SetThrowForce(engine::Vector3 force);
+    void SetThrowTorque(engine::Vector3 torque);
+    // The server's values, padded with 1 up to the number of dice.
     virtual void SetWantedRoll();
-    void UpdateRolling();
-    void FixedUpdateRolling();
 
+    // Per frame while Rolling: computes a started throw, then watches its replay.
+    void UpdateRolling();
+    // Per physics step while Rolling (and once right after the computation): one replayed step.
+    void FixedUpdateRolling();
+    void SetKinematic();
+    void UnSetKinematic();
+    void AddTorque(Dice* dice);
+    void AddForce(Dice* dice);
+    void OnDiceCollision(Dice* dice);
+
+    // The reward type ("NO_WIN" when none) a listed object takes by its place in the hit order.
+    std::string GetBreakableRewardType(const std::string& boardObjectId) const;
+    std::string GetUnbreakableRewardType(const std::string& boardObjectId) const;
     // What the current roll earned in a currency, before the roll multiplier.
     int32_t GetDiceGameRewardsAmount(GlobalEnums::CurrencyType currencyType) const;
+    // Alarms the server turned into energy; never below 0.
+    int32_t GetDiceGameAwardedRewardsEnergyFromAlarmsAmount() const;
     void StopBreakablesAnimations();
     void StopUnbreakablesAnimations();
+    const std::vector<HitBoardObjectData>& DestroyedDestroyableDatas() const { return destroyedDestroyableDatas; }
+    const std::vector<HitBoardObjectData>& HitUndestroyableDatas() const { return hitUndestroyableDatas; }
+    const std::vector<engine::Ref<BreakableRewardAnimation>>& BreakableRewardAnimations() const {
+        return breakableRewardAnimations;
+    }
+
+    // The board's hit events.
     void OnDestroyDestroyableObject(BoardObject* object);
     void OnBreakableRewardAnimationCreated(BoardObject* object, BreakableRewardAnimation* animation);
     void OnHitUndestroyableObject(BoardObject* object);
     void OnHitUndestroyableObjectRewardAnim(BoardObject* object);
     void OnSuperCrownObjectHit(BoardObject* object);
     void OnSuperCrownObjectDestroyed(BoardObject* object);
-    // ================================================================== end of throw entry points
+
+private:
+    // The computation of a started throw, in one go.
+    void SimulateThrow();
+    bool DiceSettled() const;
+    // The value correction and the end of the replay, once a frame.
+    void CheckReplay();
+    // Throw input without the rolls for it: the out-of-rolls sequence instead.
+    void RefuseThrowForRolls();
+
+    int totalSimulationSteps_ = 0;
+    // The throw's participants, held for the computation and the replay so the per-step loops
+    // need neither handles nor allocations (each is skipped once destroyed).
+    std::vector<std::shared_ptr<engine::Object>> stepKeep_;
+    std::vector<BoardObjectBehaviourDynamic*> stepBehaviours_;
+    std::vector<Dice*> stepDice_;
+
+public:
+    // ================================================================== end of the throw
 
     // The counts the end of the dice game reports.
     int32_t GetDestroyedBreakablesCount() const;

@@ -390,12 +390,12 @@ engine::ObjectTemplate TokenPopTemplate() {
                 root.AddComponent<TokenPop>();
                 static const std::shared_ptr<engine::AnimatorController> controller = [] {
                     auto c = std::make_shared<engine::AnimatorController>();
-                    c->AddState("UnbreakableTokenAnimation",
-                                Clip("UnbreakableTokenAnimation", 0.6f, "OnTokenPopAnimationFinished"));
+                    // The roll loop plays the pop by this name.
+                    c->AddState("TokenAnimation", Clip("TokenAnimation", 0.6f, "OnTokenPopAnimationFinished"));
                     c->AddState(
                         "UnbreakableTokenAnimationLoop",
                         std::make_shared<engine::AnimationClip>("UnbreakableTokenAnimationLoop", 1.0f, true));
-                    c->defaultState = "UnbreakableTokenAnimation";
+                    c->defaultState = "TokenAnimation";
                     return c;
                 }();
                 root.AddComponent<engine::Animator>()->runtimeAnimatorController = controller;

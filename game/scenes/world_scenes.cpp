@@ -5,6 +5,7 @@
 #include "game/board/board.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/dice_templates.h"
 #include "game/ui/scene_loader_with_transition.h"
 #include "game/ui/scene_transition.h"
 
@@ -44,6 +45,8 @@ void BuildWorldScene(const std::string& worldId) {
     // The session wakes with the build's end, after its scene values are set.
     auto* session = engine::GameObject::Create("GameplayManager", root)->AddComponent<GameplayManager>();
     session->board = board;
+    session->dicesHolder = engine::GameObject::Create("DicesHolder", root);
+    session->diceTemplate = DiceTemplates::DieTemplate();
     session->cashoutSceneLoader = cashout;
     session->attackSceneLoader = attack;
 }

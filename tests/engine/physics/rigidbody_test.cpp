@@ -256,6 +256,25 @@ TEST_F(BodyTest, MassChangeKeepsImpulseResponseInverseToMass) {
     EXPECT_NEAR(heavy->angularVelocity().y, 6.0f, 1e-4f);
 }
 
+// A body just made or just shown again has not joined the world yet; an impulse given to it at once
+// still turns it by its own shape's inertia (a cube of side 0.5 and mass 3: 3 * 0.25 / 6).
+TEST_F(BodyTest, ImpulseRightAfterShowingUsesTheBodysOwnInertia) {
+    auto* shown = Box("shown", {3, 5, 0}, Vector3::One() * 0.5f, 3);
+    Steps(1);
+    shown->gameObject()->SetActive(false);
+    Steps(1);
+    auto* fresh = Box("fresh", {-3, 5, 0}, Vector3::One() * 0.5f, 3);
+    shown->gameObject()->transform()->localScale = Vector3::One() * 2;  // its shape changes with it
+    shown->gameObject()->SetActive(true);
+    for (auto* rb : {fresh, shown}) {
+        rb->SetUseGravity(false);
+        rb->SetMaxAngularVelocity(100);
+        rb->AddTorque({0, 0.5f, 0}, ForceMode::Impulse);
+    }
+    EXPECT_NEAR(fresh->angularVelocity().y, 0.5f / (3 * 0.25f / 6), 1e-3f);
+    EXPECT_NEAR(shown->angularVelocity().y, 0.5f / (3 * 1.0f / 6), 1e-3f);
+}
+
 TEST_F(BodyTest, EnumerationListsTheBodiesOfActiveObjectsInCreationOrder) {
     auto* a = Box("a", {0, 0, 0});
     auto* b = Box("b", {3, 0, 0});

@@ -1,0 +1,336 @@
+// The throw: the dice, the player's input, the computation of the whole throw in one frame with
+// hand-made physics steps, the correction that shows the server's values and the replay.
+#include <algorithm>
+
+#include "engine/core/app.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "game/board/board.h"
+#include "game/board/board_object.h"
+#include "game/board/board_object_behaviour_dynamic.h"
+#include "game/core/debug_logs.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/onboarding/onboarding_manager.h"
+#include "game/player/player_manager.h"
+
+using DynamicState = BoardObjectBehaviourDynamic::DynamicState;
+
+namespace {
+
+engine::Vector3 RandomBetween(engine::Vector3 min, engine::Vector3 max) {
+    const float x = engine::Random::Range(min.x, max.x);
+    const float y = engine::Random::Range(min.y, max.y);
+    const float z = engine::Random::Range(min.z, max.z);
+    return {x, y, z};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the dice
+
+void GameplayManager::CreateDices() {
+    engine::GameObject* holder = dicesHolder.Get();
+    if (!worldData_ || !diceTemplate || !holder) return;
+    for (const auto& child : holder->children()) engine::Destroy(child.get());
+    dicesList.clear();
+    for (int32_t i = 0; i < dicesCount; ++i) {
+        engine::GameObject* copy = engine::Instantiate(diceTemplate, holder);
+        Dice* dice = copy ? copy->GetComponent<Dice>() : nullptr;
+        if (!dice) continue;
+        dicesList.emplace_back(dice);
+        dice->onDiceCollision.Add(this, &GameplayManager::OnDiceCollision);
+        SetDicePhysicsSettings(dice);
+    }
+}
+
+void GameplayManager::SetDicePhysicsSettings(Dice* dice) {
+    if (!dice || !worldData_) return;
+    const WorldPhysicsSettingsData& settings = worldData_->worldPhysicsSettings;
+    if (engine::Rigidbody* body = dice->diceBody()) {
+        body->SetMass(settings.diceMass);
+        body->SetDrag(settings.diceDrag);
+        body->SetAngularDrag(settings.diceAngularDrag);
+    }
+    if (engine::MeshCollider* collider = dice->diceMeshCollider(); collider && collider->sharedMaterial()) {
+        engine::PhysicMaterial* material = collider->material();
+        material->dynamicFriction = settings.diceDynamicFriction;
+        material->staticFriction = settings.diceStaticFriction;
+        material->bounciness = settings.diceBounciness;
+    }
+    dice->transform()->localScale = settings.startScale;
+}
+
+void GameplayManager::ResetDices() {
+    ResetDicesPosition();
+    ShowDices(false);
+    for (auto& ref : dicesList) {
+        Dice* dice = ref.Get();
+        if (!dice) continue;
+        dice->ReleaseReplayHold();
+        if (engine::Rigidbody* body = dice->diceBody()) {
+            body->SetVelocity(engine::Vector3::Zero());
+            body->SetAngularVelocity(engine::Vector3::Zero());
+            ActivateDiceGravity(dice, false);
+        }
+    }
+}
+
+void GameplayManager::ResetDicesPosition() {
+    if (!worldData_) return;
+    const WorldPhysicsSettingsData& settings = worldData_->worldPhysicsSettings;
+    const float n = static_cast<float>(dicesList.size());
+    const float width = settings.startScale.x;
+    const float pitch = width * (1 + dicesStartDistance);
+    float x = settings.startPosition.x - width * (n - 1) * (1 + dicesStartDistance) / 2;
+    for (auto& ref : dicesList) {
+        if (Dice* dice = ref.Get())
+            dice->transform()->SetPositionAndRotation({x, settings.startPosition.y, settings.startPosition.z},
+                                                      engine::Quaternion::Identity());
+        x += pitch;
+    }
+}
+
+void GameplayManager::ShowDices(bool show) {
+    for (auto& ref : dicesList)
+        if (Dice* dice = ref.Get()) dice->gameObject()->SetActive(show);
+}
+
+void GameplayManager::ActivateDiceGravity(Dice* dice, bool active) {
+    engine::Rigidbody* body = dice ? dice->diceBody() : nullptr;
+    if (body) body->SetUseGravity(active);
+}
+
+void GameplayManager::OnDiceCollision(Dice* dice) {
+    // A die aimed by the tutorial flies straight until it first touches something.
+    if (state_ == GameplayState::Rolling && TutorialRunning()) ActivateDiceGravity(dice, true);
+}
+
+// ---------------------------------------------------------------- input
+
+void GameplayManager::RefuseThrowForRolls() {
+    DebugLogs::Log("[gameplay] no throw: not enough rolls for the multiplier in use");
+    StartOutOfRollsSequence();
+}
+
+bool GameplayManager::CheckRollAllowed() const {
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player) return false;
+    const int32_t rolls = player->playerData.balance.rolls;
+    if (rolls <= 0) return false;
+    int32_t requirement = 0;
+    const int32_t index = player->currentRollMultiplierIndex;
+    if (player->rollMultipliers && index >= 0 && static_cast<size_t>(index) < player->rollMultipliers->size())
+        requirement = (*player->rollMultipliers)[static_cast<size_t>(index)].rollBalanceRequirement;
+    return rolls >= requirement;
+}
+
+void GameplayManager::DoDiceRollTap() {
+    if (state_ != GameplayState::RollReady) return;
+    if (!CheckRollAllowed()) {
+        RefuseThrowForRolls();
+        return;
+    }
+    SetThrowForce(GetRandomThrowForce());
+    DoDiceRoll();
+}
+
+void GameplayManager::DoDiceRollJoystick(engine::Vector2 joystickInput) {
+    if (state_ != GameplayState::RollReady) return;
+    if (!CheckRollAllowed()) {
+        RefuseThrowForRolls();
+        return;
+    }
+    engine::Vector3 force;
+    if (worldData_) {
+        const WorldPhysicsSettingsData& settings = worldData_->worldPhysicsSettings;
+        const float reach = settings.maxRandomForceValue.z;
+        force = {joystickInput.x * reach,
+                 engine::Random::Range(settings.minRandomForceValue.y, settings.maxRandomForceValue.y),
+                 joystickInput.y * reach};
+    }
+    SetThrowForce(force);
+    DoDiceRoll();
+}
+
+engine::Vector3 GameplayManager::GetRandomThrowForce() const {
+    if (!worldData_) return engine::Vector3::Zero();
+    const WorldPhysicsSettingsData& settings = worldData_->worldPhysicsSettings;
+    return RandomBetween(settings.minRandomForceValue, settings.maxRandomForceValue);
+}
+
+engine::Vector3 GameplayManager::GetRandomThrowTorque() const {
+    if (!worldData_) return engine::Vector3::Zero();
+    const WorldPhysicsSettingsData& settings = worldData_->worldPhysicsSettings;
+    return RandomBetween(settings.minRandomTorqueValue, settings.maxRandomTorqueValue);
+}
+
+void GameplayManager::SetThrowForce(engine::Vector3 force) {
+    throwForce = force;
+}
+
+void GameplayManager::SetThrowTorque(engine::Vector3 torque) {
+    throwTorque = torque;
+}
+
+void GameplayManager::DoDiceRoll() {
+    if (state_ != GameplayState::RollReady) return;
+    const PlayerManager* player = PlayerManager::Instance();
+    if (!player || player->playerData.balance.rolls <= 0) return;
+    SetThrowTorque(GetRandomThrowTorque());
+    SetWantedRoll();
+    SetState(GameplayState::Rolling);
+}
+
+void GameplayManager::SetWantedRoll() {
+    wantedRoll.clear();
+    if (const PlayerManager* player = PlayerManager::Instance(); player && player->diceGameStartData)
+        wantedRoll = player->diceGameStartData->diceRolls;
+    while (wantedRoll.size() < dicesList.size()) wantedRoll.push_back(1);
+}
+
+// ---------------------------------------------------------------- computing the throw
+
+void GameplayManager::UpdateRolling() {
+    if (rollDice && worldData_) SimulateThrow();
+    CheckReplay();
+}
+
+void GameplayManager::SetKinematic() {
+    if (!setKinematic) return;
+    unsetList.clear();
+    const engine::GameObject* holder = dicesHolder.Get();
+    for (engine::Rigidbody* body : engine::Physics::FindRigidbodies()) {
+        if (body->isKinematic() || (holder && body->gameObject()->parent() == holder)) continue;
+        body->SetIsKinematic(true);
+        unsetList.emplace_back(body);
+    }
+}
+
+void GameplayManager::UnSetKinematic() {
+    for (auto& ref : unsetList)
+        if (engine::Rigidbody* body = ref.Get()) body->SetIsKinematic(false);
+}
+
+void GameplayManager::AddTorque(Dice* dice) {
+    engine::Rigidbody* body = dice ? dice->diceBody() : nullptr;
+    if (!body || !worldData_) return;
+    body->SetMaxAngularVelocity(worldData_->worldPhysicsSettings.maxAngularVelocity);
+    body->AddTorque(throwTorque, engine::ForceMode::Impulse);
+}
+
+void GameplayManager::AddForce(Dice* dice) {
+    if (engine::Rigidbody* body = dice ? dice->diceBody() : nullptr)
+        body->AddForce(throwForce, engine::ForceMode::Impulse);
+}
+
+bool GameplayManager::DiceSettled() const {
+    for (const Dice* dice : stepDice_) {
+        if (dice->IsDestroyed()) continue;
+        const engine::Rigidbody* body = dice->diceBody();
+        if (body && !body->IsSleeping() && body->velocity().SqrMagnitude() >= kSettledSquaredSpeed) return false;
+    }
+    return true;
+}
+
+void GameplayManager::SimulateThrow() {
+    if (PlayerManager* player = PlayerManager::Instance()) player->SuperCrownSimulationReset();
+    ShowDices(true);
+    SetKinematic();
+    DebugLogs::Log("Rolling Dice Deterministically");
+    engine::Physics::SetAutoSimulation(false);
+
+    // Who takes part, taken once for the whole throw.
+    Board* currentBoard = board.Get();
+    stepKeep_.clear();
+    stepBehaviours_.clear();
+    stepDice_.clear();
+    if (currentBoard)
+        for (auto& ref : currentBoard->boardObjectBehaviourDynamics)
+            if (BoardObjectBehaviourDynamic* behaviour = ref.Get()) {
+                stepKeep_.push_back(behaviour->WeakSelf().lock());
+                stepBehaviours_.push_back(behaviour);
+            }
+    for (auto& ref : dicesList)
+        if (Dice* dice = ref.Get()) {
+            stepKeep_.push_back(dice->WeakSelf().lock());
+            stepDice_.push_back(dice);
+        }
+
+    if (currentBoard) currentBoard->SetDynamicState(DynamicState::Simulate);
+    replaySteps = 0;
+    for (Dice* dice : stepDice_) {
+        ActivateDiceGravity(dice, true);
+        AddTorque(dice);
+        AddForce(dice);
+    }
+
+    const float step = engine::Time::FixedDeltaTime();
+    for (int i = 0;; ++i) {
+        totalSimulationSteps_ = i;
+        engine::Physics::Simulate(step);
+        for (BoardObjectBehaviourDynamic* behaviour : stepBehaviours_)
+            if (!behaviour->IsDestroyed()) behaviour->DoFixedUpdateAndRecord(i);
+        for (Dice* dice : stepDice_)
+            if (!dice->IsDestroyed()) dice->RecordSimulation(i);
+        if (DiceSettled() || i >= maxiterations - 1) break;
+    }
+
+    rollDice = false;
+    simulationDone = true;
+    correctDiceRotation = false;
+    simulatedDiceRoll.clear();
+    for (auto& ref : dicesList) {
+        const Dice* dice = ref.Get();
+        simulatedDiceRoll.push_back(dice ? dice->ReadTopFace(Dice::kThrowReadingStartHeight) : 0);
+    }
+    UnSetKinematic();
+    engine::Physics::SetAutoSimulation(true);
+    if (currentBoard) currentBoard->SetDynamicState(DynamicState::ReplaySimulation);
+    if (state_ == GameplayState::Rolling) FixedUpdateRolling();
+}
+
+// ---------------------------------------------------------------- replay
+
+void GameplayManager::FixedUpdateRolling() {
+    if (!simulationDone) return;
+    replaySteps += 1;
+    if (replaySteps > static_cast<float>(totalSimulationSteps_)) return;
+    const int step = static_cast<int>(replaySteps);
+    Board* currentBoard = board.Get();
+    for (BoardObjectBehaviourDynamic* behaviour : stepBehaviours_)
+        if (!behaviour->IsDestroyed()) behaviour->ReplaySimulation(step);
+    for (Dice* dice : stepDice_)
+        if (!dice->IsDestroyed()) dice->ReplaySimulation(step, totalSimulationSteps_, currentBoard);
+}
+
+void GameplayManager::CheckReplay() {
+    if (!simulationDone) return;
+    const bool replaying = replaySteps <= static_cast<float>(totalSimulationSteps_);
+    if (replaying && !correctDiceRotation) {
+        for (size_t i = 0; i < dicesList.size(); ++i) {
+            Dice* dice = dicesList[i].Get();
+            if (!dice) {
+                DebugLogs::LogWarning("WARNING: Dice " + std::to_string(i) +
+                                      " did not finish the simulation! Most likely it fell of the "
+                                      "board/disappeared. Did you add to much force to it?");
+                continue;
+            }
+            const int simulated = i < simulatedDiceRoll.size() ? simulatedDiceRoll[i] : 0;
+            const int wanted = i < wantedRoll.size() ? wantedRoll[i] : 1;
+            dice->ShowWantedValue(simulated, wanted);
+        }
+        correctDiceRotation = true;
+    }
+    if (replaying) return;
+    for (Dice* dice : stepDice_)
+        if (!dice->IsDestroyed()) dice->ReleaseReplayHold();
+    simulationDone = false;
+    correctDiceRotation = false;
+    stepKeep_.clear();
+    stepBehaviours_.clear();
+    stepDice_.clear();
+    SetState(GameplayState::WatchIAAd);
+    if (Board* currentBoard = board.Get()) currentBoard->SetDynamicState(DynamicState::MoveFreely);
+}
