@@ -161,6 +161,29 @@ std::string LastRollText() {
     return text + ", won " + (won.empty() ? "nothing" : won);
 }
 
+// Holds the text of the roll last ended, taken when its answer arrives: the hit lists are emptied
+// as soon as the next dice game is fetched, while the text stays until the next roll ends.
+class LastRollSummary : public engine::Component {
+public:
+    std::string text;
+
+protected:
+    void OnEnable() override {
+        if (auto* player = PlayerManager::Instance()) {
+            player->OnDiceRollEndComplete.Add(this, &LastRollSummary::Capture);
+            player_ = player;
+        }
+    }
+    void OnDisable() override {
+        if (auto* player = player_.Get()) player->OnDiceRollEndComplete.Remove(this, &LastRollSummary::Capture);
+        player_.Reset();
+    }
+
+private:
+    void Capture() { text = LastRollText(); }
+    engine::Ref<PlayerManager> player_;
+};
+
 std::string JackpotDoublesText(const JackpotWidget* widget) {
     auto* player = PlayerManager::Instance();
     if (!player || !widget || widget->worldId.empty()) return "";
@@ -344,7 +367,9 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                     auto* player = PlayerManager::Instance();
                     return player ? player->GetWorldFriendlyName(player->enteredWorldId) : std::string();
                 });
-                Bind(root, Label(Box("LastRoll", &root, {1040, 60}, {0, -330}), "Text", "", 34), LastRollText);
+                auto* lastRoll = root.AddComponent<LastRollSummary>();
+                Bind(root, Label(Box("LastRoll", &root, {1040, 60}, {0, -330}), "Text", "", 34),
+                     [lastRoll] { return lastRoll->text; });
                 GameplayHud* hud = BuildGameplayHud(*screen);
                 screen->jackpotButton = BuildJackpotWidget(&root, {0, 430}, true);
                 screen->crownFloatingObjectsEffectTemplate = CrownFlightTemplate();
