@@ -83,6 +83,9 @@ TEST_F(WorldPopupsTest, TheLastWorldPopupRunsItsActionsAndATapLeavesTheWorld) {
     app.RunFrames(90);  // the first interstitial loads
     ASSERT_TRUE(ads->Kit().IsInterstitialReady());
     session->remoteConfigInterstialExit = FirebaseRemoteConfigJSon{true, 3};
+    UserAppStatus status;
+    status.onBoardingStep = "NORMAL_FLOW";  // the exit ad waits for the tutorial's end
+    player->userAppStatus = status;
     ui->popupsData.erase(
         std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
                        [](const UIPopupData& d) { return d.id == UIPopupId::LastWorldCompletedPopup; }),
