@@ -87,7 +87,8 @@ void BreakablesCountWidget::OnBoardObjectCreated(BoardObject* boardObject) {
 }
 
 void BreakablesCountWidget::OnBoardObjectsCreated(const std::string& objectsType) {
-    if (IsBreakablesType(objectsType)) UpdateBreakablesCountReal();
+    // A whole board built at once ("ALL") counted its breakables up too: settle after it as well.
+    if (IsBreakablesType(objectsType) || objectsType == "ALL") UpdateBreakablesCountReal();
 }
 
 void BreakablesCountWidget::RefreshBreakablesCounter() {

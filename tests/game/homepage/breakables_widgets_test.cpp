@@ -96,6 +96,13 @@ TEST_F(BreakablesCounterTest, ItClimbsWhileAClearedBoardIsRebuiltAndSettlesOnThe
     EXPECT_EQ(Shown(), "3 of 41") << "the server's count once the breakables batch is done";
 }
 
+TEST_F(BreakablesCounterTest, AWholeBoardBuiltAtOnceEndsOnTheServersCount) {
+    for (int i = 0; i < 3; ++i) session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
+    ASSERT_EQ(Shown(), "13 of 41");
+    session->OnCreatedBoardObjectsComplete.Raise("ALL");
+    EXPECT_EQ(Shown(), "10 of 41") << "not the server's count plus every breakable built";
+}
+
 TEST_F(BreakablesCounterTest, AHiddenCounterNoLongerFollowsTheSession) {
     counter->gameObject()->SetActive(false);
     World(0).breakablesCount = 4;
