@@ -27,6 +27,12 @@ void BreakablesCountWidget::OnEnable() {
         player->OnDiceRollStartComplete.Add(this, &BreakablesCountWidget::OnDiceRollStart);
         player->OnDiceRollEndComplete.Add(this, &BreakablesCountWidget::OnDiceRollEnd);
     }
+    if (auto* session = GameplayManager::Instance()) {
+        session->OnBreakableDestroyed.Add(this, &BreakablesCountWidget::OnBreakableDestroyed);
+        session->OnCreatedBoardObjectsComplete.Add(this, &BreakablesCountWidget::OnBoardObjectsCreated);
+        session->OnCreatedBoardObjectComplete.Add(this, &BreakablesCountWidget::OnBoardObjectCreated);
+    }
+    subscribedSession_ = GameplayManager::Instance();
     // The server's count as soon as the screen shows, before the first throw.
     UpdateBreakablesCountReal();
 }
@@ -36,6 +42,13 @@ void BreakablesCountWidget::OnDisable() {
         player->OnDiceRollStartComplete.Remove(this, &BreakablesCountWidget::OnDiceRollStart);
         player->OnDiceRollEndComplete.Remove(this, &BreakablesCountWidget::OnDiceRollEnd);
     }
+    // The session we listened to, even when a newer world scene has its own by now.
+    if (auto* session = subscribedSession_.Get()) {
+        session->OnBreakableDestroyed.Remove(this, &BreakablesCountWidget::OnBreakableDestroyed);
+        session->OnCreatedBoardObjectsComplete.Remove(this, &BreakablesCountWidget::OnBoardObjectsCreated);
+        session->OnCreatedBoardObjectComplete.Remove(this, &BreakablesCountWidget::OnBoardObjectCreated);
+    }
+    subscribedSession_ = nullptr;
 }
 
 void BreakablesCountWidget::UpdateBreakablesCountReal() {
@@ -74,7 +87,8 @@ void BreakablesCountWidget::OnBoardObjectCreated(BoardObject* boardObject) {
 }
 
 void BreakablesCountWidget::OnBoardObjectsCreated(const std::string& objectsType) {
-    if (IsBreakablesType(objectsType)) UpdateBreakablesCountReal();
+    // A whole board built at once ("ALL") counted its breakables up too: settle after it as well.
+    if (IsBreakablesType(objectsType) || objectsType == "ALL") UpdateBreakablesCountReal();
 }
 
 void BreakablesCountWidget::RefreshBreakablesCounter() {

@@ -8,6 +8,7 @@
 #include "engine/ui/localize.h"
 
 class BoardObject;
+class GameplayManager;
 
 // In a world: the breakables left on the board. The server's count at each throw's start, one less
 // per breakable broken while the throw is replayed, the server's count again at the roll's end, and
@@ -32,4 +33,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Ref<GameplayManager> subscribedSession_;
 };

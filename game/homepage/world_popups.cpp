@@ -81,6 +81,12 @@ void LastWorldCompletedPopup::OnTap() {
 }
 
 void LastWorldCompletedPopup::LeaveWorld() {
+    // The session plays the exit ad on the way out.
+    if (auto* session = GameplayManager::Instance()) {
+        session->ExitGameplay();
+        return;
+    }
+    // Shown outside a world: nothing to end but the entered world.
     if (auto* player = PlayerManager::Instance()) player->ExitWorld();
     if (auto* ui = UIManager::Instance()) ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::MainMenu);
     engine::SceneManager::LoadScene(std::string(GlobalEnums::SceneName(GlobalEnums::Scenes::GameMenu)));
@@ -89,15 +95,23 @@ void LastWorldCompletedPopup::LeaveWorld() {
 // ---------------------------------------------------------------- breakables reset
 
 void BreakablesResetPopup::OnEnable() {
+    if (auto* session = GameplayManager::Instance())
+        session->OnCreatedBoardObjectsComplete.Add(this, &BreakablesResetPopup::OnCreatedBoardObjects);
+    subscribedSession_ = GameplayManager::Instance();
     Run(OnIntroAnimStart);
 }
 
 void BreakablesResetPopup::OnDisable() {
+    if (auto* session = subscribedSession_.Get())
+        session->OnCreatedBoardObjectsComplete.Remove(this, &BreakablesResetPopup::OnCreatedBoardObjects);
+    subscribedSession_ = nullptr;
     if (rebuildWait_) StopCoroutine(rebuildWait_);
     rebuildWait_ = 0;
 }
 
 void BreakablesResetPopup::OnIntroAnimDone() {
+    // The session rebuilds the board type by type and reports each batch.
+    if (auto* session = GameplayManager::Instance()) session->StartBoardReset(true);
     if (rebuildWait_) StopCoroutine(rebuildWait_);
     rebuildWait_ = StartCoroutine(OutroAfterTimeout(rebuildTimeout));
 }
@@ -123,5 +137,6 @@ void BreakablesResetPopup::StartOutro() {
 }
 
 void BreakablesResetPopup::OnOutroAnimDone() {
+    if (auto* session = GameplayManager::Instance()) session->OnBoardResetDone();
     if (auto* ui = UIManager::Instance()) ui->HidePopup(popupId, false);
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/localize.h"
 #include "game/ui/ui_popup.h"
 
+class GameplayManager;
+
 // Actions bound on a popup's template (its animations' triggers and the like).
 using TemplateActions = std::vector<std::function<void()>>;
 
@@ -41,7 +43,8 @@ public:
     TemplateActions OnEnableEvent;
 
     void OnTap();
-    // Leaves the world for the game menu, which opens on the homepage.
+    // Leaves the world for the game menu, which opens on the homepage: through the world session
+    // when there is one.
     static void LeaveWorld();
 
 protected:
@@ -73,4 +76,5 @@ private:
     void StartOutro();
     engine::Coroutine OutroAfterTimeout(float seconds);
     uint64_t rebuildWait_ = 0;
+    engine::Ref<GameplayManager> subscribedSession_;
 };

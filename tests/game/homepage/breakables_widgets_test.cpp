@@ -47,7 +47,7 @@ protected:
     void Break() {
         session->destroyedDestroyableDatas.push_back(
             {"b" + std::to_string(session->destroyedDestroyableDatas.size()), {}});
-        counter->OnBreakableDestroyed();
+        session->OnBreakableDestroyed.Raise();
         seen.push_back(Shown());
     }
     BoardObject* NewBoardObject(const std::string& type) {
@@ -85,15 +85,37 @@ TEST_F(BreakablesCounterTest, ItClimbsWhileAClearedBoardIsRebuiltAndSettlesOnThe
     World(0).breakablesCount = 3;
     player->OnDiceRollEndComplete.Raise();
     EXPECT_EQ(Shown(), "0 of 41") << "the end of the roll does not overwrite the rebuild";
-    counter->OnBoardObjectCreated(NewBoardObject("BREAKABLE"));
-    counter->OnBoardObjectCreated(NewBoardObject("STATIC"));
-    counter->OnBoardObjectCreated(nullptr);
-    counter->OnBoardObjectCreated(NewBoardObject("BREAKABLE"));
+    session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
+    session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("STATIC"));
+    session->OnCreatedBoardObjectComplete.Raise(nullptr);
+    session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
     EXPECT_EQ(Shown(), "2 of 41") << "one up per breakable made";
-    counter->OnBoardObjectsCreated("STATIC");
+    session->OnCreatedBoardObjectsComplete.Raise("STATIC");
     EXPECT_EQ(Shown(), "2 of 41");
-    counter->OnBoardObjectsCreated("BREAKABLE");
+    session->OnCreatedBoardObjectsComplete.Raise("BREAKABLE");
     EXPECT_EQ(Shown(), "3 of 41") << "the server's count once the breakables batch is done";
+}
+
+TEST_F(BreakablesCounterTest, AWholeBoardBuiltAtOnceEndsOnTheServersCount) {
+    for (int i = 0; i < 3; ++i) session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
+    ASSERT_EQ(Shown(), "13 of 41");
+    session->OnCreatedBoardObjectsComplete.Raise("ALL");
+    EXPECT_EQ(Shown(), "10 of 41") << "not the server's count plus every breakable built";
+}
+
+TEST_F(BreakablesCounterTest, AHiddenCounterNoLongerFollowsTheSession) {
+    counter->gameObject()->SetActive(false);
+    World(0).breakablesCount = 4;
+    session->OnBreakableDestroyed.Raise();
+    session->OnCreatedBoardObjectsComplete.Raise("BREAKABLE");
+    session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
+    EXPECT_EQ(counter->breakablesCount, 10);
+
+    // Shown again it listens once, not twice.
+    counter->gameObject()->SetActive(true);
+    ASSERT_EQ(Shown(), "4 of 41");
+    session->OnCreatedBoardObjectComplete.Raise(NewBoardObject("BREAKABLE"));
+    EXPECT_EQ(Shown(), "5 of 41");
 }
 
 TEST_F(BreakablesCounterTest, TheCounterShowsOnlyOnceTheTutorialIsDone) {

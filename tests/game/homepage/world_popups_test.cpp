@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/localization.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/services/iron_source_plugin.h"
 #include "tests/game/homepage/homepage_fixture.h"
 
 namespace {
@@ -76,6 +77,15 @@ TEST_F(WorldPopupsTest, PlayNextWorldEntersOnlyAReachableWorldOfTheCatalogue) {
 }
 
 TEST_F(WorldPopupsTest, TheLastWorldPopupRunsItsActionsAndATapLeavesTheWorld) {
+    auto* ads = plugins->ironSourcePluginInstance.get();
+    ads->Kit().script.loadSeconds = 1;
+    ads->Init();
+    app.RunFrames(90);  // the first interstitial loads
+    ASSERT_TRUE(ads->Kit().IsInterstitialReady());
+    session->remoteConfigInterstialExit = FirebaseRemoteConfigJSon{true, 3};
+    UserAppStatus status;
+    status.onBoardingStep = "NORMAL_FLOW";  // the exit ad waits for the tutorial's end
+    player->userAppStatus = status;
     ui->popupsData.erase(
         std::remove_if(ui->popupsData.begin(), ui->popupsData.end(),
                        [](const UIPopupData& d) { return d.id == UIPopupId::LastWorldCompletedPopup; }),
@@ -90,6 +100,7 @@ TEST_F(WorldPopupsTest, TheLastWorldPopupRunsItsActionsAndATapLeavesTheWorld) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ran, 1);
     popup->OnTap();
+    EXPECT_EQ(ads->InterstitialExitShow, 1) << "the session's way out, with its exit ad";
     EXPECT_TRUE(player->enteredWorldId.empty());
     ASSERT_FALSE(ui->nextScreenIds.empty());
     EXPECT_EQ(ui->nextScreenIds.back(), UIScreenId::MainMenu);
@@ -122,15 +133,40 @@ TEST_F(BreakablesResetPopupTest, OnlyTheBreakablesBatchStartsTheOutroAndItsEndHi
     EXPECT_EQ(intros, 1);
     popup->OnIntroAnimDone();
     EXPECT_TRUE(popup->rebuilding());
-    popup->OnCreatedBoardObjects("STATIC");
-    popup->OnCreatedBoardObjects("CROWN");
+    session->OnCreatedBoardObjectsComplete.Raise("STATIC");
+    session->OnCreatedBoardObjectsComplete.Raise("CROWN");
     EXPECT_EQ(outros, 0);
-    popup->OnCreatedBoardObjects("BREAKABLE");
+    session->OnCreatedBoardObjectsComplete.Raise("BREAKABLE");
     EXPECT_EQ(outros, 1);
     EXPECT_FALSE(popup->rebuilding());
     app.RunFrames(static_cast<int>(popup->rebuildTimeout * 60) + 10);
     EXPECT_EQ(outros, 1) << "the bounded wait ended with the report";
     popup->OnOutroAnimDone();
+    app.RunFrame(1.0 / 60);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    session->OnCreatedBoardObjectsComplete.Raise("BREAKABLE");
+    EXPECT_EQ(outros, 1) << "a hidden popup no longer listens";
+}
+
+TEST_F(BreakablesResetPopupTest, TheSessionsBoardResetRunsThroughThePopup) {
+    ui->HidePopup(UIPopupId::BreakablesResetPopup, false);
+    app.RunFrame(1.0 / 60);
+    player->boardReset = player->boardResetWithBreakablesCleared = true;
+    session->SetState(GameplayState::BoardReset);
+    ASSERT_TRUE(popup->gameObject()->activeSelf());
+    EXPECT_EQ(intros, 2);
+    EXPECT_FALSE(LogContains("[reset] StartBoardReset()")) << "the rebuild waits for the intro";
+
+    popup->OnIntroAnimDone();
+    EXPECT_TRUE(LogContains("[reset] StartBoardReset(): breakablesCleared = True"));
+    EXPECT_EQ(session->state(), GameplayState::BoardReset) << "the popup, not the session, ends the reset";
+    EXPECT_TRUE(player->boardReset);
+
+    session->OnCreatedBoardObjectsComplete.Raise("BREAKABLE");
+    EXPECT_EQ(outros, 1);
+    popup->OnOutroAnimDone();
+    EXPECT_FALSE(player->boardReset);
+    EXPECT_NE(session->state(), GameplayState::BoardReset) << "the roll loop goes on";
     app.RunFrame(1.0 / 60);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
