@@ -146,7 +146,9 @@ protected:
             if (welcomeBonus || call.find("welcomeBonus") == std::string::npos) expected.push_back(WithUid(call, uid));
         ASSERT_GE(calls.size(), from + expected.size() + kWorlds.size()) << testing::PrintToString(calls);
         EXPECT_EQ(std::vector<std::string>(calls.begin() + from, calls.begin() + from + expected.size()), expected);
-        std::vector<std::string> worlds(calls.begin() + from + expected.size(), calls.end());
+        // What the world sends once it is entered may follow.
+        const auto templates = calls.begin() + from + expected.size();
+        std::vector<std::string> worlds(templates, templates + kWorlds.size());
         std::sort(worlds.begin(), worlds.end());
         EXPECT_EQ(worlds, kWorlds);
     }
@@ -204,21 +206,22 @@ TEST_F(LandingFlow, ALinkedPlayerSignsInSilentlyOnTheNextLaunch) {
     EXPECT_EQ(LoginRecord(dir / "client")["socialId"], "GOOGLE");
     Calls();
 
-    // From the world home, past a shop this build has no screen for, to the profile and its settings.
-    auto second =
-        Run({"wait 5", "tap Home", "wait 1", "tap Shop", "tap Profile", "tap Settings", "quit"}, settings);
+    // The daily offer comes up over the world; declined, the way leads home, past a shop this build
+    // has no screen for, to the profile and its settings.
+    auto second = Run({"wait 5", "tap No thanks", "tap Home", "wait 1", "tap Shop", "tap Profile", "tap Settings", "quit"},
+                      settings);
     EXPECT_EQ(second.result.exitCode, 0) << second.result.Describe();
     EXPECT_FALSE(second.AnyShows(kGoogleButton)) << "no sign-in offered to a linked player";
     EXPECT_FALSE(second.AnyShows(kGuestButton));
-    ASSERT_EQ(second.screens.size(), 7u) << second.result.Describe();
+    ASSERT_EQ(second.screens.size(), 8u) << second.result.Describe();
     EXPECT_NE(second.screens[1].find(kGameplay), std::string::npos) << second.screens[1];
-    EXPECT_NE(second.screens[3].find(kHomepage), std::string::npos) << second.screens[3];
-    EXPECT_NE(second.screens[4].find(kHomepage), std::string::npos) << "the homepage stays:\n" << second.screens[4];
-    const std::string& profile = second.screens[5];
+    EXPECT_NE(second.screens[4].find(kHomepage), std::string::npos) << second.screens[4];
+    EXPECT_NE(second.screens[5].find(kHomepage), std::string::npos) << "the homepage stays:\n" << second.screens[5];
+    const std::string& profile = second.screens[6];
     EXPECT_NE(profile.find("== ProfileScreen =="), std::string::npos) << profile;
     EXPECT_NE(profile.find("Ann Lee"), std::string::npos) << "the linked account's name\n" << profile;
     EXPECT_EQ(profile.find("Connect account"), std::string::npos) << "no link offered when linked\n" << profile;
-    const std::string& shownSettings = second.screens[6];
+    const std::string& shownSettings = second.screens[7];
     EXPECT_NE(shownSettings.find("== SettingsScreen =="), std::string::npos) << shownSettings;
     EXPECT_NE(shownSettings.find("Log out"), std::string::npos) << shownSettings;
     EXPECT_NE(shownSettings.find("Delete account"), std::string::npos) << shownSettings;
