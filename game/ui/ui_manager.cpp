@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/data/enum_names.h"
 #include "game/core/debug_logs.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
@@ -17,6 +18,11 @@ View* Find(const std::vector<std::pair<Id, engine::Ref<View>>>& registry, Id id)
     for (auto& [key, view] : registry)
         if (key == id) return view.Get();
     return nullptr;
+}
+
+bool HasTemplate(const std::vector<UIPopupData>& data, GlobalEnums::UIPopupId popupId) {
+    return std::any_of(data.begin(), data.end(),
+                       [popupId](const UIPopupData& d) { return d.id == popupId && d.popupTemplate; });
 }
 
 bool IsNetworkError(GlobalEnums::UIPopupId popupId, const GenericPopupProperties* properties) {
@@ -165,10 +171,6 @@ void UIManager::InitTooltips() {
 
 void UIManager::ShowScreen(UIScreenId screenId, bool keepPrevious, bool keepPreviousVisible) {
     if (screenId == UIScreenId::None || screenId == currentScreenId) return;
-    if (keepPrevious)
-        previousScreenIds_.push_back(currentScreenId);
-    else
-        previousScreenIds_.clear();
     if (!GetScreen(screenId) && uiCanvas_) {
         auto data = std::find_if(screensData.begin(), screensData.end(),
                                  [screenId](const UIScreenData& d) { return d.id == screenId; });
@@ -186,7 +188,18 @@ void UIManager::ShowScreen(UIScreenId screenId, bool keepPrevious, bool keepPrev
                 screenObjs_.emplace_back(screenId, screen);
             }
         }
+        // A screen this build has no view for: leaving the current one would strand the player on
+        // an empty canvas with no way back.
+        if (!GetScreen(screenId)) {
+            DebugLogs::LogWarning("UIManager.ShowScreen(): no screen for id " +
+                                  std::string(engine::EnumToName(screenId)));
+            return;
+        }
     }
+    if (keepPrevious)
+        previousScreenIds_.push_back(currentScreenId);
+    else
+        previousScreenIds_.clear();
     ChangeScreen(screenId, currentScreenId, keepPreviousVisible);
 }
 
@@ -247,6 +260,12 @@ UIPopup* UIManager::GetOrCreatePopup(UIPopupId popupId) {
 
 UIPopup* UIManager::ShowPopup(UIPopupId popupId, bool hideCurrent, bool) {
     if (popupId == UIPopupId::None || popupId == currentPopupId) return nullptr;
+    // Checked before the current popup is hidden: a popup with no view leaves the current one up.
+    if (!GetPopup(popupId) && !(uiCanvas_ && HasTemplate(popupsData, popupId))) {
+        DebugLogs::LogWarning("UIManager.ShowPopup(): no popup for id " +
+                              std::string(engine::EnumToName(popupId)));
+        return nullptr;
+    }
     previousPopupId = currentPopupId;
     if (hideCurrent)
         if (auto* current = currentPopup_.Get()) HidePopup(current->popupId, true);

@@ -1,7 +1,8 @@
 // The built client against the built local backend on a fresh data directory, driven by a script of
 // the terminal front end: the landing screen's sign-in, the whole start-up chain and the starting
-// world it ends in, then a second launch on the same data directory. A second script runs the same
-// with faults in the backend and still gets there, with nothing sent twice that should not be.
+// world it ends in, then a second launch on the same data directory, which goes on from the world to
+// the homepage, the profile and its settings. A second script runs the same with faults in the
+// backend and still gets there, with nothing sent twice that should not be.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -26,6 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kLanding = "== LandingScreen ==";
 constexpr const char* kGameplay = "== GameplayScreen ==";
+constexpr const char* kHomepage = "== HomepageScreen ==";
 constexpr const char* kGuestButton = "Play as guest";
 constexpr const char* kGoogleButton = "Sign in with Google";
 
@@ -144,7 +146,9 @@ protected:
             if (welcomeBonus || call.find("welcomeBonus") == std::string::npos) expected.push_back(WithUid(call, uid));
         ASSERT_GE(calls.size(), from + expected.size() + kWorlds.size()) << testing::PrintToString(calls);
         EXPECT_EQ(std::vector<std::string>(calls.begin() + from, calls.begin() + from + expected.size()), expected);
-        std::vector<std::string> worlds(calls.begin() + from + expected.size(), calls.end());
+        // What the world sends once it is entered may follow.
+        const auto templates = calls.begin() + from + expected.size();
+        std::vector<std::string> worlds(templates, templates + kWorlds.size());
         std::sort(worlds.begin(), worlds.end());
         EXPECT_EQ(worlds, kWorlds);
     }
@@ -202,11 +206,25 @@ TEST_F(LandingFlow, ALinkedPlayerSignsInSilentlyOnTheNextLaunch) {
     EXPECT_EQ(LoginRecord(dir / "client")["socialId"], "GOOGLE");
     Calls();
 
-    auto second = Run({"wait 5", "quit"}, settings);
+    // The daily offer comes up over the world; declined, the way leads home, past a shop this build
+    // has no screen for, to the profile and its settings.
+    auto second = Run({"wait 5", "tap No thanks", "tap Home", "wait 1", "tap Shop", "tap Profile", "tap Settings", "quit"},
+                      settings);
     EXPECT_EQ(second.result.exitCode, 0) << second.result.Describe();
     EXPECT_FALSE(second.AnyShows(kGoogleButton)) << "no sign-in offered to a linked player";
     EXPECT_FALSE(second.AnyShows(kGuestButton));
-    EXPECT_NE(second.Last().find(kGameplay), std::string::npos) << second.Last();
+    ASSERT_EQ(second.screens.size(), 8u) << second.result.Describe();
+    EXPECT_NE(second.screens[1].find(kGameplay), std::string::npos) << second.screens[1];
+    EXPECT_NE(second.screens[4].find(kHomepage), std::string::npos) << second.screens[4];
+    EXPECT_NE(second.screens[5].find(kHomepage), std::string::npos) << "the homepage stays:\n" << second.screens[5];
+    const std::string& profile = second.screens[6];
+    EXPECT_NE(profile.find("== ProfileScreen =="), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Ann Lee"), std::string::npos) << "the linked account's name\n" << profile;
+    EXPECT_EQ(profile.find("Connect account"), std::string::npos) << "no link offered when linked\n" << profile;
+    const std::string& shownSettings = second.screens[7];
+    EXPECT_NE(shownSettings.find("== SettingsScreen =="), std::string::npos) << shownSettings;
+    EXPECT_NE(shownSettings.find("Log out"), std::string::npos) << shownSettings;
+    EXPECT_NE(shownSettings.find("Delete account"), std::string::npos) << shownSettings;
     EXPECT_EQ(Uid(), uid);
     auto calls = Calls();
     ASSERT_GE(calls.size(), 2u);

@@ -52,6 +52,11 @@ protected:
         ui = UIManager::Instance();
     }
 
+    // A plain screen for an id whose own view is not built yet, so that showing it changes screens.
+    void AddBareScreen(GlobalEnums::UIScreenId id) {
+        ui->screensData.push_back({id, {"BareScreen", [](engine::GameObject& root) { root.AddComponent<UIScreen>(); }}});
+    }
+
     void TearDown() override {
         engine::HttpTransport::SetCurrent(nullptr);
         engine::ReachabilityChecker::SetCurrent(nullptr);

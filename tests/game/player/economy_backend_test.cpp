@@ -162,6 +162,9 @@ TEST_F(EconomyAgainstBackend, AnEndedCrownPeriodsCashPrizeMakesOnePayPalOrder) {
 }
 
 TEST_F(EconomyAgainstBackend, AGiftCardIsBoughtWithTokensAndClaimedOnce) {
+    // The order screens come with the rewards screens; plain ones stand in for them here.
+    AddBareScreen(GlobalEnums::UIScreenId::OrderHistory);
+    AddBareScreen(GlobalEnums::UIScreenId::OrderDetail);
     Admin("/__players/" + uid_, json{{"balance", {{"tokens", 1200}}}});
     Admin("/__players/" + uid_ + "/card",
           json{{"cardHolderStatus", 2}, {"collectedPiecesSet", {1, 2, 3, 4, 5, 6}}});

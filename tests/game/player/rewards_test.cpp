@@ -83,6 +83,9 @@ TEST_F(Rewards, OrderHistoryReplacesOnlyTheListsItCarriesAndKeepsTheCredentials)
 }
 
 TEST_F(Rewards, ClaimShowsTheOrderWithoutCredentialsThenRefreshesTheHistory) {
+    // The order screens come with the rewards screens; plain ones stand in for them here.
+    AddBareScreen(GlobalEnums::UIScreenId::OrderHistory);
+    AddBareScreen(GlobalEnums::UIScreenId::OrderDetail);
     ui->ShowScreen(UIScreenId::OrderHistory, false, false);
     auto cardDone = Count(player->OnGetMembershipCardComplete);
     Answer("/reward/order/claim", {{"code", 200}, {"order", GiftOrder("r-1", 2)}, {"dto", Card(2, {1, 2})}});
@@ -127,6 +130,9 @@ TEST_F(Rewards, RefundReplacesTheMatchingOrderAndAlwaysStoresBalanceAndCard) {
 }
 
 TEST_F(Rewards, RedeemShowsTheHistoryOffersRateUsOnceAndTracksThePage) {
+    // The order screens come with the rewards screens; plain ones stand in for them here.
+    AddBareScreen(GlobalEnums::UIScreenId::OrderHistory);
+    AddBareScreen(GlobalEnums::UIScreenId::OrderDetail);
     player->playerCredentials.playerRedeemEmail = "gift@example.test";
     for (int i = 0; i < 2; ++i) {
         Answer("/reward/order", {{"code", 200},

@@ -157,6 +157,9 @@ TEST_F(MenusTest, AGuestIsOfferedTheLinkAndALinkedPlayerSeesTheAccount) {
 }
 
 TEST_F(MenusTest, TheOrderHistoryIsOfferedOnlyWithTheRewardsSection) {
+    // The order screens come with the rewards screens; plain ones stand in for them here.
+    AddBareScreen(GlobalEnums::UIScreenId::OrderHistory);
+    AddBareScreen(GlobalEnums::UIScreenId::OrderDetail);
     // The section is closed to the build whose version code the remote value names ("1").
     engine::Settings::Set("versionCode", "1");
     auto* profile = ShowProfile();

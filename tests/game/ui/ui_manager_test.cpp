@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,19 +137,41 @@ INSTANTIATE_TEST_SUITE_P(
                       {{S::Show, Settings, true, true}, {S::Hide, Profile}, {S::Hide, Settings}},
                       Profile,
                       {Menu, Profile}},
-        BackStackCase{"aScreenWithoutTemplateIsCurrentAndShowsNothing",
+        // A screen with no view is refused: the current screen stays up and the way back stays
+        // as it was, whether the show would have kept it or emptied it.
+        BackStackCase{"aScreenWithoutTemplateKeepsTheCurrentAndTheWayBack",
                       {},
-                      {{S::Show, Menu, false, false}, {S::Show, UIScreenId::Rewards, true, false}},
-                      UIScreenId::Rewards,
+                      {{S::Show, Menu, false, false},
+                       {S::Show, Settings, true, false},
+                       {S::Show, UIScreenId::Rewards, true, false},
+                       {S::Hide, Settings}},
+                      Menu,
+                      {Menu}},
+        BackStackCase{"aScreenWithoutTemplateDoesNotEmptyTheWayBack",
+                      {Menu},
+                      {{S::Show, Settings, true, false}, {S::Show, UIScreenId::Rewards, false, false}},
+                      Settings,
+                      {Settings}},
+        BackStackCase{"aScreenWithoutTemplateLeavesAQueuedScreenAlone",
+                      {Menu, UIScreenId::Rewards},
+                      {{S::Hide, Menu}},
+                      UIScreenId::None,
                       {}}));
 
-TEST_F(UIManagerTest, ClosingAScreenRaisesItsIdAndAScreenWithoutTemplateHasNoObject) {
-    ui->ShowScreen(UIScreenId::Rewards, false, false);
-    EXPECT_EQ(ui->GetCurrentScreen(), nullptr);
-    ui->ShowScreen(Menu, true, false);
+TEST_F(UIManagerTest, ClosingAScreenRaisesItsIdAndAScreenWithoutTemplateIsRefusedWithAWarning) {
+    ui->ShowScreen(Menu, false, false);
+    logLines.clear();
+    ui->ShowScreen(UIScreenId::Rewards, true, false);
+    EXPECT_EQ(ui->GetScreen(UIScreenId::Rewards), nullptr);
+    EXPECT_EQ(ui->CurrentScreenId(), Menu);
+    EXPECT_TRUE(Active(Menu));
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("no screen for id Rewards") != std::string::npos;
+    }));
+
     ui->HideScreen(Menu);
     EXPECT_EQ(screenCloses, (std::vector<UIScreenId>{Menu}));
-    EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::Rewards);
+    EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::None) << "the refused show pushed nothing";
 }
 
 TEST_F(UIManagerTest, ScreensWakeWithTheirIdWhileAnActivePopupTemplateWakesBeforeIt) {
@@ -198,7 +221,10 @@ TEST_F(UIManagerTest, ShowingOverTheCurrentPopupHidesItForcedFirst) {
     EXPECT_EQ(ui->PreviousPopupId(), UIPopupId::RateUsPopup) << "an ignored show changes nothing";
     EXPECT_EQ(ui->ShowPopup(UIPopupId::None, true), nullptr);
     EXPECT_EQ(ui->ShowPopup(UIPopupId::ATMPopup, true), nullptr) << "no template";
-    EXPECT_FALSE(Shown(UIPopupId::JackpotPopup)) << "the hide took effect although nothing was shown";
+    EXPECT_TRUE(Shown(UIPopupId::JackpotPopup)) << "a popup with no view leaves the current one up";
+    EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::JackpotPopup);
+    EXPECT_EQ(ui->PreviousPopupId(), UIPopupId::RateUsPopup);
+    EXPECT_EQ(closes.size(), 1u);
 }
 
 TEST_F(UIManagerTest, HidingAHiddenOrUnknownPopupRaisesNothing) {
