@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/side_by_side.h"
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -271,10 +272,6 @@ void PrintRatio(const char* label, int rounds) {
         rawMs.push_back(r);
         ratios.push_back(e / r);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     double bestEngine = *std::min_element(engineMs.begin(), engineMs.end());
     double bestRaw = *std::min_element(rawMs.begin(), rawMs.end());
     // The two worlds should tell the same story: where the dice ended.
@@ -285,7 +282,7 @@ void PrintRatio(const char* label, int rounds) {
               << ") on Bullet alone" << std::endl;
     std::cout << label << ", " << kSteps << " steps, " << rounds << " alternating rounds: engine best "
               << bestEngine << " ms, raw Bullet best " << bestRaw << " ms, ratio of bests "
-              << bestEngine / bestRaw << ", median ratio " << median(ratios) << std::endl;
+              << bestEngine / bestRaw << ", median ratio " << bench::Median(ratios) << std::endl;
 }
 
 }  // namespace
@@ -293,15 +290,7 @@ void PrintRatio(const char* label, int rounds) {
 // --rounds=N sets the side-by-side rounds (0 skips them).
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(CountingAlloc, CountingFree);
-    int rounds = 200;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::atoi(argv[i] + 9);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    const int rounds = bench::TakeRounds(argc, argv, 200);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

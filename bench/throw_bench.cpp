@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/side_by_side.h"
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
 #include "engine/core/random.h"
@@ -472,10 +473,6 @@ void PrintRatio(const char* label, bool cutOff, int rounds) {
         rawMs.push_back(round.rawMs);
         ratios.push_back(round.engineMs / round.rawMs);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const double bestEngine = *std::min_element(engineMs.begin(), engineMs.end());
     const double bestRaw = *std::min_element(rawMs.begin(), rawMs.end());
     std::cout << label << ": world_0, " << first.boardObjects << " board objects (" << first.movers
@@ -484,7 +481,7 @@ void PrintRatio(const char* label, bool cutOff, int rounds) {
               << first.faces[0] << " and " << first.faces[1] << "; " << rounds
               << " rounds: engine best " << bestEngine << " ms (" << bestEngine * 1000.0 / first.steps
               << " ms per 1000 steps), raw Bullet best " << bestRaw << " ms, ratio of bests " << bestEngine / bestRaw
-              << ", median ratio " << median(ratios) << ", allocations per step " << StepAllocationsOf(cutOff)
+              << ", median ratio " << bench::Median(ratios) << ", allocations per step " << StepAllocationsOf(cutOff)
               << " (" << first.allocations << " in the throw's frame, at its start and end)" << std::endl;
 }
 
@@ -492,15 +489,7 @@ void PrintRatio(const char* label, bool cutOff, int rounds) {
 
 // --rounds=N sets the side-by-side rounds (0 skips them).
 int main(int argc, char** argv) {
-    int rounds = 40;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::atoi(argv[i] + 9);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    const int rounds = bench::TakeRounds(argc, argv, 40);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
