@@ -4,7 +4,7 @@
 #include "game/core/utils.h"
 #include "game/gameplay/end_game_popup.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -45,7 +45,7 @@ void JackpotCollectPopup::OnEnable() {
 void JackpotCollectPopup::OnUpdateJackpotValueText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (jackpotValueTexts.empty() || !player || !player->collectJackpotRewardData || translation.empty()) return;
-    ReplacePlaceholder(translation, "{TK}",
+    TextPlaceholders::Fill(translation, "{TK}",
                        std::to_string(PlayerManager::GetRewardAmount(player->collectJackpotRewardData,
                                                                      GlobalEnums::CurrencyType::TOKENS)));
 }
