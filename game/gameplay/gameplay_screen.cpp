@@ -191,6 +191,7 @@ void GameplayScreen::ShowWidgets() {
     const bool open = FeatureButtonsOpen();
     if (hudObject)
         if (auto* exit = hudObject->exitButton.Get()) exit->gameObject()->SetActive(open);
+    if (auto* home = homeButton.Get()) home->gameObject()->SetActive(open);
     if (auto* jackpot = jackpotButton.Get()) jackpot->gameObject()->SetActive(open);
     SetActive(iapStoreButtonHolder.Get(), open);
     auto* player = PlayerManager::Instance();
@@ -222,6 +223,7 @@ void GameplayScreen::EnableWidgets() {
                     SetInteractable(counter->button.Get(), enableWidgets);
         SetInteractable(hudObject->exitButton.Get(), enableWidgets);
     }
+    SetInteractable(homeButton.Get(), enableWidgets);
     if (auto* jackpot = jackpotButton.Get()) SetInteractable(jackpot->button.Get(), enableWidgets);
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
     SetInteractable(mrZindleButton.Get(), enableWidgets);

@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/local_data_manager.h"
+#include "game/gameplay/gameplay_screen.h"
 #include "game/homepage/board_tester.h"
 #include "game/homepage/board_tester_ui.h"
 #include "game/homepage/breakable_reward_ui.h"
@@ -421,8 +422,9 @@ void AddWorldWidgets(GameObject& screen) {
     auto* progress = BuildWorldProgress(screen, {0, 180});
     engine::Ref<WorldProgressWidget> progressRef = progress;
     screen.AddComponent<WorldProgressBinding>()->widget = progressRef;
-    ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800},
-                    [] { LastWorldCompletedPopup::LeaveWorld(); });
+    auto* home = ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800},
+                                 [] { LastWorldCompletedPopup::LeaveWorld(); });
+    if (auto* gameplay = screen.GetComponent<GameplayScreen>()) gameplay->homeButton = home;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Doubles 0/6\n"
               "  [~] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [~] Home\n");
+              "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
@@ -124,7 +124,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Doubles 0/6\n"
               "  [2] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [3] Home\n");
+              "  [-] Home\n");
 }
 
 }  // namespace
