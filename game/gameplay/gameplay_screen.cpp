@@ -474,6 +474,8 @@ void GameplayScreen::OnClaimAdWatchRollsComplete() {
     const int amount = player ? PlayerManager::GetRewardAmount(player->claimAdWatchRollsReward, CurrencyType::ROLLS) : 0;
     if (auto* ui = UIManager::Instance()) {
         engine::Vector3 from = mrZindleButton ? mrZindleButton->transform()->position() : transform()->position();
+        // The balance already holds the claimed rolls: the flight counts up to it.
+        if (auto* bar = ui->GetCurrentCurrenciesHud()) bar->ShowAmountBeforeReward(CurrencyType::ROLLS, amount);
         ui->ShowCollectAnim(GlobalEnums::CollectAnimRewardType::Rolls, amount, from, {}, nullptr, 0);
     }
     SetupMrZindle();

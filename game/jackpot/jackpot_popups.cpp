@@ -6,6 +6,7 @@
 #include "game/gameplay/gameplay_manager.h"
 #include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
+#include "game/ui/hud/currencies_hud.h"
 #include "game/ui/ui_manager.h"
 
 // ------------------------------------------------------------------ jackpot popup
@@ -63,6 +64,12 @@ void JackpotCollectPopup::StartCollectAnim() {
         ClosePopup();
         return;
     }
+    // The balance already holds the prize: the counter starts below it and the flights count up.
+    if (auto* player = PlayerManager::Instance())
+        if (auto* bar = ui->GetCurrentCurrenciesHud())
+            bar->ShowAmountBeforeReward(
+                GlobalEnums::CurrencyType::TOKENS,
+                PlayerManager::GetRewardAmount(player->collectJackpotRewardData, GlobalEnums::CurrencyType::TOKENS));
     const size_t last = tokensCollectAnimStartTransform.size() - 1;
     for (size_t i = 0; i <= last; ++i) {
         std::function<void()> done;

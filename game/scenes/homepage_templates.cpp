@@ -41,6 +41,7 @@
 #include "game/homepage/worlds_slider.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/ui_manager.h"
@@ -306,8 +307,9 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             screen->worldsSelector = BuildWorldsSelector(root, {0, 380});
             screen->worldProgressWidget = BuildWorldProgress(root, {0, 60});
 
-            auto* centre = Box("CenterBoardElements", &root, {1000, 460}, {0, -180});
+            auto* centre = Box("CenterBoardElements", &root, {1000, 500}, {0, -200});
             screen->centerBoardElementsGroup = centre->AddComponent<VerticalGroupLayoutBase>();
+            screen->jackpotWidget = GameplayTemplates::BuildJackpotWidget(centre, {0, 0}, false);
             screen->spacing1 = Box("Spacing1", centre, {1000, 40}, {0, 0});
             screen->worldBreakablesStatusWidget = BuildBreakablesStatus(*centre, {0, 0});
             screen->spacing2 = Box("Spacing2", centre, {1000, 40}, {0, 0});
