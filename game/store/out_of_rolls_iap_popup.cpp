@@ -1,0 +1,144 @@
+#include "game/store/out_of_rolls_iap_popup.h"
+
+#include <algorithm>
+
+#include "game/core/server_time.h"
+#include "game/core/texture_cache_manager.h"
+#include "game/gameplay/placeholders.h"
+#include "game/player/player_manager.h"
+#include "game/store/iap_manager.h"
+#include "game/store/store_view_texts.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component) component->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void OutOfRollsIapPopup::Awake() {
+    if (auto* localize = amountText.Get()) localize->onLocalize.Add(this, &OutOfRollsIapPopup::OnUpdateAmountAwarded);
+    if (auto* localize = timeLeftText.Get()) localize->onLocalize.Add(this, &OutOfRollsIapPopup::OnUpdateTimeLeftText);
+}
+
+void OutOfRollsIapPopup::OnEnable() {
+    if (auto* store = IAPManager::Instance()) {
+        store->OnIapValidatePurchaseSuccess.Add(this, &OutOfRollsIapPopup::OnValidatedUnlock);
+        store->OnIapBuyStart.Add(this, &OutOfRollsIapPopup::Lock);
+        store->OnIapBuyError.Add(this, &OutOfRollsIapPopup::OnBuyError);
+        store->OnIapBuyErrorNotInitialized.Add(this, &OutOfRollsIapPopup::Unlock);
+        store->OnIapBuyCanceled.Add(this, &OutOfRollsIapPopup::Unlock);
+        store->OnIapValidatePurchaseFailed.Add(this, &OutOfRollsIapPopup::Unlock);
+        subscribedStore_ = store;
+        auto products = store->GetProductsForGameView(GameView());
+        if (!products.empty()) iapProduct = products.front();
+    }
+    offerEnded_ = false;
+    Unlock();
+    Fill();
+    OnShown();
+}
+
+void OutOfRollsIapPopup::OnDisable() {
+    if (auto* store = subscribedStore_.Get()) {
+        store->OnIapValidatePurchaseSuccess.Remove(this, &OutOfRollsIapPopup::OnValidatedUnlock);
+        store->OnIapBuyStart.Remove(this, &OutOfRollsIapPopup::Lock);
+        store->OnIapBuyError.Remove(this, &OutOfRollsIapPopup::OnBuyError);
+        store->OnIapBuyErrorNotInitialized.Remove(this, &OutOfRollsIapPopup::Unlock);
+        store->OnIapBuyCanceled.Remove(this, &OutOfRollsIapPopup::Unlock);
+        store->OnIapValidatePurchaseFailed.Remove(this, &OutOfRollsIapPopup::Unlock);
+    }
+    subscribedStore_.Reset();
+}
+
+void OutOfRollsIapPopup::Fill() {
+    // No pack: no offer to read, and nothing to buy.
+    const bool has = iapProduct.has_value();
+    SetShown(priceText.Get(), has);
+    SetShown(oldPriceText.Get(), has && iapProduct->listPrice > 0);
+    SetShown(amountText.Get(), has);
+    SetShown(timeLeftText.Get(), has);
+    SetShown(productImage.Get(), has);
+    if (auto* buy = button.Get(); buy && !has) buy->interactable = false;
+    if (!has) return;
+    if (auto* price = priceText.Get()) price->SetText(StoreViewTexts::Price(iapProduct->finalPrice));
+    // An offer without a list price has nothing to strike through.
+    if (auto* old = oldPriceText.Get(); old && iapProduct->listPrice > 0)
+        old->SetText(StoreViewTexts::OldPrice(iapProduct->listPrice));
+    if (auto* amount = amountText.Get()) amount->OnLocalize(true);
+    auto* image = productImage.Get();
+    auto* textures = TextureCacheManager::Instance();
+    const std::string url = iapProduct->imageURL.value_or("");
+    if (image && textures && !url.empty())
+        textures->SetTextureForSprite(image, url, [](engine::Image* target) {
+            if (target) target->SetColor(engine::Color::White());
+        });
+}
+
+void OutOfRollsIapPopup::Update() {
+    if (!iapProduct) return;
+    if (auto* left = timeLeftText.Get(); left && left->gameObject()->activeInHierarchy()) left->OnLocalize(true);
+    if (offerEnded_) {
+        offerEnded_ = false;
+        // As if the player had closed it: the caller's close handling runs.
+        if (auto* ui = UIManager::Instance()) ui->HidePopup(popupId, false);
+    }
+}
+
+void OutOfRollsIapPopup::OnUpdateAmountAwarded(std::string& translation) {
+    if (iapProduct) ReplacePlaceholder(translation, "{RL}", std::to_string(iapProduct->rewardAmount));
+}
+
+void OutOfRollsIapPopup::OnUpdateTimeLeftText(std::string& translation) {
+    if (!iapProduct) return;
+    const int64_t left = std::max<int64_t>(0, iapProduct->duration - ServerTime::Current());
+    ReplacePlaceholder(translation, "{RL_TIME}", ServerTime::GetTimeAsString(left));
+    if (left == 0) offerEnded_ = true;
+}
+
+void OutOfRollsIapPopup::OnBuyButton() {
+    if (!iapProduct || !iapProduct->id) return;
+    if (auto* store = IAPManager::Instance()) store->BuyConsumable(*iapProduct->id);
+    if (auto* player = PlayerManager::Instance())
+        player->TrackEvent("Clicked Buy Now", PropertyTable{{"Type", std::string("Out of Rolls")},
+                                                            {"Source", StoreViewTexts::OfferSource()}});
+}
+
+void OutOfRollsIapPopup::OnValidatedUnlock(int rolls) {
+    Unlock();
+    OnValidated(rolls);
+}
+
+void OutOfRollsIapPopup::OnValidated(int) {
+    OnCloseButton();
+}
+
+void OutOfRollsIapPopup::Lock() {
+    if (auto* buy = button.Get()) buy->interactable = false;
+}
+
+void OutOfRollsIapPopup::Unlock() {
+    if (auto* buy = button.Get()) buy->interactable = iapProduct.has_value();
+}
+
+// ------------------------------------------------------------------ starter pack
+
+void StarterPackIapPopup::OnShown() {
+    if (auto* player = PlayerManager::Instance())
+        player->TrackEvent("Viewed Pop Up", PropertyTable{{"Source", std::string("Starter Pack Package")}});
+}
+
+void StarterPackIapPopup::OnBuyButton() {
+    if (!iapProduct || !iapProduct->id) return;
+    if (auto* store = IAPManager::Instance()) store->BuyConsumable(*iapProduct->id);
+    if (auto* player = PlayerManager::Instance())
+        player->TrackEvent("Clicked Buy Now", PropertyTable{{"Source", std::string("Starter Pack Package")}});
+}
+
+void StarterPackIapPopup::OnValidated(int) {
+    // The pack bought may be gone from the catalogue now.
+    if (auto* store = IAPManager::Instance()) store->GetProductsAPI(std::nullopt);
+    OnCloseButton();
+}
