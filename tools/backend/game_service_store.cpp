@@ -88,12 +88,13 @@ Reply GameService::IapProducts(const std::string& uid, const json& body)
             // Always between six and twelve hours left.
             ends = (now / kSpecialWindowSeconds + 2) * kSpecialWindowSeconds;
         } else if (pack.offer == Offer::StarterPack) {
-            // Once per player, during the first days of the account.
+            // Once per player, for three days from the account's second day.
             if (starterBought || !player) {
                 continue;
             }
-            ends = player->createdAt + kStarterPackSeconds;
-            if (ends <= now) {
+            const std::int64_t opens = player->createdAt + GameRules::kDaySeconds;
+            ends = opens + kStarterPackSeconds;
+            if (now < opens || ends <= now) {
                 continue;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 #include <string>
 #include <tuple>
@@ -64,11 +65,13 @@ TEST_F(StoreTest, TheCatalogueNamesItsPacksAndFiltersByView)
         EXPECT_GT(product["rewardAmount"].get<int>(), 0);
         views.insert(product["gameView"].get<std::string>());
     }
-    EXPECT_EQ(views, (std::set<std::string>{"MAIN_STORE", "KEEP_PLAYING", "OUT_OF_ROLLS", "STARTER_PACK"}));
+    EXPECT_EQ(views, (std::set<std::string>{"MAIN_STORE", "KEEP_PLAYING", "OUT_OF_ROLLS"}))
+        << "no starter pack on the account's first day";
     const json keepPlaying = Products({{"gameView", "KEEP_PLAYING"}});
     ASSERT_EQ(keepPlaying["iapProducts"].size(), 3u);
     for (const auto& product : keepPlaying["iapProducts"]) EXPECT_EQ(product["gameView"], "KEEP_PLAYING");
     // The timed offers end in the future.
+    Post("/__players/" + uid_, {{"createdAt", std::int64_t(std::time(nullptr)) - 86400 - 60}});
     for (const char* view : {"OUT_OF_ROLLS", "STARTER_PACK"}) {
         const json timed = Products({{"gameView", view}});
         ASSERT_EQ(timed["iapProducts"].size(), 1u) << view;
@@ -148,9 +151,20 @@ TEST_F(StoreTest, AnUnknownProductAnswersNotFound)
     EXPECT_EQ(Rolls(), before);
 }
 
-TEST_F(StoreTest, TheStarterPackIsSoldOnce)
+TEST_F(StoreTest, TheStarterPackIsSoldOnceFromTheAccountsSecondDayForThreeDays)
 {
     const std::string pack = "pellory.varnels.prod.starterpack";
+    const std::int64_t now = std::time(nullptr);
+    struct Row {
+        std::int64_t createdAgo;
+        bool offered;
+    };
+    for (const Row row : {Row{60, false}, Row{86400 + 60, true}, Row{4 * 86400 + 60, false}}) {
+        Post("/__players/" + uid_, {{"createdAt", now - row.createdAgo}});
+        EXPECT_EQ(Products({{"gameView", "STARTER_PACK"}})["iapProducts"].size(), row.offered ? 1u : 0u)
+            << "created " << row.createdAgo << " s ago";
+    }
+    Post("/__players/" + uid_, {{"createdAt", now - 86400 - 60}});
     ASSERT_EQ(Products({{"gameView", "STARTER_PACK"}})["iapProducts"].size(), 1u);
     Validate(pack, Receipt("SIM.8", pack, uid_));
     EXPECT_TRUE(Products({{"gameView", "STARTER_PACK"}})["iapProducts"].empty());
