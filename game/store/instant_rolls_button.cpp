@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/app.h"
+
 #include "engine/math/color_utility.h"
 #include "game/core/string_constants.h"
 #include "game/core/texture_cache_manager.h"
@@ -143,35 +145,59 @@ void InstantRollsButton::OnButtonClick() {
         player->TrackEvent("Clicked IAP Product", PropertyTable{{"Product", ProductLabel(productId)}, {"Source", source}});
 }
 
-void InstantRollsButton::OnEnable() {
-    Unlock();
+void InstantRollsButton::OnEnable() { lock_.Subscribe(button.Get()); }
+
+void InstantRollsButton::OnDisable() { lock_.Unsubscribe(); }
+
+void InstantRollsButton::FillSlots(const engine::ObjectTemplate& view,
+                                   const std::vector<engine::Ref<engine::GameObject>>& slots,
+                                   const std::vector<IapProductData>& products,
+                                   std::vector<engine::Ref<InstantRollsButton>>& buttons) {
+    for (auto& ref : buttons)
+        if (auto* old = ref.Get()) engine::DestroyImmediate(old->gameObject());
+    buttons.clear();
+    for (size_t i = 0; i < products.size() && i < slots.size(); ++i) {
+        auto* slot = slots[i].Get();
+        if (!slot || !view) continue;
+        auto* object = engine::Instantiate(view, slot);
+        auto* made = object ? object->GetComponent<InstantRollsButton>() : nullptr;
+        if (!made) continue;
+        made->SetConfig(products[i]);
+        buttons.emplace_back(made);
+    }
+}
+
+// ------------------------------------------------------------------ the purchase lock
+
+template <class Event, class Handler>
+void PurchaseLock::Hook(Event& event, Handler handler) {
+    const auto token = event.Add(std::move(handler));
+    unhook_.push_back([&event, token] { event.Remove(token); });
+}
+
+void PurchaseLock::Subscribe(engine::Button* button, std::function<bool()> available) {
+    button_ = button;
+    available_ = std::move(available);
+    Set(false);
     auto* store = IAPManager::Instance();
     if (!store) return;
-    store->OnIapBuyStart.Add(this, &InstantRollsButton::Lock);
-    store->OnIapBuyError.Add(this, &InstantRollsButton::OnBuyError);
-    store->OnIapBuyErrorNotInitialized.Add(this, &InstantRollsButton::Unlock);
-    store->OnIapBuyCanceled.Add(this, &InstantRollsButton::Unlock);
-    store->OnIapValidatePurchaseSuccess.Add(this, &InstantRollsButton::OnValidated);
-    store->OnIapValidatePurchaseFailed.Add(this, &InstantRollsButton::Unlock);
-    subscribedStore_ = store;
+    store_ = store;
+    Hook(store->OnIapBuyStart, [this] { Set(true); });
+    Hook(store->OnIapBuyError, [this](const std::string&) { Set(false); });
+    Hook(store->OnIapBuyErrorNotInitialized, [this] { Set(false); });
+    Hook(store->OnIapBuyCanceled, [this] { Set(false); });
+    Hook(store->OnIapValidatePurchaseSuccess, [this](int) { Set(false); });
+    Hook(store->OnIapValidatePurchaseFailed, [this] { Set(false); });
 }
 
-void InstantRollsButton::OnDisable() {
-    if (auto* store = subscribedStore_.Get()) {
-        store->OnIapBuyStart.Remove(this, &InstantRollsButton::Lock);
-        store->OnIapBuyError.Remove(this, &InstantRollsButton::OnBuyError);
-        store->OnIapBuyErrorNotInitialized.Remove(this, &InstantRollsButton::Unlock);
-        store->OnIapBuyCanceled.Remove(this, &InstantRollsButton::Unlock);
-        store->OnIapValidatePurchaseSuccess.Remove(this, &InstantRollsButton::OnValidated);
-        store->OnIapValidatePurchaseFailed.Remove(this, &InstantRollsButton::Unlock);
-    }
-    subscribedStore_.Reset();
+void PurchaseLock::Unsubscribe() {
+    // The events go with the manager.
+    if (store_.Get())
+        for (auto& unhook : unhook_) unhook();
+    unhook_.clear();
+    store_.Reset();
 }
 
-void InstantRollsButton::Lock() {
-    if (auto* b = button.Get()) b->interactable = false;
-}
-
-void InstantRollsButton::Unlock() {
-    if (auto* b = button.Get()) b->interactable = true;
+void PurchaseLock::Set(bool locked) {
+    if (auto* b = button_.Get()) b->interactable = !locked && (!available_ || available_());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/object_template.h"
 #include "engine/math/color.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -15,6 +18,25 @@
 #include "game/store/iap_records.h"
 
 class IAPManager;
+
+// Keeps a buy button locked from the start of any purchase until its outcome (bought, failed,
+// cancelled or refused), while subscribed. Unlocked, the button takes purchases when `available`
+// says so (always without it).
+class PurchaseLock {
+public:
+    void Subscribe(engine::Button* button, std::function<bool()> available = {});
+    void Unsubscribe();
+
+private:
+    template <class Event, class Handler>
+    void Hook(Event& event, Handler handler);
+    void Set(bool locked);
+
+    engine::Ref<engine::Button> button_;
+    std::function<bool()> available_;
+    engine::Ref<IAPManager> store_;
+    std::vector<std::function<void()>> unhook_;
+};
 
 // One price badge of a product button.
 struct BadgeElement {
@@ -52,15 +74,16 @@ public:
     // The analytics labels of a product id and of a view; empty for ones not in the tables.
     static std::string ProductLabel(std::string_view productId);
     static std::string ViewLabel(std::string_view gameView);
+    // Puts a button of the template in each slot for the product of its index, after removing the
+    // buttons made before; products beyond the slots are left out.
+    static void FillSlots(const engine::ObjectTemplate& view, const std::vector<engine::Ref<engine::GameObject>>& slots,
+                          const std::vector<IapProductData>& products,
+                          std::vector<engine::Ref<InstantRollsButton>>& buttons);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Lock();
-    void Unlock();
-    void OnBuyError(const std::string&) { Unlock(); }
-    void OnValidated(int) { Unlock(); }
-    engine::Ref<IAPManager> subscribedStore_;
+    PurchaseLock lock_;
 };

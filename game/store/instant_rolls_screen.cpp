@@ -1,6 +1,5 @@
 #include "game/store/instant_rolls_screen.h"
 
-#include "engine/core/app.h"
 #include "game/core/string_constants.h"
 #include "game/player/player_manager.h"
 #include "game/services/remote_config.h"
@@ -18,18 +17,7 @@ void InstantRollsScreen::TakeProducts() {
 }
 
 void InstantRollsScreen::CreateButtons() {
-    for (auto& ref : buttons_)
-        if (auto* button = ref.Get()) engine::DestroyImmediate(button->gameObject());
-    buttons_.clear();
-    for (size_t i = 0; i < iapProductList.size() && i < buttonsHoldersList.size(); ++i) {
-        auto* slot = buttonsHoldersList[i].Get();
-        if (!slot || !instantRollsButtonTemplate) continue;
-        auto* object = engine::Instantiate(instantRollsButtonTemplate, slot);
-        auto* button = object ? object->GetComponent<InstantRollsButton>() : nullptr;
-        if (!button) continue;
-        button->SetConfig(iapProductList[i]);
-        buttons_.emplace_back(button);
-    }
+    InstantRollsButton::FillSlots(instantRollsButtonTemplate, buttonsHoldersList, iapProductList, buttons_);
 }
 
 void InstantRollsScreen::OnEnable() {

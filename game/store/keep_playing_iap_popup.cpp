@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
 #include "engine/ui/text.h"
 #include "game/core/server_time.h"
 #include "game/core/string_constants.h"
@@ -49,22 +48,14 @@ void KeepPlayingIapPopup::TakeProducts() {
 }
 
 void KeepPlayingIapPopup::CreateButtons() {
-    for (auto& ref : buttons_)
-        if (auto* button = ref.Get()) engine::DestroyImmediate(button->gameObject());
-    buttons_.clear();
     auto* layout = Current();
-    if (!layout) return;
+    if (!layout) {
+        InstantRollsButton::FillSlots({}, {}, {}, buttons_);
+        return;
+    }
     const auto& view = layout->layoutType == GlobalEnums::LayoutType::Vertical ? instantRollsButtonWideTemplate
                                                                              : instantRollsButtonTemplate;
-    for (size_t i = 0; i < iapProductList.size() && i < layout->buttonsHoldersList.size(); ++i) {
-        auto* slot = layout->buttonsHoldersList[i].Get();
-        if (!slot || !view) continue;
-        auto* object = engine::Instantiate(view, slot);
-        auto* button = object ? object->GetComponent<InstantRollsButton>() : nullptr;
-        if (!button) continue;
-        button->SetConfig(iapProductList[i]);
-        buttons_.emplace_back(button);
-    }
+    InstantRollsButton::FillSlots(view, layout->buttonsHoldersList, iapProductList, buttons_);
 }
 
 void KeepPlayingIapPopup::OnEnable() {

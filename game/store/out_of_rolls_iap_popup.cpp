@@ -25,32 +25,22 @@ void OutOfRollsIapPopup::Awake() {
 
 void OutOfRollsIapPopup::OnEnable() {
     if (auto* store = IAPManager::Instance()) {
-        store->OnIapValidatePurchaseSuccess.Add(this, &OutOfRollsIapPopup::OnValidatedUnlock);
-        store->OnIapBuyStart.Add(this, &OutOfRollsIapPopup::Lock);
-        store->OnIapBuyError.Add(this, &OutOfRollsIapPopup::OnBuyError);
-        store->OnIapBuyErrorNotInitialized.Add(this, &OutOfRollsIapPopup::Unlock);
-        store->OnIapBuyCanceled.Add(this, &OutOfRollsIapPopup::Unlock);
-        store->OnIapValidatePurchaseFailed.Add(this, &OutOfRollsIapPopup::Unlock);
+        store->OnIapValidatePurchaseSuccess.Add(this, &OutOfRollsIapPopup::OnValidatedHere);
         subscribedStore_ = store;
         auto products = store->GetProductsForGameView(GameView());
         if (!products.empty()) iapProduct = products.front();
     }
     offerEnded_ = false;
-    Unlock();
+    lock_.Subscribe(button.Get(), [this] { return iapProduct.has_value(); });
     Fill();
     OnShown();
 }
 
 void OutOfRollsIapPopup::OnDisable() {
-    if (auto* store = subscribedStore_.Get()) {
-        store->OnIapValidatePurchaseSuccess.Remove(this, &OutOfRollsIapPopup::OnValidatedUnlock);
-        store->OnIapBuyStart.Remove(this, &OutOfRollsIapPopup::Lock);
-        store->OnIapBuyError.Remove(this, &OutOfRollsIapPopup::OnBuyError);
-        store->OnIapBuyErrorNotInitialized.Remove(this, &OutOfRollsIapPopup::Unlock);
-        store->OnIapBuyCanceled.Remove(this, &OutOfRollsIapPopup::Unlock);
-        store->OnIapValidatePurchaseFailed.Remove(this, &OutOfRollsIapPopup::Unlock);
-    }
+    if (auto* store = subscribedStore_.Get())
+        store->OnIapValidatePurchaseSuccess.Remove(this, &OutOfRollsIapPopup::OnValidatedHere);
     subscribedStore_.Reset();
+    lock_.Unsubscribe();
 }
 
 void OutOfRollsIapPopup::Fill() {
@@ -61,7 +51,6 @@ void OutOfRollsIapPopup::Fill() {
     SetShown(amountText.Get(), has);
     SetShown(timeLeftText.Get(), has);
     SetShown(productImage.Get(), has);
-    if (auto* buy = button.Get(); buy && !has) buy->interactable = false;
     if (!has) return;
     if (auto* price = priceText.Get()) price->SetText(StoreViewTexts::Price(iapProduct->finalPrice));
     // An offer without a list price has nothing to strike through.
@@ -106,21 +95,8 @@ void OutOfRollsIapPopup::OnBuyButton() {
                                                             {"Source", StoreViewTexts::OfferSource()}});
 }
 
-void OutOfRollsIapPopup::OnValidatedUnlock(int rolls) {
-    Unlock();
-    OnValidated(rolls);
-}
-
 void OutOfRollsIapPopup::OnValidated(int) {
     OnCloseButton();
-}
-
-void OutOfRollsIapPopup::Lock() {
-    if (auto* buy = button.Get()) buy->interactable = false;
-}
-
-void OutOfRollsIapPopup::Unlock() {
-    if (auto* buy = button.Get()) buy->interactable = iapProduct.has_value();
 }
 
 // ------------------------------------------------------------------ starter pack

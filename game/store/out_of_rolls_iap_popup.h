@@ -8,6 +8,7 @@
 #include "engine/ui/localize.h"
 #include "engine/ui/text.h"
 #include "game/store/iap_records.h"
+#include "game/store/instant_rolls_button.h"
 #include "game/ui/ui_popup.h"
 
 class IAPManager;
@@ -46,12 +47,10 @@ protected:
 
 private:
     void Fill();
-    void Lock();
-    void Unlock();
-    void OnBuyError(const std::string&) { Unlock(); }
-    void OnValidatedUnlock(int rolls);
+    void OnValidatedHere(int rolls) { OnValidated(rolls); }
 
     bool offerEnded_ = false;
+    PurchaseLock lock_;
     engine::Ref<IAPManager> subscribedStore_;
 };
 
