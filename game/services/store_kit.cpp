@@ -66,6 +66,33 @@ bool Listed(const std::string& list, std::string_view id) {
     return false;
 }
 
+// What the platform's console lists for the packs the local backend sells: their titles and the
+// store's own prices. Settings override them; other products get the default price.
+struct ConsoleEntry {
+    const char* id;
+    const char* title;
+    double price;
+};
+constexpr ConsoleEntry kConsole[] = {
+    {"pellory.varnels.prod.storesmallball", "100 Rolls", 1.99},
+    {"pellory.varnels.prod.storemediumball", "250 Rolls", 4.99},
+    {"pellory.varnels.prod.storesmallegg", "600 Rolls", 9.99},
+    {"pellory.varnels.prod.storemediumegg", "1300 Rolls", 19.99},
+    {"pellory.varnels.prod.storelargeegg", "3500 Rolls", 49.99},
+    {"pellory.varnels.prod.storemegaegg", "8000 Rolls", 99.99},
+    {"pellory.varnels.prod.keepplayingsmall", "50 Rolls", 0.99},
+    {"pellory.varnels.prod.keepplayingmedium", "150 Rolls", 2.99},
+    {"pellory.varnels.prod.keepplayinglarge", "400 Rolls", 6.99},
+    {"pellory.varnels.prod.outofrollsspecial", "300 Rolls Special Offer", 2.99},
+    {"pellory.varnels.prod.starterpack", "Starter Pack", 1.99},
+};
+
+const ConsoleEntry* ConsoleEntryOf(std::string_view id) {
+    for (const auto& entry : kConsole)
+        if (id == entry.id) return &entry;
+    return nullptr;
+}
+
 std::string PriceText(double price) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", price);
@@ -141,13 +168,15 @@ StoreProduct StoreKit::MakeProduct(const std::string& id) const {
     StoreProduct product;
     product.id = id;
     product.availableToPurchase = !Listed(Setting("unavailableProducts"), id);
+    const auto* listed = ConsoleEntryOf(id);
     product.metadata.isoCurrencyCode = Setting("currency", "USD");
-    product.metadata.localizedPrice =
-        engine::Settings::GetFloat("store.price." + id, engine::Settings::GetFloat("store.defaultPrice", 0.99));
+    product.metadata.localizedPrice = engine::Settings::GetFloat(
+        "store.price." + id, listed ? listed->price : engine::Settings::GetFloat("store.defaultPrice", 0.99));
     product.metadata.localizedPriceString =
         product.metadata.isoCurrencyCode + " " + PriceText(product.metadata.localizedPrice);
     const auto dot = id.rfind('.');
-    product.metadata.localizedTitle = Setting("title." + id, dot == std::string::npos ? id : id.substr(dot + 1));
+    product.metadata.localizedTitle =
+        Setting("title." + id, listed ? listed->title : dot == std::string::npos ? id : id.substr(dot + 1));
     return product;
 }
 

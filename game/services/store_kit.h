@@ -119,7 +119,8 @@ enum class StorePurchaseOutcome {
 //   "store.deferSeconds"         how long a deferred payment takes (default 10)
 //   "store.unavailableProducts"  ids the store will not sell, separated by commas
 //   "store.currency"             the store's currency code (default "USD")
-//   "store.price.<id>", "store.defaultPrice"   the store's price of a product (default 0.99)
+//   "store.price.<id>", "store.defaultPrice"   the store's price of a product (the local backend's
+//                                packs have theirs; others 0.99)
 //   "store.title.<id>"           the product's title on the sheet
 //   "store.receiptKey"           the key receipts are signed with (a secret; the local backend's default)
 class StoreKit : public StoreController,

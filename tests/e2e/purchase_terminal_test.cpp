@@ -184,6 +184,7 @@ TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAg
     Tap("$0.99");
     ASSERT_TRUE(WaitForScreen("== PurchaseSheet ==")) << frontend->Screen();
     const std::string sheet = frontend->Screen();
+    EXPECT_NE(sheet.find("50 Rolls"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("USD 0.99"), std::string::npos) << sheet;
     EXPECT_TRUE(Purchases().empty()) << "nothing is paid before the player confirms";
     Tap("Confirm");

@@ -65,7 +65,7 @@ TEST_P(ValidationAnswers, DecideWhatIsCreditedConfirmedAndReported) {
         EXPECT_EQ(reports[0].name, "af_purchase");
         EXPECT_EQ(reports[0].values.at("af_content_id"), kPack);
         EXPECT_EQ(reports[0].values.at("af_currency"), "USD");
-        EXPECT_EQ(reports[0].values.at("af_revenue"), "0.99");
+        EXPECT_EQ(reports[0].values.at("af_revenue"), "2.99") << "the store's price";
         EXPECT_EQ(reports[0].values.at("af_order_id"), DeliveredTransaction());
     }
     // The first retry comes five seconds later, silently.
