@@ -43,6 +43,7 @@
 #include "game/scenes/board_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/vertical_group_layout_base.h"
@@ -331,8 +332,7 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
                             {0, 0}, [screen] { screen->OnMrZindleRewardButton(); });
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
-            ButtonWithLabel(screen->OutOfRollsFloatingButtonHolder.Get(), "OutOfRolls", "Out of rolls",
-                            {300, 100}, {0, 0}, [screen] { screen->OnShopButton(); });
+            StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
             ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
                             {0, 0}, [screen] { screen->OnShopButton(); });
