@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/localization.h"
+#include "engine/net/http_url.h"
 #include "game/core/debug_logs.h"
 
 std::optional<std::map<std::string, std::string, std::less<>>> Utils::countryNames;
@@ -96,4 +97,21 @@ bool RendererExtensions::IsVisibleFrom(const engine::RectTransform* rectTransfor
         if (p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height) ++onScreen;
     }
     return onScreen > 0;
+}
+
+std::string Utils::EscapeRichText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            escaped += "<noparse><</noparse>";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+bool Utils::IsHttpsAddress(std::string_view address) {
+    auto url = engine::HttpUrl::Parse(address);
+    return url && url->scheme == "https";
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset_registry.h"
 #include "engine/core/coroutine.h"
@@ -62,6 +63,12 @@ public:
     static std::string GetCountryName(const std::string& alpha2);
     // Forgets the country table so the next lookup builds it again (after a language change).
     static void ClearCountryNames();
+
+    // Text from outside (another player's name, a provider's name) put into rich text: a "<" can
+    // no longer open a tag.
+    static std::string EscapeRichText(std::string_view text);
+    // Pictures of other players are fetched only from https addresses.
+    static bool IsHttpsAddress(std::string_view address);
 
 private:
     static void BuildCountryNames();

@@ -6,6 +6,7 @@
 
 #include "engine/core/localization.h"
 #include "game/core/debug_logs.h"
+#include "game/core/utils.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
 #include "game/services/plugins_manager.h"
@@ -19,18 +20,6 @@ using PluginType = PluginsManager::PluginType;
 
 std::string Term(const char* key) {
     return engine::Localization::GetTerm(key).value_or(key);
-}
-
-// Text from outside put into rich text: a "<" can no longer open a tag.
-std::string EscapeRichText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '<')
-            escaped += "<noparse><</noparse>";
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
@@ -265,7 +254,7 @@ void PlayerManager::ShowAccountFoundPopup(const SocialConnectReply& reply) {
     if (reply.code == 104) {
         properties->title = Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_TITLE");
         properties->message = Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_MSG");
-        ReplaceAll(properties->message, "{Social}", EscapeRichText(socialType));
+        ReplaceAll(properties->message, "{Social}", Utils::EscapeRichText(socialType));
         // Its only effect is closing, and a close goes on with the current account.
         properties->button2Properties = GenericButtonProperties{
             Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_SWITCH_ACCOUNT"), continueAsGuest};

@@ -38,7 +38,9 @@
 #include "game/homepage/world_progress_widget.h"
 #include "game/homepage/worlds_selector.h"
 #include "game/homepage/worlds_slider.h"
+#include "game/minigames/atm_alarms_currency_widget.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
@@ -294,8 +296,13 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             auto* hudObject = GameObject::Create("HomepageHud", &root);
             Stretch(*hudObject);
             auto* hud = hudObject->AddComponent<HomepageHud>();
-            hud->currenciesHud =
-                HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+            CurrenciesHud* bar = HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+            // The alarms counter opens the security list; three counters across the bar.
+            HudTemplates::AddCounter<AtmAlarmsCurrencyWidget>(*bar, AttackTemplates::AlarmsLook(), 350);
+            for (auto& counter : bar->currencyWidgets)
+                if (auto* rect = engine::RectTransform::Of(counter->transform()))
+                    rect->SetAnchoredPosition({rect->anchoredPosition().x - 175, rect->anchoredPosition().y});
+            hud->currenciesHud = bar;
             auto* profile = ButtonWithLabel(hudObject, "Profile", "Profile", {180, 110}, {-420, 700},
                                             [hud] { hud->OnProfileButton(); });
             hud->profileAvatar = profile->GetComponent<engine::Image>();
