@@ -199,7 +199,7 @@ GameObject* DisplayCanvas(GameObject* parent) {
     scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
-    auto* panel = Box("ATM", go, {1000, 700}, {0, 420});
+    auto* panel = Box("ATMPanel", go, {1000, 700}, {0, 420});
     return panel;
 }
 
