@@ -100,7 +100,7 @@ protected:
     // The roll button takes a throw, the popups on the way answered as a player in a hurry would.
     bool WaitForRoll() {
         return WaitFor([this](const std::string& screen) {
-            if (!Has(screen, "== GameplayScreen =="))
+            if (screen.rfind("== GameplayScreen ==", 0) != 0)
                 for (const char* answer : {"No thanks", "Later", "OK", "Close"})
                     if (Has(screen, "] " + std::string(answer) + "\n")) {
                         frontend.Execute(std::string("tap ") + answer);
@@ -114,7 +114,9 @@ protected:
     bool WaitForSwipe() {
         return WaitFor([](const std::string& screen) {
             auto* attack = ATMAttackMinigameManager::Instance();
-            return Has(screen, "] Swipe up to throw") && attack && attack->state() == AttackState::RollReady;
+            // Numbered: nothing covers it (the passage's overlay has closed).
+            return std::regex_search(screen, std::regex("\\[\\d+\\] Swipe up to throw")) && attack &&
+                   attack->state() == AttackState::RollReady;
         });
     }
     std::string Describe() const {
@@ -170,7 +172,8 @@ TEST_F(AttackTerminalTest, AWorldRollHandsOffToTheAttackAndTheStolenCashReachesT
         if (i < 2) {
             ASSERT_TRUE(WaitForSwipe()) << frontend.Screen() << Describe();
         } else {
-            ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "] Collect"); })) << frontend.Screen() << Describe();
+            ASSERT_TRUE(WaitFor([](const std::string& s) { return std::regex_search(s, std::regex("\\[\\d+\\] Collect")); }))
+                << frontend.Screen() << Describe();
         }
         screen = frontend.Screen();
         EXPECT_TRUE(Has(screen, expected[i])) << screen;
