@@ -241,10 +241,15 @@ ATMAttackObject* BuildAtm(GameObject* root, GameObject* display) {
     caption->Bind(*screen);
     screen->cashAmountText = Label(Box("Won", screenPanel, {440, 60}, {220, 0}), "Text", "", 44, kButton);
     screen->cashAmountOldText = Label(Box("Before", screenPanel, {440, 60}, {-220, 0}), "Text", "", 40);
+    // The multiplier shows with a multiplied win only.
     auto* badge = Box("Multiplier", screenPanel, {300, 50}, {0, -60});
     auto* multiplier = Localized(Label(badge, "Text", "", 40, kButton), "TXT_ROLL_MULTIPLIER_BADGE");
     multiplier->onLocalize.Add(screen, &ATMAttackScreenObject::OnUpdateMultiplierText);
-    screen->OnShowWinMultiplier.AddListener([multiplier] { multiplier->OnLocalize(); });
+    badge->SetActive(false);
+    screen->OnShowWinMultiplier.AddListener([badge, multiplier] {
+        badge->SetActive(true);
+        multiplier->OnLocalize();
+    });
     auto* tint = Node("MultiplierTint", screenNode, {0, -0.5f, 0})->AddComponent<engine::SpriteRenderer>();
     tint->sprite = ColourSprite("atm/multiplier", engine::Color::White());
     screen->multiplierColorSRs.emplace_back(tint);
@@ -334,8 +339,8 @@ std::shared_ptr<const ATMWorldDataSO> AttackWorldSettings() {
     s.startRotation = {0, 0, 0};
     s.startScale = {0.6f, 0.6f, 0.6f};
     // A swipe steers sideways and lifts; forward it always flies hard enough to reach the ATM.
-    s.minRandomForceValue = {-1, 2.5f, 8};
-    s.maxRandomForceValue = {1, 3, 10};
+    s.minRandomForceValue = {-3, 2.5f, 8};
+    s.maxRandomForceValue = {3, 3, 10};
     s.minRandomTorqueValue = {-2, -2, -2};
     s.maxRandomTorqueValue = {2, 2, 2};
     return settings;
@@ -497,9 +502,9 @@ engine::ObjectTemplate SecurityPopupTemplate() {
     return {"ATMSecurityPopup", [](GameObject& root) {
                 auto* popup = root.AddComponent<ATMSecurityPopup>();
                 auto* panel = PopupFrame(root, {960, 1400});
-                Label(Box("Title", panel, {900, 110}, {0, 600}), "Text", "ATM security", 64, kButton);
+                Label(Box("Title", panel, {600, 110}, {-120, 620}), "Text", "ATM security", 64, kButton);
                 auto* alarms = HudTemplates::AddCounter<AtmAlarmsCurrencyWidget>(
-                    *HudTemplates::BuildCurrencyBar(*Box("Alarms", panel, {960, 150}, {0, 620}), {}), AlarmsLook(), 0);
+                    *HudTemplates::BuildCurrencyBar(*Box("Alarms", panel, {960, 150}, {0, 560}), {}), AlarmsLook(), 0);
                 if (auto* button = alarms->button.Get()) button->interactable = false;
                 popup->alarmsWidget = alarms;
                 popup->descRevengeAvailableText = Localized(

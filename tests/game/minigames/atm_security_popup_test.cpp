@@ -117,10 +117,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevengeButton,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SecurityPopupTest, EntriesNameTheAttackerTheCashAndHowLongAgoInTheServersOrder) {
-    AnswerList(kNow - 1, json::array({Attack("a-1", "Mara", "ACTIVE", kNow - 7200, 250),
-                                      Attack("a-2", std::nullopt, "ACTIVE", kNow - 59, 1205),
-                                      Attack("a-3", "<b>Otto</b>", "ACTIVE", kNow + 100, 5)}));
+    json attacks = json::array({Attack("a-1", "Mara", "ACTIVE", kNow - 7200, 250),
+                                Attack("a-2", std::nullopt, "ACTIVE", kNow - 59, 1205),
+                                Attack("a-3", "<b>Otto</b>", "ACTIVE", kNow + 100, 5)});
+    attacks[0]["profile"]["profileImageUrl"] = "https://img.test/mara.png";
+    attacks[1]["profile"]["profileImageUrl"] = "http://img.test/anon.png";
+    fake->Enqueue(engine::FakeHttpTransport::Reply(404), "img.test");
+    AnswerList(kNow - 1, attacks);
     ATMSecurityPopup* popup = Open();
+    app.RunFrames(3);
+    EXPECT_EQ(fake->CountRequests("https://img.test/mara.png"), 1u);
+    EXPECT_EQ(fake->CountRequests("img.test/anon.png"), 0u) << "only https pictures are fetched";
     ASSERT_EQ(popup->entries.size(), 3u);
     std::string spaces;
     for (int i = 0; i < 20; ++i) spaces += "\xC2\xA0";
