@@ -58,18 +58,6 @@ const engine::Color kAlarmRed{0.95f, 0.25f, 0.2f, 1};
 
 // ---------------------------------------------------------------- stand-in animations
 
-// Calls back after a while, as an animation that reports its end.
-class TimedClip : public engine::Component {
-public:
-    void Play(float seconds, std::function<void()> done) { StartCoroutine(Run(seconds, std::move(done))); }
-
-private:
-    engine::Coroutine Run(float seconds, std::function<void()> done) {
-        co_await engine::WaitForSeconds(seconds);
-        if (done) done();
-    }
-};
-
 // The ATM's screen as a caption: what the screen's animations show.
 class AtmScreenCaption : public engine::Component {
 public:
@@ -365,7 +353,7 @@ engine::ObjectTemplate AttackTransitionTemplate() {
                 overlay->varnelAvatar = avatar("VarnelAvatar", {0, 450});
                 overlay->playerAvatar = avatar("PlayerAvatar", {0, -450});
                 overlay->playerAvatar->nameText->SetText("You");
-                auto* clip = root.AddComponent<TimedClip>();
+                auto* clip = root.AddComponent<TimedAnimation>();
                 engine::Ref<AttackSceneTransition> self = overlay;
                 overlay->onPlayStartAnim.AddListener([clip, self] {
                     clip->Play(kOverlaySeconds, [self] {

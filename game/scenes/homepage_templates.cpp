@@ -119,19 +119,6 @@ using UIPopupId = GlobalEnums::UIPopupId;
 using TooltipId = GlobalEnums::TooltipId;
 using CurrencyType = GlobalEnums::CurrencyType;
 
-// Stands in for a popup's animation clip: after its length it calls the popup back, as the clip's
-// end event would.
-class TimedAnimation : public engine::Component {
-public:
-    void Play(float seconds, std::function<void()> done) { StartCoroutine(Run(seconds, std::move(done))); }
-
-private:
-    engine::Coroutine Run(float seconds, std::function<void()> done) {
-        co_await engine::WaitForSeconds(seconds);
-        if (done) done();
-    }
-};
-
 engine::Localize* LocalizedLabel(GameObject* parent, const std::string& name, const std::string& term,
                                  float size, engine::Color color = engine::Color::White()) {
     auto* label = Label(parent, name, "", size, color);

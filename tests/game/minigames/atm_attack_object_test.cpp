@@ -86,16 +86,10 @@ json Ended(json state, bool alarm = false) {
 
 TEST_P(UpdateAtmObject, TheAtmShowsEachAnswerInOrder) {
     const AtmCase& c = GetParam();
-    RollMultiplierData single, twice;
-    single.multiplierValue = 1;
-    twice.multiplierValue = 2;
-    twice.color = "#FF0000";
-    player->rollMultipliers = std::vector<RollMultiplierData>{single, twice};
+    SetMultipliers(2, "#FF0000");
     std::vector<std::string> log;
     json initial = c.initial;
     initial["multiplierIndex"] = c.multiplierIndex;
-    // The log of the scene's start, for the cases without a throw.
-    ATMAttackMinigameSessionData session;
     ASSERT_NO_FATAL_FAILURE(Load(initial));
     if (c.thrown != Throw::None) {
         Listen(log);
@@ -146,11 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AtmObjectTest, TheWinShowsTheCashWonAndTheAmountBeforeInDollarsWithoutASign) {
-    RollMultiplierData single, twice;
-    single.multiplierValue = 1;
-    twice.multiplierValue = 2;
-    twice.color = "#FF0000";
-    player->rollMultipliers = std::vector<RollMultiplierData>{single, twice};
+    SetMultipliers(2, "#FF0000");
     json initial = StateJson("PHASE_2");
     initial["multiplierIndex"] = 1;
     ASSERT_NO_FATAL_FAILURE(Load(initial));
@@ -208,7 +198,6 @@ TEST_P(ShieldLevel, TheLevelPicksItsSpriteWithinTheList) {
     ASSERT_NO_FATAL_FAILURE(Load(kP1));
     ATMAttackShieldObject* shield = Atm()->shieldObject.Get();
     shield->securedIconSprites.resize(static_cast<size_t>(c.sprites));
-    auto before = shield->securedIcon->sprite;
     shield->UpdateShieldLevel(c.level);
     EXPECT_EQ(shield->securedIconSpritesIndex, c.index);
     shield->ShowHit(0.5f);
@@ -217,7 +206,6 @@ TEST_P(ShieldLevel, TheLevelPicksItsSpriteWithinTheList) {
         EXPECT_EQ(shield->securedIcon->sprite, shield->securedIconHitSprite) << "nothing to show after the flash";
     else
         EXPECT_EQ(shield->securedIcon->sprite, shield->securedIconSprites[static_cast<size_t>(c.index)]);
-    (void)before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShieldLevel,

@@ -78,6 +78,14 @@ protected:
         session.state = engine::ReadRecord<ATMAttackMinigameStateData>(state.dump());
         ASSERT_TRUE(player->StartAttackMinigameSession(session));
     }
+    // The player's roll multipliers: 1 at index 0, then the given value in the given colour.
+    void SetMultipliers(int value, const std::string& color) {
+        RollMultiplierData single, raised;
+        single.multiplierValue = 1;
+        raised.multiplierValue = value;
+        raised.color = color;
+        player->rollMultipliers = std::vector<RollMultiplierData>{single, raised};
+    }
     ATMAttackMinigameStateData& Session() { return *player->atmAttackMinigameSessionUpdateData->state; }
     void SetRewards(std::vector<std::pair<std::string, int>> rewards) {
         auto& list = player->atmAttackMinigameSessionUpdateData->rewardList;

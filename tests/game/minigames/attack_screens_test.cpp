@@ -106,11 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttackScreensTest, TheBadgesShowOnlyAboveOneAndTakeTheMultiplierColour) {
-    RollMultiplierData single, triple;
-    single.multiplierValue = 1;
-    triple.multiplierValue = 3;
-    triple.color = "#00FF00";
-    player->rollMultipliers = std::vector<RollMultiplierData>{single, triple};
+    SetMultipliers(3, "#00FF00");
     ASSERT_NO_FATAL_FAILURE(EndWith({{"ATM_CASH", 1250}}));
     EXPECT_FALSE(Shown(WinScreen()->cashMultiplierObject)) << "at 1 the badge keeps its scene state";
     Session().multiplierIndex = 1;
