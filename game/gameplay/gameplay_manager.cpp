@@ -652,10 +652,7 @@ bool GameplayManager::CheckTournamentReset() {
 
 bool GameplayManager::CheckFreeRollsReadyAndCallApi() {
     auto* player = PlayerManager::Instance();
-    if (!player || !player->CheckFreeRollsReady() || userInteraction) return false;
-    const double now = engine::Time::RealTime();
-    if (now - lastFreeRollsRequestTime_ < kPollRequestIntervalSeconds) return false;
-    lastFreeRollsRequestTime_ = now;
+    if (!player || userInteraction || !player->TryStartFreeRollsPoll()) return false;
     stateBeforeGetFreeRolls = state_;
     SetState(S::GetFreeRolls);
     return true;

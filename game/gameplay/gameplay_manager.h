@@ -107,8 +107,9 @@ public:
     bool createdBoardObjects = false;
     int32_t prevOnboardingWorldTemplateInstanceId = 0;
 
-    // Polls that send a request fire at most this often, so a device clock ahead of the server
-    // never turns a poll into a request every frame.
+    // The jackpot time-up fires at most this often, so a device clock ahead of the server never
+    // turns the poll into a reset request every frame (the free-rolls poll shares the player
+    // manager's interval with the refill checker).
     static constexpr double kPollRequestIntervalSeconds = 5.0;
 
     // ------------------------------------------------------------------ the state machine
@@ -416,8 +417,7 @@ private:
     engine::Ref<IAPManager> subscribedStore_;
     engine::Ref<InAppUpdatesManager> subscribedUpdates_;
     engine::Ref<OnboardingManager> subscribedOnboarding_;
-    // Real time of the last free-rolls balance request and of the last jackpot time-up.
-    double lastFreeRollsRequestTime_ = -1e9;
+    // Real time of the last jackpot time-up.
     double lastJackpotExpiryTime_ = -1e9;
     uint64_t afterCreateWorldWait_ = 0;
 };

@@ -102,7 +102,7 @@ json ScriptedServer::NextGame() {
 std::optional<engine::HttpResponse> ScriptedServer::Answer(const engine::HttpRequest& request) {
     const std::string& url = request.url;
     const json body = json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
-    const int64_t now = engine::DeviceClock::NowUnixMilliseconds() / 1000;
+    const int64_t now = engine::DeviceClock::NowUnixMilliseconds() / 1000 - deviceClockAhead;
 
     if (Has(url, "/worlds/")) {
         const std::string layout = ReadFile(std::string(VARNELS_SOURCE_DIR) + "/data/worlds/world_0/world_template.json");

@@ -32,6 +32,8 @@ struct ScriptedServer {
     int32_t atmEnergy = 0;
     int32_t atmEnergyMax = 10;
     int64_t refillTime = 0;
+    // Seconds the device clock runs ahead of the server's.
+    int64_t deviceClockAhead = 0;
     // What the free-rolls refill adds when its time has come, and the next one after it.
     int32_t refillRolls = 5;
     // The world's progress.

@@ -12,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/core/component.h"
 #include "engine/core/time.h"
+#include "game/gameplay/rolls_refill_checker.h"
 #include "game/player/player_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
@@ -383,6 +384,26 @@ const ScenarioRow kRows[] = {
       S::RollReady},
      {"/dicegame/end", "/iap/products", "/balance/public/p-1", "/dicegame/start"}, {P::KeepPlayingIapPopup}, {},
      [](SessionScenario& s) { EXPECT_EQ(s.Player()->playerData.balance.rolls, 5); }},
+
+    // The refill time the server sends is always past on a device clock two hours ahead: the
+    // session's poll and the refill checker ask for the balance every few seconds between them.
+    {"ADeviceClockAheadPollsTheBalanceEveryFewSeconds",
+     [](ScriptedServer& server, SessionScenario& s) {
+         server.deviceClockAhead = 2 * 3600;
+         server.refillTime = s.NowSeconds() - server.deviceClockAhead + 600;
+     },
+     [](SessionScenario& s) {
+         return std::vector<InputStep>{
+             ReadyAgain(s), s.Do("the refill checker runs beside the session", [] {
+                 engine::GameObject::Create("RefillChecker")->AddComponent<RollsRefillChecker>();
+             }),
+             s.Wait(20)};
+     },
+     {S::RollReady, S::GetFreeRolls, S::RollReady, S::GetFreeRolls, S::RollReady}, {"/balance/public/p-1"}, {}, {},
+     [](SessionScenario& s) {
+         EXPECT_GE(s.CountRequests("/balance/public/p-1"), 3u);
+         EXPECT_LE(s.CountRequests("/balance/public/p-1"), 5u);
+     }},
 
     {"JackpotReplacedDuringARoll",
      [](ScriptedServer& server, SessionScenario& s) {
