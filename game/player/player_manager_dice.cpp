@@ -64,7 +64,6 @@ void PlayerManager::DiceGameStart() {
     crownHits = 0;
     if (NormalBehaviour() && nextDiceGameStartData && nextDiceGameStartData->gameId &&
         !nextDiceGameStartData->gameId->empty()) {
-        previousGameId = diceGameStartData ? diceGameStartData->gameId : std::string();
         DiceGameStartData game;
         game.gameId = *nextDiceGameStartData->gameId;
         game.diceRolls = nextDiceGameStartData->diceRoll;
@@ -122,6 +121,9 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
     if (!call) return;
     auto reply = call->ReadResponse<DiceGameEndRequest::ResponseHelper>();
     if (!reply) return FailEmptyAnswer(request);
+
+    // The next end report names this game, however the next one starts.
+    if (diceGameStartData) previousGameId = diceGameStartData->gameId;
 
     // 1. What the throw won, as a whole: nothing of the previous roll survives.
     DiceGameEndData end;
