@@ -368,6 +368,9 @@ private:
     void OnCreatedBoardObjects(const std::string& type) { OnCreatedBoardObjectsComplete.Raise(type); }
     void OnDiceRollStartComplete();
     void OnDiceRollEndComplete();
+    // The end report was refused for good: the roll is over without an award; the balance is
+    // fetched again and the player rolls anew.
+    void OnDiceRollEndRefused();
     void OnCollectJackpotComplete();
     void OnGetMembershipCardComplete();
     void OnJackpotReset();
@@ -408,6 +411,8 @@ private:
     std::optional<PopupWait> popupWait_;
     // The breakables adjustment ran for this roll; cleared when the next roll starts.
     bool breakablesAdjustedThisRoll_ = false;
+    // GetRollEnd waits for the balance after the end report was refused.
+    bool rollEndRefused_ = false;
     bool breakInterstitialOpen_ = false;
     engine::Event<int>::Token interstitialFailedToken_ = 0;
     // The sources subscribed to when enabled, so that the same ones are left when disabled.

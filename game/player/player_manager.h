@@ -70,6 +70,9 @@ public:
     // --- events
     engine::Event<> OnUpdatePlayerInventory, OnGetGameDataComplete, OnDiceRollStartComplete, OnDiceRollEndComplete;
     engine::Event<const CostData&> OnCostPaid;
+    // The server refused the end report with an answer a re-send cannot change (the game is no
+    // longer current, unknown, the stake not allowed): that game is over without an award.
+    engine::Event<> OnDiceRollEndRefused;
     engine::Event<> OnUpdatePlayerJackpot, OnJackpotReset, OnCollectJackpotComplete, OnCollectDailyRewardComplete,
         OnDismissFreeDailyRollsComplete, OnGetBalanceComplete, OnGetBalanceCompleteError, OnRollMultiplierChanged,
         OnGetUserAppStatusComplete, OnClaimAdWatchRollsComplete;
@@ -241,6 +244,7 @@ private:
     const PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId) const;
     void OnDiceGameStartRetrieved(const RequestPtr& request);
     void OnDiceGameEndRetrieved(const RequestPtr& request);
+    void OnDiceGameEndRefused(const RequestPtr& request);
     void OnJackpotResetRetrieved(const RequestPtr& request);
     void OnCollectJackpotRetrieved(const RequestPtr& request);
     void OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed);

@@ -112,8 +112,16 @@ void PlayerManager::DiceGameEnd(const std::string& worldId, int32_t breakablesCo
     }
     if (auto* network = GameNetworkManager::Instance())
         network->DiceGameEnd(
-            worldId, breakablesCount, unBreakablesCount,
-            [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); }, nullptr);
+            worldId, breakablesCount, unBreakablesCount, [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); },
+            [this](const RequestPtr& r) { OnDiceGameEndRefused(r); });
+}
+
+void PlayerManager::OnDiceGameEndRefused(const RequestPtr& request) {
+    DebugLogs::LogWarning("Dice game end refused (" + std::to_string(request ? request->GetResponseCode() : 0) +
+                          "): the game is over without an award");
+    // No successor came with it: the next roll asks the server for a game.
+    nextDiceGameStartData = NextDiceGameStartData{};
+    OnDiceRollEndRefused.Raise();
 }
 
 void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {

@@ -442,6 +442,12 @@ void ScenarioHarness::FailNext(const std::string& urlPart, int times) {
                       .Times(times));
 }
 
+void ScenarioHarness::RefuseNext(const std::string& urlPart, int status, const std::string& message) {
+    const json body = {{"code", status}, {"message", message}};
+    fake->Enqueue(
+        engine::FakeHttpTransport::Answer(engine::FakeHttpTransport::Reply(status, body.dump())).For(urlPart).Times(1));
+}
+
 int64_t ScenarioHarness::Now() const {
     return engine::DeviceClock::NowUnixMilliseconds() / 1000;
 }

@@ -108,6 +108,8 @@ public:
     size_t CountRequests(const std::string& pathPart) const { return fake->CountRequests(pathPart); }
     // The next `times` requests whose address holds the text answer HTTP 500.
     void FailNext(const std::string& urlPart, int times);
+    // The next request whose address holds the text is refused with that status and message.
+    void RefuseNext(const std::string& urlPart, int status, const std::string& message);
     ErrorPopup* ShownError() const { return ShownErrorPopup(); }
     void LoadAd() { LoadInterstitial(); }
 

@@ -89,6 +89,8 @@ protected:
     }
 };
 
+class SessionScenarioFixture : public testsupport::ScenarioHarness {};
+
 size_t VisitsBegun(SessionScenario& s) {
     const auto trace = s.TraceNow();
     return static_cast<size_t>(std::count(trace.begin(), trace.end(), S::Init));
@@ -474,6 +476,35 @@ const ScenarioRow kRows[] = {
 };
 
 void PrintTo(const ScenarioRow& row, std::ostream* os) { *os << row.name; }
+
+// The server no longer takes the game the client ends (a start answer that came late made
+// another game current): the refusal is not sent again; that game is over, the balance is
+// fetched again and the player rolls a new game.
+TEST_F(SessionScenarioFixture, ARefusedEndEndsTheGameAndThePlayerRollsAgain) {
+    RefuseNext("/dicegame/end", 409, "dice game is no longer current");
+    EnterWorld();
+    RunInput({Tap(), {"a new game", [this] { return CountRequests("/dicegame/start") >= 2; }, [] {}},
+              AtState(S::RollReady, [] {}, "ready for the next roll")});
+    RunSeconds(5);
+    EXPECT_EQ(CountRequests("/dicegame/end"), 1u) << "a refusal is not sent again";
+    EXPECT_EQ(ShownError(), nullptr);
+    EXPECT_TRUE(HasSubsequence(Trace(), std::vector<S>{S::GetRollEnd, S::CheckRollStart, S::GetRollStart,
+                                                        S::RollReady}));
+    EXPECT_FALSE(HasSubsequence(Trace(), std::vector<S>{S::GetRollEnd, S::OnboardingOnRollEnd}))
+        << "no award is presented";
+    std::vector<std::string> calls;
+    for (const auto& path : Requests())
+        for (const char* wanted : {"/dicegame/end", "/balance/public/p-1", "/dicegame/start"})
+            if (path.find(wanted) != std::string::npos) calls.push_back(wanted);
+    EXPECT_TRUE(HasSubsequence(calls, std::vector<std::string>{"/dicegame/end", "/balance/public/p-1",
+                                                                "/dicegame/start"}));
+    EXPECT_FALSE(Session()->DicesList().front()->gameObject()->activeSelf());
+
+    // The new game is thrown and ended as any other.
+    RunInput({Tap(), AtState(S::RollReady, [] {}, "ready again")});
+    EXPECT_EQ(CountRequests("/dicegame/end"), 2u);
+    EXPECT_EQ(ServerState().gamesEnded, 1);
+}
 
 TEST_P(SessionScenario, Plays) {
     const auto& row = GetParam();
