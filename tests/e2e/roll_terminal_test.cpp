@@ -87,6 +87,12 @@ protected:
         auto result = client.Post(path.c_str(), body.dump(), "application/json");
         return result ? json::parse(result->body, nullptr, false) : json();
     }
+    // The balance the backend keeps for the player.
+    json StoredBalance() {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Get(("/__players/" + player->GetPlayerId()).c_str());
+        return result ? json::parse(result->body, nullptr, false).value("balance", json::object()) : json();
+    }
     static std::string Match(const std::string& screen, const std::string& pattern) {
         std::smatch m;
         return std::regex_search(screen, m, std::regex(pattern)) ? m[1].str() : std::string();
@@ -186,7 +192,12 @@ TEST_F(RollTerminalTest, TenTapsAndOneDragPlayWorldZero) {
 
     EXPECT_EQ(ends, 11);
     EXPECT_GE(player->GetTokensBalance(), tokensBefore);
-    EXPECT_EQ(player->GetRollsBalance(), rollsBefore - 11);
+    // Eleven rolls spent; what the dice broke may have paid rolls back. The client and the
+    // backend agree.
+    EXPECT_GE(player->GetRollsBalance(), rollsBefore - 11);
+    const json stored = StoredBalance();
+    EXPECT_EQ(player->GetRollsBalance(), stored.value("rolls", -1));
+    EXPECT_EQ(player->GetTokensBalance(), stored.value("tokens", -1));
     EXPECT_EQ(Match(after, "Rolls (\\d+)"), std::to_string(player->GetRollsBalance())) << after;
     EXPECT_EQ(Match(after, "Tokens (\\d+)"), std::to_string(player->GetTokensBalance())) << after;
     EXPECT_EQ(Doubles(after), doublesBefore + 3) << after;
