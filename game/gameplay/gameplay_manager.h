@@ -332,6 +332,7 @@ protected:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     // Entry actions, one per state that has one.
@@ -382,6 +383,7 @@ private:
     void OnUpdateFlexibleAnswer();
     void OnKeepPlayingIapClosed();
     void OnOutOfRollsIapClosed();
+    void OnOutOfRollsPurchaseClosed();
     void OnOnboardingStepDone(GlobalEnums::OnboardingEventType eventType);
     void OnOnboardingHintDone(GlobalEnums::OnboardingEventType eventType);
     void ReadInterstitialSettings();
