@@ -97,13 +97,15 @@ protected:
         std::smatch m;
         return std::regex_search(screen, m, std::regex(pattern)) ? m[1].str() : std::string();
     }
-    // Waits for the next throw, answering the popups on the way as a player in a hurry would.
+    // Waits for the next throw, answering the popups on the way as a player in a hurry would
+    // (and leaving an attack that a roll's reward hands off to).
     bool WaitForRoll(double maxSeconds = 30) {
         return WaitFor(
             [this](const std::string& screen) {
                 if (screen.rfind("== GameplayScreen ==", 0) != 0)
-                    for (const char* answer : {"No thanks", "Later", "Collect", "OK", "Close"})
+                    for (const char* answer : {"No thanks", "Later", "Collect", "OK", "Close", "Leave"})
                         if (screen.find("] " + std::string(answer) + "\n") != std::string::npos) {
+                            attacksLeft += std::string(answer) == "Leave";
                             frontend.Execute(std::string("tap ") + answer);
                             return false;
                         }
@@ -155,6 +157,7 @@ protected:
     UIManager* ui = nullptr;
     int ends = 0;
     int taps = 0;
+    int attacksLeft = 0;
     bool worldsLoaded = false;
     std::vector<std::string> logLines;
 };
@@ -182,8 +185,12 @@ TEST_F(RollTerminalTest, TenTapsAndOneDragPlayWorldZero) {
     ASSERT_GE(doublesBefore, 0) << before;
 
     for (int i = 1; i <= 10; ++i) {
+        const int attacksBefore = attacksLeft;
         ASSERT_NO_FATAL_FAILURE(Throw("tap Roll", i));
-        EXPECT_NE(LastRoll(frontend.Screen()), "") << frontend.Screen();
+        // Back from an attack the world is loaded anew, without the last roll's line.
+        if (attacksLeft == attacksBefore) {
+            EXPECT_NE(LastRoll(frontend.Screen()), "") << frontend.Screen();
+        }
     }
     EXPECT_EQ(LastRoll(frontend.Screen()).rfind("Dice 2-5", 0), 0u) << frontend.Screen();
     ASSERT_NO_FATAL_FAILURE(Throw("drag Roll 0 -150", 11));
