@@ -83,8 +83,6 @@ public:
     void HideInteractiveUI();
     void ShowWidgets();
     void EnableWidgets();
-    // The player's tutorial step as the widgets read it.
-    static GlobalEnums::OnboardingStepId TutorialStep();
 
     // --- the roll's presentation
     void OnSetWorldData();

@@ -60,6 +60,11 @@ void GameNetworkRequest::OnErrorDefault(const std::shared_ptr<NetworkRequest>& r
             }
             return;
         }
+        // A refusal that a re-send cannot change goes to the call's own handling, when it has one.
+        if (status >= 400 && status < 500 && game && game->onErrorSpecific) {
+            game->onErrorSpecific(request);
+            return;
+        }
         if (!game || game->retryRequestOnError()) {
             if (player) player->RetryRequest(request);
         } else if (game->onErrorSpecific) {

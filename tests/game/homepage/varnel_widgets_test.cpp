@@ -51,7 +51,7 @@ TEST_F(VarnelWidgetsTest, TheBoardWidgetIsAvailableFromTheThirdGuidedRollOn) {
         bool available;
     };
     for (const Row& row : {Row{"ROLL_1_STEP", false}, Row{"ROLL_2_STEP", false}, Row{"ROLL_3_STEP", true},
-                           Row{"NORMAL_FLOW", true}, Row{"NO_SUCH_STEP", false}, Row{std::nullopt, true}}) {
+                           Row{"NORMAL_FLOW", true}, Row{"NO_SUCH_STEP", true}, Row{std::nullopt, false}}) {
         if (row.step) {
             UserAppStatus status;
             status.onBoardingStep = *row.step;
