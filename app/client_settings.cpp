@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/settings.h"
 
@@ -79,14 +80,19 @@ nlohmann::json DefaultSettings() {
         {"passPhrase", "VARNELSLOCAL2026"},
         {"versionCode", "1"},
         {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
-        {"termsOfServiceUrl", "http://127.0.0.1:8080/legal/terms"},
-        {"privacyPolicyUrl", "http://127.0.0.1:8080/legal/privacy"},
-        {"helpCentreUrl", "http://127.0.0.1:8080/help"},
         // How the scripted headless player answers an error popup: after this many seconds, at
         // most this many times in a run.
         {"headlessPopupWaitSeconds", 2.0},
         {"headlessPopupPresses", 10},
     };
+}
+
+void FillServerLinks() {
+    std::string server = engine::Settings::GetString("serverAddress");
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    for (auto [key, path] : {std::pair{"termsOfServiceUrl", "/legal/terms"}, std::pair{"privacyPolicyUrl", "/legal/privacy"},
+                             std::pair{"helpCentreUrl", "/help"}})
+        if (engine::Settings::GetString(key).empty()) engine::Settings::Set(key, server + path);
 }
 
 std::optional<std::string> CheckSetting(std::string_view key, const nlohmann::json& value) {

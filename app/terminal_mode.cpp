@@ -2,23 +2,71 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/client.h"
 #include "engine/core/app.h"
 #include "engine/frontend/terminal_frontend.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/ui/ui_manager.h"
 
 namespace client {
+
+namespace {
+
+// Frames of the length asked for, no faster than the wall clock, so that server answers arrive
+// while the front end waits; a slow frame is not made up for.
+class RealTimeFrames {
+public:
+    explicit RealTimeFrames(engine::App& app) : app_(app), next_(Clock::now()) {}
+
+    void Run(double seconds) {
+        app_.RunFrame(seconds);
+        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto now = Clock::now();
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else
+            next_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    engine::App& app_;
+    Clock::time_point next_;
+};
+
+}  // namespace
 
 bool UsesTerminalFrontend(const Options& options) {
     if (options.terminal || !options.scriptFile.empty()) return true;
     return !options.headless && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
+bool ThrowUnderWay() {
+    auto* session = GameplayManager::Instance();
+    if (!session) return false;
+    switch (session->state()) {
+        case GameplayState::None:
+        case GameplayState::RollReady:
+        case GameplayState::OutOfRolls:
+            return false;
+        default:
+            break;
+    }
+    // A popup waits for the player.
+    auto* ui = UIManager::Instance();
+    return !ui || ui->CurrentPopupId() == GlobalEnums::UIPopupId::None;
+}
+
 int RunTerminalFrontend(engine::App& app, const Options& options) {
-    // Frames run on the wall clock, so server answers arrive while the front end waits.
-    engine::TerminalFrontend frontend(app, [&app](double seconds) { app.RunRealTime(seconds); });
+    RealTimeFrames frames(app);
+    engine::TerminalFrontend frontend(app, [&frames](double seconds) { frames.Run(seconds); });
+    frontend.busy = ThrowUnderWay;
     if (!options.scriptFile.empty()) {
         std::ifstream script(options.scriptFile);
         if (!script) {

@@ -3,10 +3,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -15,6 +18,9 @@
 namespace engine {
 
 namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return "";
@@ -35,6 +41,20 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && !*end;
 }
+// The screen with its numbers left out: what changes when a countdown ticks is not a new screen.
+std::string Shape(const std::string& screen) {
+    std::string shape;
+    shape.reserve(screen.size());
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(screen[i]))) {
+            shape += screen[i];
+            continue;
+        }
+        shape += '#';
+        while (i + 1 < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i + 1]))) ++i;
+    }
+    return shape;
+}
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
@@ -43,16 +63,50 @@ const char* TerminalFrontend::Help() {
     return "commands: tap N | tap <label> | drag N dx dy | type N <text> | wait S | back | look | quit\n";
 }
 
-std::string TerminalFrontend::Screen() {
+const UISnapshot& TerminalFrontend::Look() {
     last_ = UISnapshot::Take(app_);
-    return last_.Render();
+    numbers_.Assign(last_);
+    lastText_ = last_.Render();
+    std::vector<std::string> views = last_.ViewNames();
+    if (views != shownViews_) {
+        if (!shownPrinted_ && !shownText_.empty()) passed_.push_back(shownText_);
+        shownViews_ = std::move(views);
+        shownPrinted_ = false;
+    }
+    shownText_ = lastText_;
+    return last_;
+}
+
+std::string TerminalFrontend::Screen() {
+    Look();
+    return lastText_;
+}
+
+std::vector<std::string> TerminalFrontend::TakePassedScreens() {
+    return std::exchange(passed_, {});
+}
+
+void TerminalFrontend::Run(double seconds) {
+    for (double done = 0; done + 1e-9 < seconds && !app_.QuitRequested();) {
+        const double step = std::min(kFrame, seconds - done);
+        advance_(step);
+        done += step;
+        Look();
+    }
 }
 
 const UISnapshot::Element* TerminalFrontend::Resolve(const std::string& target, std::string& error) {
     int number = 0;
     if (ParseInt(target, number)) {
         const auto* e = last_.Find(number);
-        if (!e) error = "no element " + target + " on the screen";
+        if (!e) {
+            error = "no element " + target + " on the screen";
+            return nullptr;
+        }
+        if (!e->Operable()) {
+            error = "element " + target + (e->interactable ? " is covered" : " cannot be used now");
+            return nullptr;
+        }
         return e;
     }
     return last_.FindByLabel(target, error);
@@ -83,15 +137,17 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         result.quit = true;
         return result;
     }
+    // What the player read is what a command aims at: the controls as the screen shows them now.
+    Look();
     if (command == "back") {
         events.InjectKey(KeyCode::Escape);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     if (command == "wait") {
         double seconds = 0;
         if (!ParseNumber(rest, seconds) || seconds < 0) return fail("wait takes a number of seconds");
-        advance_(seconds);
+        Run(seconds);
         return result;
     }
     if (command == "tap") {
@@ -100,7 +156,7 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         const auto* e = Resolve(rest, error);
         if (!e) return fail(error);
         events.InjectClick(e->centre);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     if (command == "drag") {
@@ -114,7 +170,7 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         const auto* e = Resolve(target, error);
         if (!e) return fail(error);
         events.InjectDrag(e->centre, e->centre + Vector2{static_cast<float>(x), static_cast<float>(y)}, 10);
-        advance_(0.3);
+        Run(0.3);
         return result;
     }
     if (command == "type") {
@@ -127,10 +183,11 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         std::string error;
         const auto* e = target.empty() ? nullptr : Resolve(target, error);
         if (!e) return fail(target.empty() ? "type takes an element and the text: type N text" : error);
+        if (e->kind != UISnapshot::Element::Kind::InputField) return fail("element " + target + " is not a text field");
         events.InjectClick(e->centre);
         events.InjectText(text);
         events.InjectKey(KeyCode::Return);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     return fail("unknown command \"" + command + "\"; " + Help());
@@ -141,22 +198,29 @@ void TerminalFrontend::Settle(double quietSeconds, double maxSeconds) {
     std::string before = Screen();
     double quiet = 0;
     for (double spent = 0; spent < maxSeconds && !app_.QuitRequested(); spent += step) {
-        advance_(step);
-        std::string now = Screen();
-        if (now == before && !app_.Extension<EventSystem>().HasPendingInput()) {
+        Run(step);
+        const bool idle = !app_.Extension<EventSystem>().HasPendingInput() && !(busy && busy());
+        if (lastText_ == before && idle) {
             quiet += step;
             if (quiet + 1e-9 >= quietSeconds) return;
         } else {
             quiet = 0;
-            before = now;
+            before = lastText_;
         }
     }
+}
+
+void TerminalFrontend::WriteScreens(std::ostream& out) {
+    Look();
+    for (auto& screen : TakePassedScreens()) out << screen << kScreenSeparator << "\n";
+    out << lastText_ << std::flush;
+    shownPrinted_ = true;
 }
 
 int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
     int status = 0;
     Settle();
-    out << Screen() << std::flush;
+    WriteScreens(out);
     std::string line;
     while (!app_.QuitRequested() && std::getline(in, line)) {
         line = Trim(line);
@@ -167,30 +231,31 @@ int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
         if (!r.ok) status = 1;
         if (r.quit) break;
         Settle();
-        out << Screen() << std::flush;
+        WriteScreens(out);
     }
     return status;
 }
 
 int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) {
-    std::string pending, shown;
+    std::string pending, shownShape;
     std::string status = ansi ? Help() : "";
     bool inputOpen = true;
-    double sinceDraw = 1;
-    const double frame = 1.0 / 30.0;
+    double sinceLook = 1;
     auto draw = [&](bool force) {
-        std::string screen = Screen();
-        if (!force && screen == shown) return;
-        shown = screen;
+        if (!force && Shape(lastText_) == shownShape) return;
+        shownShape = Shape(lastText_);
+        shownPrinted_ = true;
+        passed_.clear();
         if (ansi) out << "\x1b[H\x1b[2J";
-        out << screen;
+        out << lastText_;
         if (!status.empty()) out << status << (status.back() == '\n' ? "" : "\n");
         out << (ansi ? "> " : "\n") << std::flush;
     };
+    Look();
     draw(true);
     while (!app_.QuitRequested()) {
-        advance_(frame);
-        sinceDraw += frame;
+        Run(kFrame);
+        sinceLook += kFrame;
         while (inputOpen) {
             pollfd p{inputFd, POLLIN, 0};
             if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
@@ -218,9 +283,9 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
             app_.Quit();
             break;
         }
-        if (ran || sinceDraw >= 0.2) {
+        if (ran || sinceLook >= 0.2) {
             draw(ran);
-            sinceDraw = 0;
+            sinceLook = 0;
         }
     }
     return 0;

@@ -6,9 +6,11 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
+#include "engine/core/localization.h"
 #include "engine/data/enum_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -90,20 +92,30 @@ std::shared_ptr<engine::AnimatorController> SpawnController(const std::string& c
 }  // namespace
 
 CounterLook LookOf(CurrencyType currency) {
-    switch (currency) {
-        case CurrencyType::TOKENS:
-            return {currency, "Tokens", {1.0f, 0.78f, 0.2f, 1}};
-        case CurrencyType::ROLLS:
-            return {currency, "Rolls", {0.95f, 0.95f, 0.95f, 1}};
-        case CurrencyType::ATM_CASH:
-            return {currency, "Cash", {0.3f, 0.85f, 0.4f, 1}};
-        case CurrencyType::ATM_ENERGY:
-            return {currency, "Energy", {0.3f, 0.7f, 1.0f, 1}};
-        case CurrencyType::CROWNS:
-            return {currency, "Crowns", {0.95f, 0.6f, 0.1f, 1}};
-        default:
-            return {currency, std::string(engine::EnumToName(currency)), engine::Color::Gray()};
-    }
+    struct Known {
+        CurrencyType currency;
+        const char* caption;
+        const char* one;
+        engine::Color iconColor;
+    };
+    static const Known known[] = {
+        {CurrencyType::TOKENS, "Tokens", "Token", {1.0f, 0.78f, 0.2f, 1}},
+        {CurrencyType::ROLLS, "Rolls", "Roll", {0.95f, 0.95f, 0.95f, 1}},
+        {CurrencyType::ATM_CASH, "Cash", "Cash", {0.3f, 0.85f, 0.4f, 1}},
+        {CurrencyType::ATM_ENERGY, "Energy", "Energy", {0.3f, 0.7f, 1.0f, 1}},
+        {CurrencyType::ATM_ALARMS, "Alarms", "Alarm", engine::Color::Gray()},
+        {CurrencyType::ATM_ATTACK, "Attacks", "Attack", engine::Color::Gray()},
+        {CurrencyType::PUZZLE_PIECE, "Card pieces", "Card piece", engine::Color::Gray()},
+        {CurrencyType::CROWNS, "Crowns", "Crown", {0.95f, 0.6f, 0.1f, 1}},
+    };
+    CounterLook look{currency, "Reward", engine::Color::Gray(), "Reward"};
+    for (const Known& k : known)
+        if (k.currency == currency) look = {currency, k.caption, k.iconColor, k.one};
+    // The names the player reads come from the English table when it has them.
+    const std::string term = "TXT_CURRENCY_" + std::string(engine::EnumToName(currency));
+    if (auto name = engine::Localization::GetTerm(term); name && !name->empty()) look.caption = *name;
+    if (auto name = engine::Localization::GetTerm(term + "_ONE"); name && !name->empty()) look.one = *name;
+    return look;
 }
 
 engine::GameObject* NewCounterObject(CurrenciesHud& bar, const CounterLook& look, float x) {
@@ -188,10 +200,11 @@ engine::ObjectTemplate FloatingIconTemplate(engine::Color color) {
             }};
 }
 
-engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor,
-                                             bool centreFirst) {
-    return {name, [iconColor, centreFirst](engine::GameObject& root) {
+engine::ObjectTemplate CollectEffectTemplate(const std::string& name, const std::string& caption,
+                                             engine::Color iconColor, bool centreFirst) {
+    return {name, [caption, iconColor, centreFirst](engine::GameObject& root) {
                 Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+                root.AddComponent<engine::Caption>()->Set(caption);
                 auto* canvas = root.AddComponent<engine::Canvas>();
                 canvas->overrideSorting = true;
                 canvas->sortingOrder = kEffectsSortingOrder;
@@ -227,12 +240,14 @@ engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Co
 }
 
 void ConfigureCollectAnims(UIManager& ui) {
-    ui.collectRollsTemplate = CollectEffectTemplate("CollectRolls", LookOf(CurrencyType::ROLLS).iconColor);
-    ui.collectTokensTemplate = CollectEffectTemplate("CollectTokens", LookOf(CurrencyType::TOKENS).iconColor);
+    const CounterLook rolls = LookOf(CurrencyType::ROLLS), tokens = LookOf(CurrencyType::TOKENS);
+    ui.collectRollsTemplate = CollectEffectTemplate("CollectRolls", rolls.caption + " collected", rolls.iconColor);
+    ui.collectTokensTemplate = CollectEffectTemplate("CollectTokens", tokens.caption + " collected", tokens.iconColor);
     ui.collectTokensSimpleTemplate =
-        CollectEffectTemplate("CollectTokensSimple", LookOf(CurrencyType::TOKENS).iconColor);
-    ui.endGamePuzzlePieceTemplate = CollectEffectTemplate("CollectPuzzlePiece", {0.8f, 0.4f, 1.0f, 1}, true);
-    ui.collectGenericTemplate = CollectEffectTemplate("CollectCurrency", engine::Color::White());
+        CollectEffectTemplate("CollectTokensSimple", tokens.caption + " collected", tokens.iconColor);
+    ui.endGamePuzzlePieceTemplate = CollectEffectTemplate(
+        "CollectPuzzlePiece", LookOf(CurrencyType::PUZZLE_PIECE).one + " collected", {0.8f, 0.4f, 1.0f, 1}, true);
+    ui.collectGenericTemplate = CollectEffectTemplate("CollectCurrency", "Reward collected", engine::Color::White());
     ui.currencyIcons.clear();
     for (CurrencyType currency : {CurrencyType::TOKENS, CurrencyType::ROLLS, CurrencyType::ATM_CASH,
                                   CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS, CurrencyType::CROWNS}) {
