@@ -12,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
 
 namespace client {
@@ -47,7 +48,18 @@ bool UsesTerminalFrontend(const Options& options) {
     return !options.headless && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-bool ThrowUnderWay() {
+bool ClientBusy() {
+    auto* ui = UIManager::Instance();
+    // A popup waits for the player.
+    if (ui && ui->CurrentPopupId() != GlobalEnums::UIPopupId::None) return false;
+    // The landing screen between the start or a sign-in and the first world: the services start,
+    // the player signs in and the start-up chain loads.
+    if (ui && ui->CurrentScreenId() == GlobalEnums::UIScreenId::Landing)
+        if (auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
+            landing && landing->gameObject()->activeInHierarchy() && !landing->signInButtonsShown)
+            return true;
+    // A world visit between the states the player acts in: from the world's opening or a throw of
+    // the dice to the next roll.
     auto* session = GameplayManager::Instance();
     if (!session) return false;
     switch (session->state()) {
@@ -56,17 +68,14 @@ bool ThrowUnderWay() {
         case GameplayState::OutOfRolls:
             return false;
         default:
-            break;
+            return true;
     }
-    // A popup waits for the player.
-    auto* ui = UIManager::Instance();
-    return !ui || ui->CurrentPopupId() == GlobalEnums::UIPopupId::None;
 }
 
 int RunTerminalFrontend(engine::App& app, const Options& options) {
     RealTimeFrames frames(app);
     engine::TerminalFrontend frontend(app, [&frames](double seconds) { frames.Run(seconds); });
-    frontend.busy = ThrowUnderWay;
+    frontend.busy = ClientBusy;
     if (!options.scriptFile.empty()) {
         std::ifstream script(options.scriptFile);
         if (!script) {

@@ -69,7 +69,7 @@ const UISnapshot& TerminalFrontend::Look() {
     lastText_ = last_.Render();
     std::vector<std::string> views = last_.ViewNames();
     if (views != shownViews_) {
-        if (!shownPrinted_ && !shownText_.empty()) passed_.push_back(shownText_);
+        if (!shownPrinted_ && !shownViews_.empty()) passed_.push_back(shownText_);
         shownViews_ = std::move(views);
         shownPrinted_ = false;
     }

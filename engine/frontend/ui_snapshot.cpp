@@ -216,6 +216,7 @@ public:
             UISnapshot::View v;
             v.name = ViewName(view);
             v.root = view;
+            if (auto* caption = view->GetComponent<Caption>()) v.indicator = caption->enabled() && caption->indicator;
             current_ = &v;
             viewRoot_ = view;
             Walk(view, false);
@@ -438,7 +439,8 @@ std::string UISnapshot::Render() const {
 
 std::vector<std::string> UISnapshot::ViewNames() const {
     std::vector<std::string> names;
-    for (const auto& v : views) names.push_back(v.name);
+    for (const auto& v : views)
+        if (!v.indicator) names.push_back(v.name);
     return names;
 }
 

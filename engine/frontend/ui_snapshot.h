@@ -36,6 +36,7 @@ struct UISnapshot {
     struct View {
         std::string name;
         Ref<GameObject> root;
+        bool indicator = false;  // only tells the player to wait
         std::vector<Element> elements;  // in reading order: top to bottom, left to right
     };
 
@@ -45,7 +46,7 @@ struct UISnapshot {
     static UISnapshot Take(App& app);
     // Plain text, one line per element.
     std::string Render() const;
-    // The names of the views, topmost first.
+    // The names of the views that make the screen (all but the wait indicators), topmost first.
     std::vector<std::string> ViewNames() const;
     // The control with that number, operable or not.
     const Element* Find(int number) const;

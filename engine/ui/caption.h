@@ -12,10 +12,13 @@ namespace engine {
 //   - on any other object: the object's visible texts are read as one line, after the caption when
 //     it has one ("Tokens 11" from a caption text and an amount text).
 // `selected` marks the item that is chosen among its siblings, as a carousel's centred element.
+// `indicator` marks a view that only tells the player to wait (a connecting spinner): it is read with
+// the views below it, and its coming and going does not make a screen of its own.
 class Caption : public Component {
 public:
     std::string text;
     bool selected = false;
+    bool indicator = false;
 
     void Set(std::string value) { text = std::move(value); }
 };
