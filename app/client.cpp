@@ -115,7 +115,6 @@ int Run(const Options& options) {
     if (!options.settingsFile.empty())
         if (auto error = LoadSettingsFile(options.settingsFile)) return Fail(ExitCode::BadStart, *error);
     if (!options.server.empty()) engine::Settings::Set("serverAddress", options.server);
-    FillServerLinks();
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     if (auto reason = PrepareDataDir(dataDir, options.log)) return Fail(ExitCode::DataDirUnusable, *reason);
     engine::Settings::Set("dataDir", dataDir);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "engine/core/settings.h"
 
@@ -80,19 +79,15 @@ nlohmann::json DefaultSettings() {
         {"passPhrase", "VARNELSLOCAL2026"},
         {"versionCode", "1"},
         {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
+        // Pages of the server in use.
+        {"termsOfServiceUrl", "/legal/terms"},
+        {"privacyPolicyUrl", "/legal/privacy"},
+        {"helpCentreUrl", "/help"},
         // How the scripted headless player answers an error popup: after this many seconds, at
         // most this many times in a run.
         {"headlessPopupWaitSeconds", 2.0},
         {"headlessPopupPresses", 10},
     };
-}
-
-void FillServerLinks() {
-    std::string server = engine::Settings::GetString("serverAddress");
-    while (!server.empty() && server.back() == '/') server.pop_back();
-    for (auto [key, path] : {std::pair{"termsOfServiceUrl", "/legal/terms"}, std::pair{"privacyPolicyUrl", "/legal/privacy"},
-                             std::pair{"helpCentreUrl", "/help"}})
-        if (engine::Settings::GetString(key).empty()) engine::Settings::Set(key, server + path);
 }
 
 std::optional<std::string> CheckSetting(std::string_view key, const nlohmann::json& value) {

@@ -23,10 +23,6 @@ const std::vector<KnownSetting>& KnownSettings();
 // The built-in settings: they point at the local backend.
 nlohmann::json DefaultSettings();
 
-// The terms, privacy and help pages that the settings do not name are the server's own, under the
-// server address in use.
-void FillServerLinks();
-
 // Why the value cannot serve as the setting (naming the key and the type expected); none when it can.
 std::optional<std::string> CheckSetting(std::string_view key, const nlohmann::json& value);
 

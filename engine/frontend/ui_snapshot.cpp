@@ -472,64 +472,80 @@ const UISnapshot::Element* UISnapshot::FindByLabel(const std::string& label, std
 // ------------------------------------------------------------------ numbers
 
 void ControlNumbers::Assign(UISnapshot& snapshot) {
+    // A slider that cannot be moved only shows a value: nothing to aim a command at.
+    auto numbered = [](const UISnapshot::Element& e) {
+        return e.IsControl() && e.object && !(e.kind == UISnapshot::Element::Kind::Slider && !e.interactable);
+    };
     std::set<const GameObject*> viewsShown;
     for (auto& v : snapshot.views)
         if (v.root) viewsShown.insert(v.root.Get());
-    // A control is forgotten once it is gone and its view with it.
-    std::erase_if(held_, [&](const Held& h) {
-        return !h.object || (!h.shown && !viewsShown.count(h.view.Get()));
-    });
-    auto find = [this](const UISnapshot::Element& e) -> Held* {
-        for (auto& h : held_)
-            if (h.object.Get() == e.object.Get() && h.part == e.part) return &h;
-        return nullptr;
+    struct Seen {
+        UISnapshot::Element* element;
+        const GameObject* view;
+        int held;  // index in held_, or -1
     };
-    std::set<int> taken;
-    std::vector<std::pair<UISnapshot::Element*, const UISnapshot::View*>> waiting;  // coming back
-    std::vector<std::pair<UISnapshot::Element*, const UISnapshot::View*>> fresh;
-    // Those on screen before keep their numbers; those coming back take theirs when still free.
+    std::vector<Seen> seen;
+    for (auto& h : held_) h.present = false;
     for (auto& v : snapshot.views)
         for (auto& e : v.elements) {
-            if (!e.IsControl() || !e.object) continue;
-            Held* h = find(e);
-            if (h && h->shown) {
-                e.number = h->number;
-                taken.insert(h->number);
-            } else {
-                (h ? waiting : fresh).push_back({&e, &v});
-            }
+            if (!numbered(e)) continue;
+            int index = -1;
+            for (size_t k = 0; k < held_.size(); ++k)
+                if (held_[k].object.Get() == e.object.Get() && held_[k].part == e.part) index = static_cast<int>(k);
+            if (index >= 0) held_[static_cast<size_t>(index)].present = true;
+            seen.push_back({&e, v.root.Get(), index});
         }
-    for (auto& [e, v] : waiting) {
-        Held* h = find(*e);
-        if (!taken.count(h->number)) {
-            e->number = h->number;
-            taken.insert(h->number);
-        } else {
-            fresh.push_back({e, v});
-        }
-    }
-    // New numbers skip those that controls hidden within a view on screen will come back to.
-    std::set<int> kept = taken;
+    // A control hidden within a view that stays on screen (the roll button during a throw) is
+    // remembered; one gone with its view is forgotten.
     for (auto& h : held_)
-        if (!h.shown && viewsShown.count(h.view.Get())) kept.insert(h.number);
-    int next = 1;
-    for (auto& [e, v] : fresh) {
-        while (kept.count(next)) ++next;
-        e->number = next;
-        kept.insert(next);
-        if (Held* h = find(*e))
-            h->number = next;
-        else
-            held_.push_back({e->object, e->part, v->root, next, false});
+        if (!h.object || (!h.present && !viewsShown.count(h.view.Get()))) h.number = 0;
+
+    std::set<int> taken;
+    // Those on screen before keep their numbers; those coming back take theirs again when free.
+    for (bool comingBack : {false, true})
+        for (auto& s : seen) {
+            if (s.held < 0) continue;
+            Held& h = held_[static_cast<size_t>(s.held)];
+            if (h.number == 0 || h.shown == comingBack) continue;
+            if (taken.count(h.number)) {
+                h.number = 0;
+                continue;
+            }
+            s.element->number = h.number;
+            taken.insert(h.number);
+        }
+    // New ones take the lowest number that no control on screen holds and that no control hidden in
+    // their own view will come back to; a control hidden in another view gives its number up.
+    for (auto& s : seen) {
+        if (s.element->number) continue;
+        auto reserved = [&](int n) {
+            for (auto& h : held_)
+                if (!h.present && h.number == n && h.view.Get() == s.view) return true;
+            return false;
+        };
+        int n = 1;
+        while (taken.count(n) || reserved(n)) ++n;
+        for (auto& h : held_)
+            if (!h.present && h.number == n) h.number = 0;
+        s.element->number = n;
+        taken.insert(n);
+        if (s.held >= 0) {
+            held_[static_cast<size_t>(s.held)].number = n;
+        } else {
+            held_.push_back({s.element->object, s.element->part, Ref<GameObject>(), n, false, true});
+            s.held = static_cast<int>(held_.size()) - 1;
+        }
     }
+    std::erase_if(held_, [](const Held& h) { return h.number == 0; });
     for (auto& h : held_) h.shown = false;
     for (auto& v : snapshot.views)
         for (auto& e : v.elements)
-            if (e.IsControl() && e.object)
-                if (Held* h = find(e)) {
-                    h->shown = true;
-                    h->view = v.root;
-                }
+            if (numbered(e) && e.number)
+                for (auto& h : held_)
+                    if (h.object.Get() == e.object.Get() && h.part == e.part) {
+                        h.shown = true;
+                        h.view = v.root;
+                    }
 }
 
 }  // namespace engine

@@ -55,8 +55,9 @@ struct UISnapshot {
 };
 
 // Numbers the controls of successive snapshots so that a control keeps its number while it is on
-// screen, and gets it back when it comes back while its view stayed (the roll button during a
-// throw). A new control takes the lowest number no control on screen holds, in reading order.
+// screen, covered or not, and gets it back when it comes back while its view stayed (the roll
+// button during a throw). A new control takes the lowest number no control on screen holds, in
+// reading order. A slider that cannot be moved gets none.
 class ControlNumbers {
 public:
     void Assign(UISnapshot& snapshot);
@@ -68,7 +69,8 @@ private:
         int part = 0;
         Ref<GameObject> view;
         int number = 0;
-        bool shown = false;  // on screen in the last snapshot
+        bool shown = false;    // on screen in the last snapshot
+        bool present = false;  // on screen in this one
     };
     std::vector<Held> held_;
 };

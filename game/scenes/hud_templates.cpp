@@ -7,7 +7,6 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/localization.h"
-#include "engine/data/enum_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/caption.h"
@@ -94,28 +93,32 @@ std::shared_ptr<engine::AnimatorController> SpawnController(const std::string& c
 CounterLook LookOf(CurrencyType currency) {
     struct Known {
         CurrencyType currency;
+        const char* term;  // the name's term in the English table, and its term for one
+        const char* termOne;
         const char* caption;
         const char* one;
         engine::Color iconColor;
     };
     static const Known known[] = {
-        {CurrencyType::TOKENS, "Tokens", "Token", {1.0f, 0.78f, 0.2f, 1}},
-        {CurrencyType::ROLLS, "Rolls", "Roll", {0.95f, 0.95f, 0.95f, 1}},
-        {CurrencyType::ATM_CASH, "Cash", "Cash", {0.3f, 0.85f, 0.4f, 1}},
-        {CurrencyType::ATM_ENERGY, "Energy", "Energy", {0.3f, 0.7f, 1.0f, 1}},
-        {CurrencyType::ATM_ALARMS, "Alarms", "Alarm", engine::Color::Gray()},
-        {CurrencyType::ATM_ATTACK, "Attacks", "Attack", engine::Color::Gray()},
-        {CurrencyType::PUZZLE_PIECE, "Card pieces", "Card piece", engine::Color::Gray()},
-        {CurrencyType::CROWNS, "Crowns", "Crown", {0.95f, 0.6f, 0.1f, 1}},
+        {CurrencyType::TOKENS, "TXT_CURRENCY_TOKENS", "TXT_CURRENCY_TOKENS_ONE", "Tokens", "Token", {1.0f, 0.78f, 0.2f, 1}},
+        {CurrencyType::ROLLS, "TXT_CURRENCY_ROLLS", "TXT_CURRENCY_ROLLS_ONE", "Rolls", "Roll", {0.95f, 0.95f, 0.95f, 1}},
+        {CurrencyType::ATM_CASH, "TXT_CURRENCY_ATM_CASH", "TXT_CURRENCY_ATM_CASH_ONE", "Cash", "Cash", {0.3f, 0.85f, 0.4f, 1}},
+        {CurrencyType::ATM_ENERGY, "TXT_CURRENCY_ATM_ENERGY", "TXT_CURRENCY_ATM_ENERGY_ONE", "Energy", "Energy",
+         {0.3f, 0.7f, 1.0f, 1}},
+        {CurrencyType::ATM_ALARMS, "TXT_CURRENCY_ATM_ALARMS", "TXT_CURRENCY_ATM_ALARMS_ONE", "Alarms", "Alarm",
+         engine::Color::Gray()},
+        {CurrencyType::CROWNS, "TXT_CURRENCY_CROWNS", "TXT_CURRENCY_CROWNS_ONE", "Crowns", "Crown", {0.95f, 0.6f, 0.1f, 1}},
+        {CurrencyType::ATM_ATTACK, "", "", "Attacks", "Attack", engine::Color::Gray()},
+        {CurrencyType::PUZZLE_PIECE, "", "", "Card pieces", "Card piece", engine::Color::Gray()},
     };
-    CounterLook look{currency, "Reward", engine::Color::Gray(), "Reward"};
-    for (const Known& k : known)
-        if (k.currency == currency) look = {currency, k.caption, k.iconColor, k.one};
     // The names the player reads come from the English table when it has them.
-    const std::string term = "TXT_CURRENCY_" + std::string(engine::EnumToName(currency));
-    if (auto name = engine::Localization::GetTerm(term); name && !name->empty()) look.caption = *name;
-    if (auto name = engine::Localization::GetTerm(term + "_ONE"); name && !name->empty()) look.one = *name;
-    return look;
+    auto named = [](const char* term, const char* builtIn) {
+        auto name = *term ? engine::Localization::GetTerm(term) : std::nullopt;
+        return name && !name->empty() ? *name : std::string(builtIn);
+    };
+    for (const Known& k : known)
+        if (k.currency == currency) return {currency, named(k.term, k.caption), k.iconColor, named(k.termOne, k.one)};
+    return {currency, "Reward", engine::Color::Gray(), "Reward"};
 }
 
 engine::GameObject* NewCounterObject(CurrenciesHud& bar, const CounterLook& look, float x) {

@@ -27,7 +27,7 @@ struct CounterLook {
 };
 
 // The looks of the known currencies (tokens gold, rolls white, ...), named from the English table
-// ("TXT_CURRENCY_TOKENS", and "TXT_CURRENCY_TOKENS_ONE" for one) where it names them.
+// ("TXT_CURRENCY_TOKENS", and "TXT_CURRENCY_TOKENS_ONE" for one token) where it names them.
 CounterLook LookOf(GlobalEnums::CurrencyType currency);
 
 // A currency bar across the top of parent with one counter per currency, left to right. The

@@ -232,6 +232,13 @@ TEST_F(TerminalFrontendTest, ControlsKeepTheirNumbersWhileTheyAreOnScreen) {
     b->gameObject()->SetActive(true);
     EXPECT_EQ(numberOf("Bravo"), 2) << frontend.Screen();
     EXPECT_EQ(numberOf("Charlie"), 3);
+    // Controls hidden in a view (a screen loading) leave their numbers to a view over it.
+    for (auto* button : {a, b, c}) button->gameObject()->SetActive(false);
+    frontend.Screen();
+    auto* popup = View("Popup");
+    Widget<Button>(popup, "Retry", "Try again", {0, 0});
+    EXPECT_EQ(numberOf("Try again"), 1) << frontend.Screen();
+    popup->SetActive(false);
     // Gone with its view, a control is forgotten: the numbers are free for the next view.
     list->SetActive(false);
     frontend.Screen();
@@ -239,7 +246,6 @@ TEST_F(TerminalFrontendTest, ControlsKeepTheirNumbersWhileTheyAreOnScreen) {
     Widget<Button>(next, "E", "Echo", {0, 300});
     EXPECT_EQ(numberOf("Echo"), 1) << frontend.Screen();
     EXPECT_EQ(numberOf("Settings"), 4);
-    (void)c;
 }
 
 // A screen shown only for a moment between two commands is printed before the one that stays.
@@ -308,9 +314,10 @@ TEST_F(TerminalFrontendTest, CaptionsNameWhatShowsNoWordsAndLinksCanBeTapped) {
               "== Results ==\n"
               "  Tokens 11\n"
               "  [-] Life: 0.80 of 0..1\n"
-              "  [2] Zozuzar Udeve (selected)\n"
+              "  [1] Zozuzar Udeve (selected)\n"
               "  Read our Terms today.\n"
-              "  [3] Terms (link)\n");
+              "  [2] Terms (link)\n")
+        << "a bar that cannot be moved takes no number";
     ASSERT_TRUE(frontend.Execute("tap Terms").ok);
     EXPECT_EQ(opener->clicks, 1);
 }

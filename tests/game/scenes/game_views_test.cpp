@@ -47,7 +47,9 @@ TEST_F(GameViewsTest, TheLandingScreenOffersTheGuestSignInAndATapStartsIt) {
               "== LandingScreen ==\n"
               "  Varnels\n"
               "  [1] Play as guest\n"
-              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n"
+              "  [2] Terms of Service (link)\n"
+              "  [3] Privacy Policy (link)\n");
     ASSERT_TRUE(fake->Requests().empty()) << "nothing is sent before a button is pressed";
 
     auto result = frontend.Execute("tap play as guest");
@@ -72,7 +74,9 @@ TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButton
               "== LandingScreen ==\n"
               "  Varnels\n"
               "  [~] Play as guest\n"
-              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n"
+              "  [~] Terms of Service (link)\n"
+              "  [~] Privacy Policy (link)\n");
     ASSERT_TRUE(frontend.Execute("tap OK").ok);
     Settle(2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
@@ -108,7 +112,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
               "  [~] Progress info\n"
-              "  [-] Progress: 0 of 0..1\n"
+              "  [-] World progress: 0 of 0..1\n"
               "  [~] Home\n");
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
@@ -116,15 +120,16 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"
-              "  [1] Rolls 25\n"
+              "  [3] Rolls 25\n"
               "  [-] Tokens 0\n"
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Progress info\n"
-              "  [-] Progress: 0 of 0..1\n"
-              "  [3] Home\n");
+              "  [8] Progress info\n"
+              "  [-] World progress: 0 of 0..1\n"
+              "  [9] Home\n")
+        << "the controls keep the numbers they had under the popup";
 }
 
 }  // namespace
