@@ -2,7 +2,7 @@
 // fresh data directory each time: the landing screen with its terms link, the guest sign-in, the
 // daily offer declined, ten throws in the first world, home, the profile and its settings, and back
 // twice. Every run must print the same screens (the clock's countdowns and the backend's port
-// aside). VARNELS_SAME_RUNS sets how many runs (3 unless told).
+// aside). VARNELS_SAME_RUNS sets how many runs (2 unless told; each takes most of a minute).
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 int Runs() {
     const char* text = std::getenv("VARNELS_SAME_RUNS");
-    const int runs = text ? std::atoi(text) : 3;
+    const int runs = text ? std::atoi(text) : 2;
     return runs > 1 ? runs : 2;
 }
 
@@ -39,9 +39,10 @@ std::vector<std::string> Script() {
     return lines;
 }
 
-// What the run printed, with what a clock or the system chose replaced.
+// What the run printed, with what the clock or the system chose replaced: a countdown reads
+// "HH:MM:SS", or "N days" while a day or more is left.
 std::string Normalised(const std::string& out, int port) {
-    std::string text = std::regex_replace(out, std::regex("\\d\\d:\\d\\d:\\d\\d"), "HH:MM:SS");
+    std::string text = std::regex_replace(out, std::regex("\\d\\d:\\d\\d:\\d\\d|\\d+ days?"), "TIME");
     return std::regex_replace(text, std::regex(":" + std::to_string(port) + "\\b"), ":PORT");
 }
 
@@ -95,9 +96,11 @@ Outcome RunOnce(const std::filesystem::path& dir) {
     run.result = client.Wait(300s);
     run.normalised = Normalised(run.result.out, backend.Port());
     httplib::Client admin("127.0.0.1", backend.Port());
-    if (auto log = admin.Get("/__requests"); log && log->status == 200)
-        for (auto& r : json::parse(log->body)["requests"])
+    if (auto log = admin.Get("/__requests"); log && log->status == 200) {
+        const json seen = json::parse(log->body);
+        for (auto& r : seen["requests"])
             run.calls.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
+    }
     return run;
 }
 
