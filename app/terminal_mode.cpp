@@ -11,6 +11,7 @@
 #include "app/client.h"
 #include "engine/core/app.h"
 #include "engine/frontend/terminal_frontend.h"
+#include "engine/net/curl_http_transport.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
@@ -20,12 +21,21 @@ namespace client {
 namespace {
 
 // Frames of the length asked for, no faster than the wall clock, so that server answers arrive
-// while the front end waits; a slow frame is not made up for.
+// while the front end waits; a slow frame is not made up for. With waitForAnswers, a frame first
+// waits (a while at most) for the answers still on their way: each then arrives on the frame
+// after its request whatever the network's delay, and a seeded run plays the same frames each time.
 class RealTimeFrames {
 public:
-    explicit RealTimeFrames(engine::App& app) : app_(app), next_(Clock::now()) {}
+    RealTimeFrames(engine::App& app, bool waitForAnswers)
+        : app_(app), waitForAnswers_(waitForAnswers), next_(Clock::now()) {}
 
     void Run(double seconds) {
+        if (waitForAnswers_)
+            if (auto* curl = dynamic_cast<engine::CurlHttpTransport*>(engine::HttpTransport::Current().get())) {
+                const auto until = Clock::now() + kLongestWait;
+                while (curl->Unfinished() > 0 && Clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         app_.RunFrame(seconds);
         next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         const auto now = Clock::now();
@@ -37,7 +47,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // A server slower than this lets the game go on meanwhile.
+    static constexpr std::chrono::seconds kLongestWait{2};
     engine::App& app_;
+    bool waitForAnswers_;
     Clock::time_point next_;
 };
 
@@ -73,7 +86,7 @@ bool ClientBusy() {
 }
 
 int RunTerminalFrontend(engine::App& app, const Options& options) {
-    RealTimeFrames frames(app);
+    RealTimeFrames frames(app, options.seed.has_value());
     engine::TerminalFrontend frontend(app, [&frames](double seconds) { frames.Run(seconds); });
     frontend.busy = ClientBusy;
     if (!options.scriptFile.empty()) {

@@ -241,9 +241,11 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
     std::string status = ansi ? Help() : "";
     bool inputOpen = true;
     double sinceLook = 1;
+    // A wait indicator coming and going is no reason to draw again either.
     auto draw = [&](bool force) {
-        if (!force && Shape(lastText_) == shownShape) return;
-        shownShape = Shape(lastText_);
+        const std::string shape = Shape(last_.Render(false));
+        if (!force && shape == shownShape) return;
+        shownShape = shape;
         shownPrinted_ = true;
         passed_.clear();
         if (ansi) out << "\x1b[H\x1b[2J";

@@ -54,9 +54,9 @@ public:
     // each, the screens shown meanwhile and the screen are written. Returns 0, or 1 when a command failed.
     int RunScript(std::istream& in, std::ostream& out);
     // Reads command lines from a file descriptor while the client runs, and writes the screen after
-    // each command and when it changes in more than its numbers (a ticking countdown is left until
-    // the next redraw, so that what the player types stays in view). Redrawn in place with ANSI
-    // escapes when ansi is set. Ends at quit or at the end of the input.
+    // each command and when it changes in more than its numbers or its wait indicator (a ticking
+    // countdown is left until the next redraw, so that what the player types stays in view).
+    // Redrawn in place with ANSI escapes when ansi is set. Ends at quit or at the end of the input.
     int RunInteractive(int inputFd, std::ostream& out, bool ansi);
 
     static const char* Help();

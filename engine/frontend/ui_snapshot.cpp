@@ -77,22 +77,16 @@ std::string Number(float v) {
     return buffer;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Characters [first, first + count) of a UTF-8 text.
+std::string Characters(const std::string& text, int first, int count) {
+    size_t begin = std::string::npos, at = 0;
+    for (int index = 0;; ++index) {
+        if (index == first) begin = at;
+        if (index == first + count || at >= text.size()) break;
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     }
+    return begin == std::string::npos ? std::string() : text.substr(begin, at - begin);
 }
 
 Rect ScreenRectOf(const RectTransform* rect) {
@@ -275,21 +269,20 @@ private:
             e.kind = Kind::Link;
             e.object = text->gameObject();
             e.part = k;
+            e.label = Trim(Characters(text->GetParsedText(), link.linkTextfirstCharacterIndex, link.linkTextLength));
             bool placed = false;
             for (int i = link.linkTextfirstCharacterIndex;
                  i >= 0 && i < link.linkTextfirstCharacterIndex + link.linkTextLength &&
-                 i < static_cast<int>(info.characterInfo.size());
+                 i < static_cast<int>(info.characterInfo.size()) && !placed;
                  ++i) {
                 const TextCharacterInfo& ci = info.characterInfo[static_cast<size_t>(i)];
-                AppendUtf8(e.label, ci.character);
-                if (placed || !ci.isVisible) continue;
+                if (!ci.isVisible) continue;
                 Vector3 middle = (ci.bottomLeft + ci.topRight) * 0.5f;
                 Vector3 at = text->transform()->TransformPoint(middle);
                 e.centre = {at.x, at.y};
                 e.screenRect = shown;
                 placed = true;
             }
-            e.label = Trim(e.label);
             if (!placed || e.label.empty()) continue;
             e.interactable = true;
             e.reachable = Reachable(text->gameObject(), e.centre);
@@ -391,9 +384,10 @@ UISnapshot UISnapshot::Take(App& app) {
     return snapshot;
 }
 
-std::string UISnapshot::Render() const {
+std::string UISnapshot::Render(bool withIndicators) const {
     std::ostringstream out;
     for (const auto& v : views) {
+        if (v.indicator && !withIndicators) continue;
         out << "== " << v.name << " ==\n";
         for (const auto& e : v.elements) {
             const std::string mark = Mark(e);

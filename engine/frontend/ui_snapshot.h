@@ -44,8 +44,8 @@ struct UISnapshot {
 
     // Runs the UI update, then reads the tree of the app.
     static UISnapshot Take(App& app);
-    // Plain text, one line per element.
-    std::string Render() const;
+    // Plain text, one line per element; the wait indicators left out unless asked for.
+    std::string Render(bool withIndicators = true) const;
     // The names of the views that make the screen (all but the wait indicators), topmost first.
     std::vector<std::string> ViewNames() const;
     // The control with that number, operable or not.

@@ -323,9 +323,14 @@ TEST_F(TerminalFrontendTest, CaptionsNameWhatShowsNoWordsAndLinksCanBeTapped) {
 }
 
 // At the terminal the screen is drawn again after each command and when it changes, but not when
-// only a number on it changes (a countdown ticking), so what the player types stays in view.
+// only a number on it changes (a countdown ticking) or a wait indicator flashes, so what the
+// player types stays in view.
 TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
     auto* clock = Label(home, "0:10", {300, 60}, {0, 300});
+    auto* spinner = View("Spinner");
+    spinner->AddComponent<Caption>()->indicator = true;
+    Label(spinner, "Connecting...", {400, 60}, {0, -300});
+    spinner->SetActive(false);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::ostringstream out;
@@ -333,6 +338,7 @@ TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
     TerminalFrontend timed{app, [&](double s) {
                                app.RunFrames(static_cast<int>(std::ceil(s * 60 - 1e-6)));
                                if (++ticks % 30 == 0) clock->SetText("0:" + std::to_string(10 - ticks / 30));
+                               if (ticks == 60 || ticks == 120) spinner->SetActive(ticks == 60);
                                if (ticks == 200) {
                                    const std::string commands = "tap Settings\n";
                                    ASSERT_EQ(write(fds[1], commands.data(), commands.size()),
@@ -346,6 +352,7 @@ TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
     size_t draws = 0;
     for (size_t at = 0; (at = text.find("== HomeScreen ==", at)) != std::string::npos; ++at) ++draws;
     EXPECT_EQ(draws, 2u) << "once at the start, once with the popup over it\n" << text;
+    EXPECT_EQ(text.find("Connecting"), std::string::npos) << text;
     EXPECT_NE(text.find("== SettingsPopup =="), std::string::npos);
 }
 

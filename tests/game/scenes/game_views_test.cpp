@@ -6,6 +6,8 @@
 #include "engine/frontend/terminal_frontend.h"
 #include "game/core/server_time.h"
 #include "game/core/static_data_manager.h"
+#include "game/scenes/hud_templates.h"
+#include "game/ui/effects/floating_objects_effect.h"
 #include "game/ui/landing_screen.h"
 #include "tests/support/game_fixture.h"
 
@@ -130,6 +132,26 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] World progress: 0 of 0..1\n"
               "  [9] Home\n")
         << "the controls keep the numbers they had under the popup";
+}
+
+// The currencies are named from the English table, and an effect drawn over the screens is one view
+// named by its caption, not by the parts it is made of.
+TEST_F(GameViewsTest, CurrenciesAreNamedFromTheTableAndACollectEffectByItsCaption) {
+    using CurrencyType = GlobalEnums::CurrencyType;
+    engine::Localization::SetTerm("TXT_CURRENCY_TOKENS", "Jetons");
+    engine::Localization::SetTerm("TXT_CURRENCY_TOKENS_ONE", "Jeton");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::TOKENS).caption, "Jetons");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::TOKENS).one, "Jeton");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::ATM_ALARMS).caption, "Alarms") << "never the raw identifier";
+    engine::Localization::Clear();
+
+    ShowLanding();
+    auto* effect = engine::Instantiate(ui->collectTokensTemplate, ui->uiCanvas());
+    ASSERT_NE(effect, nullptr);
+    effect->SetActive(true);
+    effect->GetComponent<FloatingObjectsEffect>()->tokensAmountText->SetText("10");
+    const std::string screen = frontend.Screen();
+    EXPECT_EQ(screen.rfind("== Tokens collected ==\n  10\n", 0), 0u) << screen;
 }
 
 }  // namespace
