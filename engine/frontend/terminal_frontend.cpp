@@ -195,17 +195,20 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
 
 void TerminalFrontend::Settle(double quietSeconds, double maxSeconds) {
     const double step = 0.1;
-    std::string before = Screen();
+    // A countdown ticking on the wall clock is not the client moving on: were it counted, how long
+    // a command waits, and so what a seeded run plays, would hang on where the seconds fall.
+    std::string before = Shape(Screen());
     double quiet = 0;
     for (double spent = 0; spent < maxSeconds && !app_.QuitRequested(); spent += step) {
         Run(step);
         const bool idle = !app_.Extension<EventSystem>().HasPendingInput() && !(busy && busy());
-        if (lastText_ == before && idle) {
+        std::string now = Shape(lastText_);
+        if (now == before && idle) {
             quiet += step;
             if (quiet + 1e-9 >= quietSeconds) return;
         } else {
             quiet = 0;
-            before = lastText_;
+            before = std::move(now);
         }
     }
 }

@@ -43,8 +43,8 @@ public:
     std::string Screen();
     // Runs one command line.
     Result Execute(const std::string& line);
-    // Lets the client run until it is not busy and the screen has not changed for quietSeconds (at
-    // most maxSeconds).
+    // Lets the client run until it is not busy and the screen has not changed in more than its
+    // numbers for quietSeconds (at most maxSeconds).
     void Settle(double quietSeconds = 0.5, double maxSeconds = 30.0);
     // The screens (sets of views) that came and went since the screen was last printed, each as it
     // looked last, oldest first.
