@@ -113,9 +113,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
+              "  [~] Store\n"
               "  [~] Progress info\n"
               "  [-] World progress: 0 of 0..1\n"
-              "  [~] Home\n");
+              "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
@@ -128,9 +129,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
-              "  [8] Progress info\n"
+              "  [8] Store\n"
+              "  [9] Progress info\n"
               "  [-] World progress: 0 of 0..1\n"
-              "  [9] Home\n")
+              "  [-] Home\n")
         << "the controls keep the numbers they had under the popup";
 }
 
