@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -244,6 +245,19 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
     std::string status = ansi ? Help() : "";
     bool inputOpen = true;
     double sinceLook = 1;
+    // What the client itself writes on the standard output (a page it opened) would be wiped by the
+    // next redraw: it is kept and shown under the screen with the command's answer.
+    std::ostringstream written;
+    std::ostream screen(out.rdbuf());
+    struct Restore {
+        std::streambuf* buffer;
+        ~Restore() { std::cout.rdbuf(buffer); }
+    } restore{std::cout.rdbuf(written.rdbuf())};
+    auto takeWritten = [&] {
+        std::string text = written.str();
+        written.str("");
+        return text;
+    };
     // A wait indicator coming and going is no reason to draw again either.
     auto draw = [&](bool force) {
         const std::string shape = Shape(last_.Render(false));
@@ -251,10 +265,10 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
         shownShape = shape;
         shownPrinted_ = true;
         passed_.clear();
-        if (ansi) out << "\x1b[H\x1b[2J";
-        out << lastText_;
-        if (!status.empty()) out << status << (status.back() == '\n' ? "" : "\n");
-        out << (ansi ? "> " : "\n") << std::flush;
+        if (ansi) screen << "\x1b[H\x1b[2J";
+        screen << lastText_;
+        if (!status.empty()) screen << status << (status.back() == '\n' ? "" : "\n");
+        screen << (ansi ? "> " : "\n") << std::flush;
     };
     Look();
     draw(true);
@@ -277,9 +291,14 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
             Result r = Execute(line);
-            status = r.message;
+            status = takeWritten() + r.message;
             ran = true;
             if (r.quit) return 0;
+        }
+        // Written between commands (a link opened by a popup's own timer) shows with the next drawing.
+        if (!ran && written.tellp() > 0) {
+            status = takeWritten();
+            ran = true;
         }
         if (!inputOpen && pending.empty()) {
             // The input ended (a pipe or a closed terminal): let the last command take effect, then stop.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -354,6 +355,24 @@ TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
     EXPECT_EQ(draws, 2u) << "once at the start, once with the popup over it\n" << text;
     EXPECT_EQ(text.find("Connecting"), std::string::npos) << text;
     EXPECT_NE(text.find("== SettingsPopup =="), std::string::npos);
+}
+
+// What the client writes itself when a command runs (a page it opened) is shown under the screen
+// drawn after the command, not wiped by that drawing.
+TEST_F(TerminalFrontendTest, WhatTheClientWritesStaysUnderTheScreenDrawnAfterTheCommand) {
+    home->GetComponentInChildren<Button>()->AddListener([] { std::cout << "Opening https://t.test/terms" << std::endl; });
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string commands = "tap Settings\n";
+    ASSERT_EQ(write(fds[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    close(fds[1]);
+    std::ostringstream out;
+    EXPECT_EQ(frontend.RunInteractive(fds[0], out, true), 0);
+    close(fds[0]);
+    const std::string text = out.str();
+    const size_t lastDrawing = text.rfind("\x1b[2J");
+    ASSERT_NE(lastDrawing, std::string::npos) << text;
+    EXPECT_NE(text.find("Opening https://t.test/terms\n", lastDrawing), std::string::npos) << text;
 }
 
 }  // namespace
