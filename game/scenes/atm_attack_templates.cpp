@@ -519,7 +519,11 @@ engine::ObjectTemplate SecurityPopupTemplate() {
             }};
 }
 
-HudTemplates::CounterLook AlarmsLook() { return {CurrencyType::ATM_ALARMS, "Alarms", kAlarmRed}; }
+HudTemplates::CounterLook AlarmsLook() {
+    HudTemplates::CounterLook look = HudTemplates::LookOf(CurrencyType::ATM_ALARMS);
+    look.iconColor = kAlarmRed;
+    return look;
+}
 
 void BuildAttackScene() {
     auto* root = GameObject::Create(kSceneName);

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -167,7 +168,9 @@ engine::RectTransform* OverheadCanvas(GameObject& model, const std::string& name
 
 void CrownDisplays(GameObject& model, Bounds b) {
     auto* barRect = OverheadCanvas(model, "LifeBar", b.Max().y + 0.25f, {100, 16});
+    barRect->gameObject()->AddComponent<engine::Caption>()->Set("Super crown");
     auto* sliderNode = GameObject::Create("Slider", barRect->gameObject());
+    sliderNode->AddComponent<engine::Caption>()->Set("Life");
     sliderNode->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* fill = GameObject::Create("Fill", sliderNode);
     auto* fillRect = fill->AddComponent<engine::RectTransform>();
@@ -179,7 +182,9 @@ void CrownDisplays(GameObject& model, Bounds b) {
     barRect->gameObject()->AddComponent<BoardObjectProgressBar>()->progressSlider = slider;
 
     auto* counterRect = OverheadCanvas(model, "SpawnCounter", b.Max().y + 0.45f, {60, 40});
+    counterRect->gameObject()->AddComponent<engine::Caption>()->Set("Super crown");
     auto* label = GameObject::Create("Label", counterRect->gameObject());
+    label->AddComponent<engine::Caption>()->Set("Rolls until it appears");
     label->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* text = label->AddComponent<engine::Text>();
     counterRect->gameObject()->AddComponent<BoardObjectCounter>()->counterText = text;

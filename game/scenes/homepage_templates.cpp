@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -153,6 +154,28 @@ engine::Slider* ProgressBar(GameObject* parent, const std::string& name, Vector2
     return slider;
 }
 
+// Names a world of the carousel by the world's name, and marks the selected one, for a reader of
+// the screen who does not see its size and tint.
+class WorldItemCaption : public engine::Component {
+public:
+    engine::Ref<WorldsSliderItem> item;
+    engine::Ref<engine::Caption> caption;
+
+protected:
+    void LateUpdate() override {
+        auto* element = item.Get();
+        auto* c = caption.Get();
+        if (!element || !c) return;
+        if (auto* data = dynamic_cast<WorldsSliderItemCustomData*>(element->myCustomData.Get())) {
+            auto* player = PlayerManager::Instance();
+            const std::string name = player ? player->GetWorldFriendlyName(data->worldId) : std::string();
+            c->text = name.empty() ? data->worldId : name;
+        }
+        auto* carousel = Glidereel_Scroll::Instance();
+        c->selected = carousel && carousel->selectedElementID == element->elementID;
+    }
+};
+
 // One world of the carousel: thumbnail, button and the world's id as its name.
 engine::ObjectTemplate WorldItemTemplate() {
     return {"WorldItem", [](GameObject& root) {
@@ -166,6 +189,9 @@ engine::ObjectTemplate WorldItemTemplate() {
                 item->image = picture;
                 item->button = button;
                 item->myCustomData = data;
+                auto* caption = root.AddComponent<WorldItemCaption>();
+                caption->item = item;
+                caption->caption = root.AddComponent<engine::Caption>();
             }};
 }
 
@@ -240,6 +266,7 @@ WorldProgressWidget* BuildWorldProgress(GameObject& parent, Vector2 position) {
     widget->worldImage = Picture(go, "WorldImage", {100, 100}, {-400, 0});
     widget->nextWorldImage = Picture(go, "NextWorldImage", {100, 100}, {400, 0});
     widget->progressSlider = ProgressBar(go, "Progress", {600, 50}, {0, 0});
+    widget->progressSlider->gameObject()->AddComponent<engine::Caption>()->Set("World progress");
     widget->canvasOverrideSorting = go->AddComponent<engine::Canvas>();
     ButtonWithLabel(go, "ProgressInfo", "Progress info", {200, 70}, {0, 70},
                     [widget] { widget->OnTooltipButton(); });

@@ -5,6 +5,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/localize.h"
@@ -68,6 +69,7 @@ engine::ObjectTemplate ConnectingSpinnerTemplate() {
                 Stretch(root);
                 // Taps wait while a call is in flight.
                 root.AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.4f});
+                root.AddComponent<engine::Caption>()->indicator = true;
                 Label(Box("Spinner", &root, {600, 100}, {0, 0}), "Text", "Connecting...", 44);
             }};
 }
