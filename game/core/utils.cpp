@@ -99,18 +99,6 @@ bool RendererExtensions::IsVisibleFrom(const engine::RectTransform* rectTransfor
     return onScreen > 0;
 }
 
-std::string Utils::EscapeRichText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        if (c == '<')
-            escaped += "<noparse><</noparse>";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 bool Utils::IsHttpsAddress(std::string_view address) {
     auto url = engine::HttpUrl::Parse(address);
     return url && url->scheme == "https";

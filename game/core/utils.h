@@ -64,9 +64,6 @@ public:
     // Forgets the country table so the next lookup builds it again (after a language change).
     static void ClearCountryNames();
 
-    // Text from outside (another player's name, a provider's name) put into rich text: a "<" can
-    // no longer open a tag.
-    static std::string EscapeRichText(std::string_view text);
     // Pictures of other players are fetched only from https addresses.
     static bool IsHttpsAddress(std::string_view address);
 

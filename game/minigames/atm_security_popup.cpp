@@ -6,8 +6,8 @@
 #include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
-#include "game/homepage/placeholder_text.h"
-#include "game/minigames/money_text.h"
+#include "game/ui/text/text_placeholders.h"
+#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/store/ads_manager.h"
 #include "game/ui/hud/currency_widget.h"
@@ -55,8 +55,8 @@ void ATMSecurityEntry::UpdateUI() {
 void ATMSecurityEntry::OnUpdateAttackText(std::string& translation) {
     if (!attackText || !attackUserData || !attackUserData->profile || translation.empty()) return;
     const std::string name = attackUserData->profile->firstName.value_or("");
-    ReplacePlaceholder(translation, "{player_name}", name.empty() ? kUnknownName : Utils::EscapeRichText(name));
-    ReplacePlaceholder(translation, "{amount_stolen}", MoneyText::Decimal(attackUserData->stolenAtmCash));
+    TextPlaceholders::Fill(translation, "{player_name}", name.empty() ? kUnknownName : name);
+    TextPlaceholders::Fill(translation, "{amount_stolen}", MoneyFormat::CentsDecimal(attackUserData->stolenAtmCash));
     for (int i = 0; i < kTrailingSpaces; ++i) translation += kNoBreakSpace;
 }
 
@@ -180,7 +180,7 @@ void ATMSecurityPopup::OnUpdateDescRevengeNotAvailableText(std::string& translat
     auto* player = PlayerManager::Instance();
     if (!descRevengeNotAvailableText || !player || !player->atmAttackReportData || translation.empty()) return;
     const int64_t left = std::max<int64_t>(0, player->atmAttackReportData->nextRevengeTime - ServerTime::Current());
-    ReplacePlaceholder(translation, "{timer}", ServerTime::GetTimeAsString(left));
+    TextPlaceholders::Fill(translation, "{timer}", ServerTime::GetTimeAsString(left));
 }
 
 void ATMSecurityPopup::OnRevengeRequested(const std::string& targetUid) { pendingRevengeUid_ = targetUid; }

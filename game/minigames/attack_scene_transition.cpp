@@ -3,6 +3,7 @@
 #include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
 #include "game/player/player_manager.h"
+#include "game/ui/text/text_placeholders.h"
 
 void AttackAvatarWidget::SetIcon(const std::string& iconUrl) {
     auto* image = icon.Get();
@@ -17,7 +18,7 @@ void AttackAvatarWidget::SetIcon(const std::string& iconUrl) {
 
 void AttackAvatarWidget::SetName(const std::string& name) {
     auto* text = nameText.Get();
-    if (text && !name.empty()) text->SetText(Utils::EscapeRichText(name));
+    if (text && !name.empty()) text->SetText(TextPlaceholders::EscapeRichText(name));
 }
 
 void AttackSceneTransition::OnEnable() {
