@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/anim/tweens.h"
-#include "game/ui/text/text_placeholders.h"
+#include "game/core/money_text.h"
 #include "game/homepage/varnel_attack_widget.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
-#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
+#include "game/ui/text/text_placeholders.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/ui/text/text_placeholders.h"
-#include "game/minigames/atm_attack_minigame_manager.h"
 #include "game/core/money_text.h"
+#include "game/minigames/atm_attack_minigame_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/ui/effects/floating_objects_effect.h"
 #include "game/ui/hud/currencies_hud.h"
 #include "game/ui/hud_base.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 namespace {

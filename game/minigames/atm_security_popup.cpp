@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "game/core/money_text.h"
 #include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
-#include "game/ui/text/text_placeholders.h"
-#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/store/ads_manager.h"
 #include "game/ui/hud/currency_widget.h"
 #include "game/ui/scene_loader_with_transition.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -55,7 +55,7 @@ void ATMSecurityEntry::UpdateUI() {
 void ATMSecurityEntry::OnUpdateAttackText(std::string& translation) {
     if (!attackText || !attackUserData || !attackUserData->profile || translation.empty()) return;
     const std::string name = attackUserData->profile->firstName.value_or("");
-    TextPlaceholders::Fill(translation, "{player_name}", name.empty() ? kUnknownName : name);
+    TextPlaceholders::Fill(translation, "{player_name}", name.empty() ? std::string(kUnknownName) : name);
     TextPlaceholders::Fill(translation, "{amount_stolen}", MoneyFormat::CentsDecimal(attackUserData->stolenAtmCash));
     for (int i = 0; i < kTrailingSpaces; ++i) translation += kNoBreakSpace;
 }
