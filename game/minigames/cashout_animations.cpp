@@ -32,14 +32,15 @@ CashoutCarouselAnimation::CashoutCarouselAnimation() {
 }
 
 void CashoutCarouselAnimation::Start() {
-    SetAnimatorOn(*this, false);
-    entriesValid_ = HasEnoughEntries();
-    if (!entriesValid_)
+    // The carousel is shown and played in one go: a Play before the first frame keeps its animator.
+    if (!played_) SetAnimatorOn(*this, false);
+    if (!HasEnoughEntries())
         DebugLogs::LogError("[cash] the carousel's lists are too short: two pictures in each, three multipliers, six "
                             "slots; its slots stay as they are");
 }
 
 void CashoutCarouselAnimation::Play(RewardType type, int amount, const std::string& extraInfo) {
+    played_ = true;
     SetAnimatorOn(*this, true);
     SetUpSlots(type, amount, extraInfo);
     PlayState(*this, kAnimationState);
@@ -80,7 +81,7 @@ void CashoutCarouselAnimation::SetSlot(int index, std::shared_ptr<engine::Sprite
 }
 
 void CashoutCarouselAnimation::SetUpSlots(RewardType type, int amount, const std::string& extraInfo) {
-    if (type == RewardType::None || !entriesValid_) return;
+    if (type == RewardType::None || !HasEnoughEntries()) return;
     const auto byAmount = [amount](const std::vector<CashoutReward>& list) -> std::shared_ptr<engine::Sprite> {
         for (const auto& entry : list)
             if (entry.amount == amount) return entry.image;
@@ -169,7 +170,9 @@ CashoutSideElementsAnimation::CashoutSideElementsAnimation() {
     AddAnimationEvent("OnAnimationDone", &CashoutSideElementsAnimation::OnAnimationDone);
 }
 
-void CashoutSideElementsAnimation::Start() { SetAnimatorOn(*this, false); }
+void CashoutSideElementsAnimation::Start() {
+    if (!played_) SetAnimatorOn(*this, false);
+}
 
 std::string CashoutSideElementsAnimation::StateFor(RewardType type, int amount) {
     switch (type) {
@@ -189,7 +192,10 @@ std::string CashoutSideElementsAnimation::StateFor(RewardType type, int amount) 
     return "";
 }
 
-void CashoutSideElementsAnimation::Play(RewardType type, int amount) { PlayState(*this, StateFor(type, amount)); }
+void CashoutSideElementsAnimation::Play(RewardType type, int amount) {
+    played_ = true;
+    PlayState(*this, StateFor(type, amount));
+}
 
 // ---------------------------------------------------------------- multiplier step
 

@@ -64,7 +64,7 @@ protected:
 
 private:
     void SetSlot(int index, std::shared_ptr<engine::Sprite> sprite);
-    bool entriesValid_ = false;
+    bool played_ = false;
 };
 
 // The side decorations; their state follows the prize type.
@@ -80,6 +80,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    bool played_ = false;
 };
 
 // The percentage and multiplier step: the cash before the cash-out, the paid amount, the picture.
