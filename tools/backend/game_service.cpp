@@ -240,7 +240,7 @@ json GameService::UserAppStatusJson(const PlayerRow& p)
             {"onBoardingStep", p.onBoardingStep}};
 }
 
-void GameService::ConvertAlarms(json& awarded, BalanceRow& balance)
+void ConvertAlarms(json& awarded, BalanceRow& balance)
 {
     for (auto& reward : awarded) {
         if (reward.value("type", std::string()) != "ATM_ALARMS") {

@@ -74,6 +74,10 @@ struct GameRules {
     static constexpr int kCrownsPerDouble = 1;
 };
 
+// A roll's alarm hits in its awarded list: those that fit the balance's alarms are kept as alarms, the
+// others become ATM energy and are named "ATM_ENERGY_FROM_ALARM" in place.
+void ConvertAlarms(nlohmann::json& awarded, BalanceRow& balance);
+
 class GameService {
 public:
     GameService(Store& store, WorldTemplates worlds, GameSettings settings);
@@ -198,8 +202,7 @@ private:
     nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
     // The grants a player took since the free daily rolls were last due.
     int DailyGrants(const std::string& uid);
-    // Alarm hits that no longer fit the balance turn into energy, in place in the awarded list.
-    static void ConvertAlarms(nlohmann::json& awarded, BalanceRow& balance);
+
     static nlohmann::json AdDeliveryJson(const PlayerRow& p);
     static nlohmann::json GameStartJson(const DiceGameRow& g);
     nlohmann::json TournamentDataJson(const std::string& uid, std::int64_t now);
