@@ -167,7 +167,8 @@ void BuildDailyRewardScene() {
     Solid("BackWall", colliders, {0, 3, 6.5f}, {12, 6, 1})->gameObject()->AddComponent<StopEffect>();
     manager->boardCollidersHolder = colliders;
     manager->boxObjectHolder = Node("BoxHolder", root, {0, 0, 0});
-    manager->boxObjectPosition = Node("BoxSpot", root, {0, 0, 1.5f});
+    // Within a throw of the die, whose data gives it a heavy body and a short flight.
+    manager->boxObjectPosition = Node("BoxSpot", root, {0, 0, -3});
     manager->boxObjectTemplate = BoxObjectTemplate();
     manager->diceCollisionEffectTemplate = {"BoxHitEffect", [](GameObject& effectRoot) {
                                                 auto* particles = effectRoot.AddComponent<engine::ParticleSystem>();
