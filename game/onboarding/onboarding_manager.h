@@ -38,6 +38,8 @@ public:
 
     engine::Event<EventType> OnOnboardingStepDone;
     engine::Event<EventType> OnOnboardingHintDone;
+    // Set on the way back from the cash-out: the world's energy tip may show.
+    bool ShowEnergyTip = false;
 
     // The event most recently offered to the steps and not yet released.
     EventType currentStepEventType() const { return currentStepEventType_; }

@@ -31,7 +31,7 @@
 #include "game/minigames/atm_energy_currency_widget.h"
 #include "game/minigames/atm_security_popup.h"
 #include "game/minigames/attack_scene_transition.h"
-#include "game/minigames/money_text.h"
+#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/dice_templates.h"
 #include "game/scenes/view_blocks.h"
@@ -104,7 +104,7 @@ private:
                            : manager->prevPhase() == "PHASE_1" ? "hit the shield"
                                                                : "hit the target";
         if (auto cash = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_CASH))
-            what += ", took " + MoneyText::Dollars(cash->amount);
+            what += ", took " + MoneyFormat::CentsAsDollars(cash->amount);
         if (auto energy = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_ENERGY))
             what += ", drained " + std::to_string(energy->amount) + " energy";
         if (ATMAttackMinigameManager::IsAlarmTriggered()) what += ", the alarm went off";

@@ -424,6 +424,15 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, Reply{200, {{"code", 200}}});
     });
+    http_.Post("/__cashout_prize", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        const std::string type = body.is_object() ? body.value("type", std::string()) : std::string();
+        if (!game_.QueueCashoutPrize(type)) {
+            reply(response, ErrorReply(400, 400, "type is a CashoutRewardType name"));
+            return;
+        }
+        reply(response, Reply{200, {{"code", 200}}});
+    });
     http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPlayer(request.matches[1].str()));
     });

@@ -51,6 +51,10 @@ struct GameRules {
     static constexpr int kStartRolls = 50;
     static constexpr int kStartTokens = 0;
     static constexpr int kAtmEnergyMax = 3;
+    // Alarms a balance holds; an alarm hit beyond them becomes one ATM energy per alarm.
+    static constexpr int kAtmAlarmsMax = 3;
+    // Free daily roll grants a day: the first box, then one per video.
+    static constexpr int kDailyGrants = 3;
     static constexpr int kWelcomeBonusRolls = 25;
     static constexpr int kSocialConnectRolls = 20;
     static constexpr int kRollsPerRewardedVideo = 10;
@@ -69,6 +73,10 @@ struct GameRules {
     static constexpr int kSuperCrownMaxHitsPerRoll = 3;
     static constexpr int kCrownsPerDouble = 1;
 };
+
+// A roll's alarm hits in its awarded list: those that fit the balance's alarms are kept as alarms, the
+// others become ATM energy and are named "ATM_ENERGY_FROM_ALARM" in place.
+void ConvertAlarms(nlohmann::json& awarded, BalanceRow& balance);
 
 class GameService {
 public:
@@ -111,6 +119,8 @@ public:
     void QueueDice(std::vector<std::pair<int, int>> dice);
     // The next world roll (of any player) is handed to that minigame; false for an unknown one.
     bool QueueHandOff(const std::string& minigame);
+    // The next cash-out (of any player) pays this kind of prize when it can; false for an unknown one.
+    bool QueueCashoutPrize(const std::string& type);
     Reply AdminUpdatePlayer(const std::string& uid, const nlohmann::json& body);
     Reply AdminPlayer(const std::string& uid);
     // An offer the player completed, as the offer-wall provider reports it.
@@ -189,7 +199,10 @@ private:
     static nlohmann::json WorldJson(const WorldProgressRow& w);
     static nlohmann::json UserAccountJson(const PlayerRow& p);
     static nlohmann::json UserAppStatusJson(const PlayerRow& p);
-    static nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
+    nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
+    // The grants a player took since the free daily rolls were last due.
+    int DailyGrants(const std::string& uid);
+
     static nlohmann::json AdDeliveryJson(const PlayerRow& p);
     static nlohmann::json GameStartJson(const DiceGameRow& g);
     nlohmann::json TournamentDataJson(const std::string& uid, std::int64_t now);
@@ -211,6 +224,7 @@ private:
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
     std::deque<std::string> handOffs_;
+    std::deque<std::string> cashoutPrizes_;
     ClaimStore claims_{store_.Db()};
 
     // Helpers of the prize economy and the competitions; the caller holds the service lock.
