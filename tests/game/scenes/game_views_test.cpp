@@ -106,8 +106,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [~] CrownTournament\n"
               "  [-] Doubles 0/6\n"
               "  [~] Progress info\n"
+              "  [-] Cash tourney (locked)\n"
               "  [-] Progress: 0 of 0..1\n"
               "  [~] Home\n");
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
@@ -121,10 +123,12 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [2] CrownTournament\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Progress info\n"
+              "  [3] Progress info\n"
+              "  [-] Cash tourney (locked)\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [3] Home\n");
+              "  [4] Home\n");
 }
 
 }  // namespace
