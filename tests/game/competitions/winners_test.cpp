@@ -12,6 +12,7 @@
 #include "game/competitions/tournament_winners_popups.h"
 #include "game/competitions/winner_entry.h"
 #include "game/competitions/winners_button.h"
+#include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
 #include "game/scenes/competitions_templates.h"
 #include "tests/game/competitions/competitions_fixture.h"
@@ -145,6 +146,15 @@ TEST_F(WinnersTest, ARowFetchesAnotherPlayersPictureOnlyOverHttpsAndOnlyWhenItCh
     Bind(row, Winner("Cy", "ATM_JACKPOT", 1, kNow));
     EXPECT_EQ(row->playerIcon->sprite, fallback) << "no address";
     EXPECT_EQ(fake->CountRequests("pictures.test"), 1u) << "nothing but https is asked for";
+
+    // A picture past the size limit is no picture.
+    fake->Enqueue(FakeHttpTransport::Answer(FakeHttpTransport::Reply(
+                                                200, kPng + std::string(TextureCacheManager::MaxImageBytes, '\0')))
+                      .For("huge.png"));
+    Bind(row, Winner("Di", "ATM_JACKPOT", 1, kNow, "https://large.test/huge.png"));
+    Settle(5);
+    EXPECT_EQ(fake->CountRequests("huge.png"), 1u);
+    EXPECT_EQ(row->playerIcon->sprite, fallback) << PictureOf(row->playerIcon.Get());
 }
 
 // A row re-bound while its picture is still on its way shows the picture of its new record only.
