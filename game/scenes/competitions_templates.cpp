@@ -46,17 +46,6 @@ const engine::Color kCrownGold{0.95f, 0.6f, 0.1f, 1};
 const engine::Color kRoyalePurple{0.6f, 0.35f, 0.9f, 1};
 constexpr float kSwitchSeconds = 0.3f;  // the stand-in crown-to-Royale switch
 
-std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color) {
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->name = name;
-    texture->width = texture->height = 1;
-    engine::Color32 c(color);
-    texture->rgba = {c.r, c.g, c.b, c.a};
-    auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
-    sprite->name = name;
-    return sprite;
-}
-
 engine::Image* Picture(GameObject* parent, const std::string& name, Vector2 size, Vector2 position,
                        const std::shared_ptr<engine::Sprite>& sprite) {
     auto* image = Box(name, parent, size, position)->AddComponent<engine::Image>();

@@ -49,6 +49,17 @@ engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vector2 panelSi
     return panel;
 }
 
+std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color) {
+    auto texture = std::make_shared<engine::Texture2D>();
+    texture->name = name;
+    texture->width = texture->height = 1;
+    engine::Color32 c(color);
+    texture->rgba = {c.r, c.g, c.b, c.a};
+    auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
+    sprite->name = name;
+    return sprite;
+}
+
 void LabelBinding::LateUpdate() {
     if (auto* l = label.Get(); l && value) l->SetText(value());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -7,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
@@ -28,6 +30,8 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
 engine::Button* ButtonWithLabel(engine::GameObject* parent, const std::string& name, const std::string& text,
                                 engine::Vector2 size, engine::Vector2 position,
                                 engine::Text** label = nullptr);
+// A one-pixel picture of a colour, for the stand-in looks.
+std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color);
 // A popup's shade over the views below (it takes their taps) and its panel; returns the panel.
 engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vector2 panelSize);
 
