@@ -2,7 +2,7 @@
 
 #include "engine/anim/tweens.h"
 #include "game/player/player_manager.h"
-#include "game/ui/text_placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 void VarnelsCashButton::Awake() {
@@ -80,7 +80,7 @@ void VarnelsCashButton::OnClick() {
 void VarnelsCashButton::OnUpdateUnlockTooltipText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (!player) return;
-    TextPlaceholders::ReplaceAll(translation, kRollsPlaceholder,
+    TextPlaceholders::Fill(translation, kRollsPlaceholder,
                                  std::to_string(player->rollsRemainingToUnlockTourney));
 }
 

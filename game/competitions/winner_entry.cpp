@@ -5,7 +5,7 @@
 #include "game/competitions/competition_texts.h"
 #include "game/core/server_time.h"
 #include "game/core/utils.h"
-#include "game/ui/text_placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 
 void WinnerEntry::Awake() {
     ScrollRectPoolItem::Awake();
@@ -62,6 +62,6 @@ void WinnerEntry::OnUpdateTimePastSinceCashoutText(std::string& translation) {
 
 void WinnerEntry::UpdateTimePastText(std::string& translation) {
     if (!timePastText || !data || translation.empty()) return;
-    TextPlaceholders::ReplaceAll(translation, kTimePastPlaceholder,
+    TextPlaceholders::Fill(translation, kTimePastPlaceholder,
                                  ServerTime::GetPastTimeAsString99H(ServerTime::Current() - data->createdAt));
 }

@@ -305,6 +305,7 @@ protected:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     // Entry actions, one per state that has one.

@@ -195,6 +195,8 @@ std::string JackpotDoublesText(const JackpotWidget* widget) {
     return "Doubles " + std::to_string(doubles.size()) + "/6" + (doubles.empty() ? "" : ": " + Join(doubles, " "));
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- parts
 
 JackpotWidget* BuildJackpotWidget(engine::GameObject* parent, engine::Vector2 position, bool boardPanel) {
@@ -221,6 +223,8 @@ JackpotWidget* BuildJackpotWidget(engine::GameObject* parent, engine::Vector2 po
          [w = engine::Ref<JackpotWidget>(widget)] { return JackpotDoublesText(w.Get()); });
     return widget;
 }
+
+namespace {
 
 RollButton* BuildRollButton(engine::GameObject* parent) {
     auto* go = Box("RollButton", parent, {300, 300}, {0, -600});

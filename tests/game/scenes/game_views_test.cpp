@@ -111,7 +111,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [~] Progress info\n"
               "  [-] Cash tourney (locked)\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [~] Home\n");
+              "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
@@ -128,7 +128,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [3] Progress info\n"
               "  [-] Cash tourney (locked)\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [4] Home\n");
+              "  [-] Home\n");
 }
 
 }  // namespace
