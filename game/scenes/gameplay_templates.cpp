@@ -25,6 +25,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/competitions_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/hud/crowns_currency_widget.h"
@@ -393,10 +394,12 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 cardButton->AddComponent<engine::Button>();
                 Label(cardButton, "Text", "Card", 36);
                 screen->membershipCardButton = cardButton->AddComponent<MembershipCardButton>();
-                auto* outOfRolls = Box("OutOfRolls", &root, {600, 80}, {0, -400});
-                Label(outOfRolls, "Text", "Out of rolls", 40, kButton);
+                auto* outOfRolls = Box("OutOfRolls", &root, {400, 110}, {0, -420});
+                StoreTemplates::BuildOutOfRollsFloatingButton(outOfRolls);
                 outOfRolls->SetActive(false);
                 screen->OutOfRollsFloatingButtonHolder = outOfRolls;
+                screen->iapStoreButtonHolder = StoreTemplates::BuildStoreFloatingButton(&root, {-420, 300});
+                screen->starterPackFloatingButton = StoreTemplates::BuildStarterPackFloatingButton(&root, {400, 300});
                 auto* attack = Box("AttackItem", &root, {400, 80}, {0, 200});
                 Label(attack, "Text", "Attack!", 44, kButton);
                 attack->SetActive(false);
