@@ -126,8 +126,8 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  Zozuzar Udeve\n"
               "  [2] CrownTournament\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Store\n"
-              "  [3] Progress info\n"
+              "  [3] Store\n"
+              "  [4] Progress info\n"
               "  [-] Cash tourney (locked)\n"
               "  [-] Progress: 0 of 0..1\n"
               "  [-] Home\n");
