@@ -334,14 +334,7 @@ engine::ObjectTemplate WinnerEntryTemplate() {
 // ---------------------------------------------------------------- containers
 
 void Configure(UIManager& ui) {
-    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) {
-        for (auto& entry : ui.popupsData)
-            if (entry.id == id) {
-                entry.popupTemplate = std::move(t);
-                return;
-            }
-        ui.popupsData.push_back({id, std::move(t)});
-    };
+    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) { SetPopupTemplate(ui, id, std::move(t)); };
     constexpr auto CROWN = TournamentType::CROWN;
     constexpr auto ROYALE = TournamentType::ROYALE;
     constexpr auto NONE = TournamentType::NONE;

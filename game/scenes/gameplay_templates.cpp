@@ -510,14 +510,7 @@ void Configure(UIManager& ui) {
             }
         ui.screensData.push_back({id, std::move(t)});
     };
-    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) {
-        for (auto& entry : ui.popupsData)
-            if (entry.id == id) {
-                entry.popupTemplate = std::move(t);
-                return;
-            }
-        ui.popupsData.push_back({id, std::move(t)});
-    };
+    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) { SetPopupTemplate(ui, id, std::move(t)); };
     setScreen(UIScreenId::Gameplay, GameplayScreenTemplate());
     setScreen(UIScreenId::GameplayRollWin, GameplayRollWinScreenTemplate());
     setScreen(UIScreenId::Pause, PauseScreenTemplate());

@@ -1,7 +1,10 @@
 #include "game/scenes/view_blocks.h"
 
+#include <utility>
+
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/ui_manager.h"
 
 namespace GameScenes::Views {
 
@@ -58,6 +61,15 @@ std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Co
     auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
     sprite->name = name;
     return sprite;
+}
+
+void SetPopupTemplate(UIManager& ui, GlobalEnums::UIPopupId id, engine::ObjectTemplate popupTemplate) {
+    for (auto& entry : ui.popupsData)
+        if (entry.id == id) {
+            entry.popupTemplate = std::move(popupTemplate);
+            return;
+        }
+    ui.popupsData.push_back({id, std::move(popupTemplate)});
 }
 
 void LabelBinding::LateUpdate() {
