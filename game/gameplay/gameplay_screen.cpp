@@ -219,7 +219,7 @@ void GameplayScreen::EnableWidgets() {
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
     SetInteractable(mrZindleButton.Get(), enableWidgets);
     SetInteractable(starterPackFloatingButton.Get(), enableWidgets);
-    SetInteractable(tourneyButton.Get(), enableWidgets);
+    if (auto* tourney = tourneyButton.Get()) SetInteractable(tourney->button.Get(), enableWidgets);
 }
 
 // ------------------------------------------------------------------ world data

@@ -226,8 +226,10 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
         diceGameEndData->hasDestroyedSuperCrown = tournament.wasCrownDestroyed;
         const bool wasEnrolled = crownTournamentStatusData && crownTournamentStatusData->enrolled;
         const bool wasRoyaleEnrolled = crownRoyaleStatusData && crownRoyaleStatusData->enrolled;
-        crownTournamentStatusData = tournament.basicStatus;
-        crownRoyaleStatusData = tournament.royaleStatus;
+        // A part without a status says nothing of that tier: the stored one stays (wiping it would
+        // leave the HUD with no tier and open empty popups).
+        if (tournament.basicStatus) crownTournamentStatusData = tournament.basicStatus;
+        if (tournament.royaleStatus) crownRoyaleStatusData = tournament.royaleStatus;
         superCrown = tournament.superCrown;
         if (crownTournamentStatusData && crownTournamentStatusData->enrolled && !wasEnrolled)
             TrackEvent("Tournament Entered");

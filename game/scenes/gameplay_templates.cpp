@@ -24,6 +24,7 @@
 #include "game/jackpot/jackpot_board_panel.h"
 #include "game/jackpot/jackpot_popups.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/competitions_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
@@ -401,6 +402,11 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 GameplayHud* hud = BuildGameplayHud(*screen);
                 screen->jackpotButton = BuildJackpotWidget(&root, {0, 430}, true);
                 screen->crownFloatingObjectsEffectTemplate = CrownFlightTemplate();
+                screen->crownTournamentButton = CompetitionsTemplates::BuildCrownTournamentButton(&root, {-390, 430});
+                if (auto* bar = hud->currenciesHud.Get())
+                    if (auto* crowns = dynamic_cast<CrownsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::CROWNS)))
+                        CompetitionsTemplates::LinkCrownsCounter(*crowns, *screen->crownTournamentButton);
+                screen->tourneyButton = CompetitionsTemplates::BuildVarnelsCashButton(&root, {300, 100}, {390, 250});
                 screen->rollButton = BuildRollButton(&root);
                 if (auto* bar = hud->currenciesHud.Get())
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))
@@ -527,14 +533,7 @@ void Configure(UIManager& ui) {
             }
         ui.screensData.push_back({id, std::move(t)});
     };
-    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) {
-        for (auto& entry : ui.popupsData)
-            if (entry.id == id) {
-                entry.popupTemplate = std::move(t);
-                return;
-            }
-        ui.popupsData.push_back({id, std::move(t)});
-    };
+    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) { SetPopupTemplate(ui, id, std::move(t)); };
     setScreen(UIScreenId::Gameplay, GameplayScreenTemplate());
     setScreen(UIScreenId::GameplayRollWin, GameplayRollWinScreenTemplate());
     setScreen(UIScreenId::Pause, PauseScreenTemplate());

@@ -44,6 +44,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/competitions_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/store_templates.h"
@@ -344,10 +345,8 @@ engine::ObjectTemplate HomepageScreenTemplate() {
                 ButtonWithLabel(&root, "Rewards", "Rewards", {240, 110}, {-120, -700}, [screen] {
                     screen->OnRewardsButton();
                 })->gameObject();
-            auto* cashParent = Box("VarnelsCash", &root, {240, 110}, {140, -700});
             screen->varnelsCashButton =
-                ButtonWithLabel(cashParent, "CashTourney", "Cash tourney", {240, 110}, {0, 0}, [] {
-                })->gameObject();
+                CompetitionsTemplates::BuildVarnelsCashButton(&root, {240, 110}, {140, -700});
             screen->tourneyButton = screen->varnelsCashButton;
             screen->mrZindleWatchAnAdButtonHolder = Box("WatchAdHolder", &root, {240, 110}, {400, -700});
             ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},

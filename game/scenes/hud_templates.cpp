@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/rolls_currency_widget.h"
+#include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/effects/floating_objects_center_first_effect.h"
 #include "game/ui/effects/floating_objects_effect.h"
@@ -55,17 +56,6 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, engine:
     label->SetAlignment(alignment);
     label->raycastTarget = false;
     return label;
-}
-
-std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color) {
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->name = name;
-    texture->width = texture->height = 1;
-    engine::Color32 c(color);
-    texture->rgba = {c.r, c.g, c.b, c.a};
-    auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
-    sprite->name = name;
-    return sprite;
 }
 
 // The spawn: a burst at once, the amount a moment later, then the icons leave.
@@ -255,7 +245,7 @@ void ConfigureCollectAnims(UIManager& ui) {
     for (CurrencyType currency : {CurrencyType::TOKENS, CurrencyType::ROLLS, CurrencyType::ATM_CASH,
                                   CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS, CurrencyType::CROWNS}) {
         CounterLook look = LookOf(currency);
-        ui.currencyIcons.push_back({currency, ColourSprite(look.caption, look.iconColor)});
+        ui.currencyIcons.push_back({currency, GameScenes::Views::ColourSprite(look.caption, look.iconColor)});
     }
 }
 

@@ -488,6 +488,7 @@ void BackendServer::RegisterEconomyAdminRoutes()
     route("/__tournaments/end", [this](const std::string&, const json&) { return game_.AdminEndTournamentPeriod(); });
     route("/__tourneys/([^/]+)",
           [this](const std::string& templateId, const json& b) { return game_.AdminSetTourneyTemplate(templateId, b); });
+    route("/__clock", [this](const std::string&, const json& b) { return game_.AdminAdvanceClock(b); });
     http_.Get("/__players/([^/]+)/orders", [this](const httplib::Request& request, httplib::Response& response) {
         Write(response, game_.AdminOrders(request.matches[1].str()));
     });

@@ -1,6 +1,7 @@
 #include "game_service.h"
 
 #include "client_token.h"
+#include "json_fields.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +148,19 @@ GameService::GameService(Store& store, WorldTemplates worlds, GameSettings setti
 std::int64_t GameService::Now() const
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           clockOffset_.load();
+}
+
+Reply GameService::AdminAdvanceClock(const json& body)
+{
+    std::lock_guard lock(mutex_);
+    const std::int64_t seconds = NumberOf(body, "advanceSeconds");
+    if (seconds < 0) {
+        return ErrorReply(400, 400, "the clock only moves forward");
+    }
+    clockOffset_ += seconds;
+    return Reply{200, {{"code", 200}, {"now", Now()}}};
 }
 
 std::string GameService::RandomHex(std::size_t bytes, bool secret)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -167,6 +168,8 @@ public:
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).
+    Reply AdminAdvanceClock(const nlohmann::json& body);
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
     Reply AdminLinkSocial(const nlohmann::json& body);
     Reply AdminSocialLinks();
@@ -220,6 +223,7 @@ private:
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
+    std::atomic<std::int64_t> clockOffset_{0};  // seconds the test interface moved the clock on
     std::mt19937_64 rng_;
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
@@ -252,6 +256,13 @@ private:
     // Crowns a roll earned count in the running period of both tiers.
     void AddTournamentCrowns(const std::string& uid, int crowns, std::int64_t now);
     void FinishTourneyEventIfDone(nlohmann::json& event, std::int64_t now);
+    // Ends a player's seat: COMPLETE after a throw, else REFUNDABLE; the first end seats the house.
+    // Returns the end answer, which the seat keeps for a re-sent end.
+    nlohmann::json EndTourneySeat(nlohmann::json& event, nlohmann::json& seat, const nlohmann::json& rule, std::int64_t now);
+    // Ends the seats whose session ran out without an end report; true when one was ended.
+    bool ExpireTourneySeats(nlohmann::json& event, std::int64_t now);
+    // The stored event with its run-out seats ended (and saved so); none when unknown.
+    std::optional<nlohmann::json> LoadTourneyEvent(const std::string& eventId, std::int64_t now);
 
     DocumentStore docs_{store_.Db()};
 };

@@ -112,9 +112,11 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [~] CrownTournament\n"
               "  [-] Doubles 0/6\n"
               "  [~] Store\n"
               "  [~] Progress info\n"
+              "  [-] Cash tourney (locked)\n"
               "  [-] World progress: 0 of 0..1\n"
               "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
@@ -128,9 +130,11 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [2] CrownTournament\n"
               "  [-] Doubles 0/6\n"
               "  [8] Store\n"
               "  [9] Progress info\n"
+              "  [-] Cash tourney (locked)\n"
               "  [-] World progress: 0 of 0..1\n"
               "  [-] Home\n")
         << "the controls keep the numbers they had under the popup";
