@@ -40,6 +40,7 @@
 #include "game/homepage/worlds_selector.h"
 #include "game/homepage/worlds_slider.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/ads_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
@@ -334,8 +335,8 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
             StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
-            ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
-                            {0, 0}, [screen] { screen->OnShopButton(); });
+            AdsTemplates::BuildGetRollsFloatingButton(screen->GetRollsFloatingButtonHolder.Get());
+            AdsTemplates::BuildFreeDailyRollsButton(&root, {400, 560});
         }};
 }
 

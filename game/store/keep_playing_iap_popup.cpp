@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/server_time.h"
 #include "game/core/string_constants.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 #include "game/services/remote_config.h"
 #include "game/store/iap_manager.h"
@@ -112,7 +112,7 @@ void KeepPlayingIapPopup::OnUpdateFreeRollsText(std::string& translation) {
     auto* layout = Current();
     if (!layout || layout->freeRollsTexts.empty() || !player || translation.empty()) return;
     const int64_t wait = player->playerData.balance.refillTime - ServerTime::Current();
-    ReplacePlaceholder(translation, "{RL}", std::to_string(player->freeRollsAmount));
-    ReplacePlaceholder(translation, "{RL_TIME}", ServerTime::GetTimeAsString(std::max<int64_t>(0, wait)));
+    TextPlaceholders::Fill(translation, "{RL}", std::to_string(player->freeRollsAmount));
+    TextPlaceholders::Fill(translation, "{RL_TIME}", ServerTime::GetTimeAsString(std::max<int64_t>(0, wait)));
     if (wait <= 0) refillCame_ = true;
 }

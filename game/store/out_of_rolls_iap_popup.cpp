@@ -4,7 +4,7 @@
 
 #include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 #include "game/store/iap_manager.h"
 #include "game/store/store_view_texts.h"
@@ -77,13 +77,13 @@ void OutOfRollsIapPopup::Update() {
 }
 
 void OutOfRollsIapPopup::OnUpdateAmountAwarded(std::string& translation) {
-    if (iapProduct) ReplacePlaceholder(translation, "{RL}", std::to_string(iapProduct->rewardAmount));
+    if (iapProduct) TextPlaceholders::Fill(translation, "{RL}", std::to_string(iapProduct->rewardAmount));
 }
 
 void OutOfRollsIapPopup::OnUpdateTimeLeftText(std::string& translation) {
     if (!iapProduct) return;
     const int64_t left = std::max<int64_t>(0, iapProduct->duration - ServerTime::Current());
-    ReplacePlaceholder(translation, "{RL_TIME}", ServerTime::GetTimeAsString(left));
+    TextPlaceholders::Fill(translation, "{RL_TIME}", ServerTime::GetTimeAsString(left));
     if (left == 0) offerEnded_ = true;
 }
 
