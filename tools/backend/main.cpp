@@ -52,6 +52,8 @@ int main(int argc, char** argv)
                    "a post-roll ad offer may follow every N rolls (0: never)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1000));
+    app.add_option("--hand-off", options.game.handOff, "hand the first world roll to this minigame")
+        ->check(CLI::IsMember(backend::kHandOffMinigames));
     app.add_flag("--quiet", quiet, "do not print one line per request");
     try {
         app.parse(argc, argv);

@@ -138,6 +138,16 @@ TEST_F(AdsFixture, TheAdScreenAsksThePlayer) {
     }
 }
 
+// A second request before the first ad closed takes over: the first caller hears nothing.
+TEST_F(AdsFixture, ASecondRequestTakesOverTheFirstCallersCallback) {
+    int first = 0, second = 0;
+    ads->ShowRewardedVideo("Alerts Revenge", [&] { ++first; }, [&] { ++first; });
+    ads->ShowRewardedVideo("Alerts Revenge", [&] { ++second; });
+    RunSeconds(5);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
 // Reloads run after the asked delay on the game clock and are never cancelled.
 TEST_F(AdsFixture, ReloadsRunAfterTheirDelayEachOfThem) {
     kit().script.interstitialLoads = false;

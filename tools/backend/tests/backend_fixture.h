@@ -30,6 +30,7 @@ protected:
         options.game.passPhrase = kPassPhrase;
         options.game.seed = 7;
         options.game.adPromptRolls = adPromptRolls_;
+        Configure(options);
         server_ = std::make_unique<backend::BackendServer>(options);
         port_ = server_->Bind();
         ASSERT_GT(port_, 0);
@@ -39,6 +40,8 @@ protected:
 
     // Set before SetUp: how often the server lets a post-roll ad offer follow a roll.
     int adPromptRolls_ = 0;
+    // A test's own options, over the defaults above.
+    virtual void Configure(backend::ServerOptions&) {}
 
     void TearDown() override
     {
