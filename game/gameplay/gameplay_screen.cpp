@@ -118,8 +118,6 @@ void GameplayScreen::OnDisable() {
         ads->OnPostRollAdOpportunityRejected.Remove(this, &GameplayScreen::OnPostRollAdOpportunityRejectedOrFailed);
         ads->OnPostRollAdOpportunityFailed.Remove(this, &GameplayScreen::OnPostRollAdOpportunityRejectedOrFailed);
     }
-    if (auto* plugin = AdPlugin(); plugin && rewardedViewedToken_) plugin->OnRewardedVideoViewed.Remove(rewardedViewedToken_);
-    rewardedViewedToken_ = 0;
     subscribedSession_ = nullptr;
     subscribedPlayer_ = nullptr;
     subscribedUI_ = nullptr;
@@ -217,7 +215,7 @@ void GameplayScreen::EnableWidgets() {
     SetInteractable(homeButton.Get(), enableWidgets);
     if (auto* jackpot = jackpotButton.Get()) SetInteractable(jackpot->button.Get(), enableWidgets);
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
-    SetInteractable(mrZindleButton.Get(), enableWidgets);
+    if (auto* ad = mrZindleButton.Get()) SetInteractable(ad->button.Get(), enableWidgets);
     SetInteractable(starterPackFloatingButton.Get(), enableWidgets);
     if (auto* tourney = tourneyButton.Get()) SetInteractable(tourney->button.Get(), enableWidgets);
 }
@@ -430,28 +428,22 @@ void GameplayScreen::SetupMrZindle() {
     button->gameObject()->SetActive(remoteConfigPromptUserLowOnRolls->display);
     mrZindleMessage = rolls >= 2 ? LowOnRollsMessage::MoreRolls
                                  : (rolls == 1 ? LowOnRollsMessage::LowOnRolls : LowOnRollsMessage::None);
+    button->SetMessage(static_cast<AdViewButton::MessageType>(mrZindleMessage));
 }
 
 void GameplayScreen::OnMrZindleLowOnRollsTap() {
     auto* plugin = AdPlugin();
     const int frequency = remoteConfigPromptUserLowOnRolls ? remoteConfigPromptUserLowOnRolls->frequency : 0;
-    if (!plugin || plugin->LowOnRollsTimesAdShown >= frequency) return;
-    if (!plugin->GetNextRewardedVideoAd(kLowOnRollsPlacement)) return;
-    if (!rewardedViewedToken_) {
-        engine::Ref<GameplayScreen> self(this);
-        rewardedViewedToken_ = plugin->OnRewardedVideoViewed.Add([self] {
-            if (auto* screen = self.Get()) screen->OnAdPlacementShown();
-        });
-    }
-    plugin->ShowRewardedVideoAd(kLowOnRollsPlacement);
+    auto* ads = AdsManager::Instance();
+    if (!plugin || plugin->LowOnRollsTimesAdShown >= frequency || !ads) return;
+    engine::Ref<GameplayScreen> self(this);
+    ads->ShowRewardedVideo(kLowOnRollsPlacement, [self] {
+        if (auto* screen = self.Get()) screen->OnAdPlacementShown();
+    });
 }
 
 void GameplayScreen::OnAdPlacementShown() {
-    if (auto* plugin = AdPlugin()) {
-        plugin->LowOnRollsTimesAdShown += 1;
-        if (rewardedViewedToken_) plugin->OnRewardedVideoViewed.Remove(rewardedViewedToken_);
-    }
-    rewardedViewedToken_ = 0;
+    if (auto* plugin = AdPlugin()) plugin->LowOnRollsTimesAdShown += 1;
     if (auto* player = PlayerManager::Instance()) {
         calledClaimAdWatchRolls = true;
         player->ClaimAdWatchRolls();

@@ -17,6 +17,7 @@
 #include "game/gameplay/roll_button.h"
 #include "game/jackpot/jackpot_widget.h"
 #include "game/services/firebase_remote_config_records.h"
+#include "game/store/ad_view_button.h"
 #include "game/store/membership_card_button.h"
 #include "game/ui/effects/crown_floating_objects_effect.h"
 #include "game/ui/hud/currency_widget.h"
@@ -46,7 +47,7 @@ public:
     engine::Ref<RollButton> rollButton;
     engine::Ref<CurrencyWidget> atmEnergyWidget;
     engine::Ref<MembershipCardButton> membershipCardButton;
-    engine::Ref<engine::Button> mrZindleButton;
+    engine::Ref<AdViewButton> mrZindleButton;
     LowOnRollsMessage mrZindleMessage = LowOnRollsMessage::None;
     engine::Ref<JackpotWidget> jackpotButton;
     engine::Ref<engine::GameObject> OutOfRollsFloatingButtonHolder;
@@ -137,5 +138,4 @@ private:
     engine::Ref<PlayerManager> subscribedPlayer_;
     engine::Ref<UIManager> subscribedUI_;
     engine::Ref<AdsManager> subscribedAds_;
-    engine::Event<>::Token rewardedViewedToken_ = 0;
 };

@@ -54,9 +54,4 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    void OnRewardedVideoViewed();
-    void StopWaitingForAd();
-    bool waitingForAd_ = false;
 };

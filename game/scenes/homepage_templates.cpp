@@ -42,6 +42,7 @@
 #include "game/homepage/worlds_slider.h"
 #include "game/minigames/atm_alarms_currency_widget.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/ads_templates.h"
 #include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/competitions_templates.h"
@@ -354,8 +355,8 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
             StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
-            ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
-                            {0, 0}, [screen] { screen->OnShopButton(); });
+            AdsTemplates::BuildGetRollsFloatingButton(screen->GetRollsFloatingButtonHolder.Get());
+            AdsTemplates::BuildFreeDailyRollsButton(&root, {400, 560});
         }};
 }
 

@@ -15,6 +15,7 @@
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/ads_templates.h"
 #include "game/scenes/competitions_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/homepage_templates.h"
@@ -281,17 +282,12 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::RateUsPopup, GenericTwoButtonPopupTemplate("RateUsPopup")},
         {UIPopupId::IapNotInitializedPopup, StandInPopupTemplate("IapNotInitializedPopup", "Store not ready",
                                                                  "The store is not available yet.")},
-        {UIPopupId::GetMoreRollsPopup,
-         StandInPopupTemplate("GetMoreRollsPopup", "More rolls", "Rolls refill over time.")},
         {UIPopupId::TourneyLeaderboardPopup,
          StandInPopupTemplate("TourneyLeaderboardPopup", "Tourney results",
                               "Your last cash tourney is over.")},
         {UIPopupId::DailyRewardWatchAdPopup, DailyRewardWatchAdPopupTemplate()},
         {UIPopupId::ATMSecurityPopup, StandInPopupTemplate("ATMSecurityPopup", "Your ATM was attacked",
                                                            "Take your revenge on the Varnel.")},
-        {UIPopupId::OfferWallRewardClaimPopup,
-         StandInPopupTemplate("OfferWallRewardClaimPopup", "Offer rewards",
-                              "Your offer rewards are waiting.")},
         {UIPopupId::ATMCashoutRedeemPopup, RedeemPopupTemplate()},
         {UIPopupId::OrderDetailPaypalPopup, OrderDetailPaypalPopupTemplate()},
         {UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
@@ -305,6 +301,8 @@ void ConfigureUIManager(UIManager& ui) {
     GameplayTemplates::Configure(ui);
     HomepageTemplates::Configure(ui);
     CompetitionsTemplates::Configure(ui);
+    // After the gameplay screen's: it adds the low-on-rolls button to it.
+    AdsTemplates::Configure(ui);
 }
 
 }  // namespace GameScenes

@@ -463,6 +463,9 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
     });
+    http_.Get("/__ads/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminAdClaims(request.matches[1].str()));
+    });
     http_.Get("/__purchases/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPurchases(request.matches[1].str()));
     });

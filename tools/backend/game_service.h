@@ -43,6 +43,8 @@ struct GameSettings {
     std::string storeKey = "VARNELSSTORELOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";
     std::optional<std::uint64_t> seed;
+    // A post-roll ad offer may follow every this many rolls; 0: never.
+    int adPromptRolls = 0;
     // The first world roll after the start goes to this minigame (one of kHandOffMinigames).
     std::string handOff;
 };
@@ -126,6 +128,8 @@ public:
     Reply AdminPlayer(const std::string& uid);
     // An offer the player completed, as the offer-wall provider reports it.
     Reply AdminGrantOffer(const std::string& uid, const nlohmann::json& body);
+    // The rewarded-ad claims paid to a player, oldest first, with their counts by kind.
+    Reply AdminAdClaims(const std::string& uid);
 
     // The prize economy and the competitions: every claim, order, refund and session end takes
     // effect once; sent again, it gets the first answer.
@@ -183,6 +187,7 @@ private:
         int atmCash = 0;
     };
 
+    int AdPromptCounter(int gamesPlayed) const;
     std::int64_t Now() const;
     std::string RandomHex(std::size_t bytes, bool secret);
     int RandomInt(int low, int high);

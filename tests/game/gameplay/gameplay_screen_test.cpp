@@ -217,7 +217,7 @@ protected:
         GameplayScreenTest::SetUp();
         auto* go = engine::GameObject::Create("LowOnRolls", screen->gameObject());
         go->AddComponent<engine::RectTransform>();
-        screen->mrZindleButton = go->AddComponent<engine::Button>();
+        screen->mrZindleButton = go->AddComponent<AdViewButton>();
     }
 };
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Balances, GameplayScreenLowOnRollsTest,
 TEST_F(GameplayScreenTest, TheAdButtonHidesOnceItWasShownAsOftenAsAllowed) {
     auto* go = engine::GameObject::Create("LowOnRolls", screen->gameObject());
     go->AddComponent<engine::RectTransform>();
-    screen->mrZindleButton = go->AddComponent<engine::Button>();
+    screen->mrZindleButton = go->AddComponent<AdViewButton>();
     player->playerData.balance.rolls = 2;
     auto* plugin = PluginsManager::Instance()->GetPluginAs<IronSourcePlugin>(PluginsManager::PluginType::IronSource);
     ASSERT_NE(plugin, nullptr);
