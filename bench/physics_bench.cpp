@@ -101,7 +101,7 @@ struct EngineThrow {
         for (const Box& b : StaticBoxes()) {
             auto* object = GameObject::Create("object" + std::to_string(n++), board);
             object->tag = "BoardObject";
-            object->transform()->localPosition = b.position;
+            object->transform()->SetLocalPosition(b.position);
             auto* model = nested ? GameObject::Create("model", object) : object;
             auto* box = model->AddComponent<BoxCollider>();
             box->SetSize(b.size);

@@ -11,20 +11,24 @@ namespace engine {
 enum class Space { World, Self };
 
 // Position, rotation and scale of an object relative to its parent. Every GameObject has exactly
-// one, made with it; the hierarchy itself is the GameObject's, this reads it. The local pose is
-// plain data: world values are computed from the parents on each read, so nothing goes stale.
+// one, made with it; the hierarchy itself is the GameObject's, this reads it. World values are
+// computed from the parents on each read, so nothing goes stale.
 class Transform : public Component {
 public:
-    Vector3 localPosition = Vector3::Zero();
-    Quaternion localRotation = Quaternion::Identity();
-    Vector3 localScale = Vector3::One();
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion value) { localRotation_ = value; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 value) { localScale_ = value; }
 
     Transform* parent() const { return parent_; }
-    // No local turn and no local scale: carrying a point up through it only adds localPosition
+    // No local turn and no local scale: carrying a point up through it only adds the local position
     // (the same point as the full arithmetic, up to the sign of a zero).
     bool PlainLocally() const {
-        return localRotation.x == 0.0f && localRotation.y == 0.0f && localRotation.z == 0.0f &&
-               localRotation.w == 1.0f && localScale.x == 1.0f && localScale.y == 1.0f && localScale.z == 1.0f;
+        return localRotation_.x == 0.0f && localRotation_.y == 0.0f && localRotation_.z == 0.0f &&
+               localRotation_.w == 1.0f && localScale_.x == 1.0f && localScale_.y == 1.0f &&
+               localScale_.z == 1.0f;
     }
     // worldPositionStays keeps the world pose across the move (the local pose is recomputed).
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -47,8 +51,8 @@ public:
     // Kept for the last world rotation it was asked of: objects that do not turn are asked often.
     Vector3 eulerAngles() const;
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     // The world scale as the product of the scales on the way up (exact without skew).
     Vector3 lossyScale() const;
 
@@ -78,6 +82,11 @@ protected:
     virtual void CopyPoseFrom(const Transform& other);
 
 private:
+    friend class PoseTracker;
+
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
     // The parent object's transform, kept by GameObject as the object moves and transforms change:
     // world poses walk up through it every step.
     Transform* parent_ = nullptr;

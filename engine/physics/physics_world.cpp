@@ -81,17 +81,18 @@ WorldPose WorldPoseOf(const Transform* t) {
         if (depth == kMaxDepth) return {t->position(), t->rotation(), t->lossyScale()};
         chain[depth++] = p;
     }
-    WorldPose pose{t->localPosition, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
+    WorldPose pose{t->localPosition(), chain[depth - 1]->localRotation(), chain[depth - 1]->localScale()};
     for (int i = 1; i < depth; ++i) {
         const Transform* p = chain[i];
-        pose.position = p->PlainLocally()
-                            ? p->localPosition + pose.position
-                            : p->localPosition + p->localRotation * Vector3::Scale(p->localScale, pose.position);
+        pose.position =
+            p->PlainLocally()
+                ? p->localPosition() + pose.position
+                : p->localPosition() + p->localRotation() * Vector3::Scale(p->localScale(), pose.position);
     }
     for (int i = depth - 2; i >= 0; --i) {
-        const Quaternion& q = chain[i]->localRotation;
+        const Quaternion& q = chain[i]->localRotation();
         if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) pose.rotation = pose.rotation * q;
-        pose.scale = Vector3::Scale(pose.scale, chain[i]->localScale);
+        pose.scale = Vector3::Scale(pose.scale, chain[i]->localScale());
     }
     return pose;
 }

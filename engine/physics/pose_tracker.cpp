@@ -31,23 +31,18 @@ Pair16 Pair(const char* p) {
     return v;
 }
 
+}  // namespace
+
 // Where the local pose starts in a transform's bytes, and whether its three fields lie back to
 // back (40 bytes of floats): then the tracker copies and compares them as one block.
-struct PoseLayout {
-    ptrdiff_t offset;
-    bool packed;
-};
-
-PoseLayout LayoutOf(const Transform* t) {
+PoseTracker::PoseLayout PoseTracker::LayoutOf(const Transform* t) {
     const char* base = reinterpret_cast<const char*>(t);
-    const char* position = reinterpret_cast<const char*>(&t->localPosition);
+    const char* position = reinterpret_cast<const char*>(&t->localPosition_);
     bool packed =
-        reinterpret_cast<const char*>(&t->localRotation) == position + sizeof(Vector3) &&
-        reinterpret_cast<const char*>(&t->localScale) == position + sizeof(Vector3) + sizeof(Quaternion);
+        reinterpret_cast<const char*>(&t->localRotation_) == position + sizeof(Vector3) &&
+        reinterpret_cast<const char*>(&t->localScale_) == position + sizeof(Vector3) + sizeof(Quaternion);
     return {position - base, packed};
 }
-
-}  // namespace
 
 PoseTracker::PoseTracker() {
     nodes_.reserve(256);
@@ -64,16 +59,16 @@ const char* PoseTracker::PoseBytes(const Transform* t) const {
 bool PoseTracker::SamePose(const Transform* t, const LocalPose& pose) const {
     // Bitwise, so a NaN written by game code reads as unchanged rather than as a move every step.
     if (packed_) return std::memcmp(PoseBytes(t), &pose, sizeof(LocalPose)) == 0;
-    return std::memcmp(&t->localPosition, &pose.position, sizeof(Vector3)) == 0 &&
-           std::memcmp(&t->localRotation, &pose.rotation, sizeof(Quaternion)) == 0 &&
-           std::memcmp(&t->localScale, &pose.scale, sizeof(Vector3)) == 0;
+    return std::memcmp(&t->localPosition_, &pose.position, sizeof(Vector3)) == 0 &&
+           std::memcmp(&t->localRotation_, &pose.rotation, sizeof(Quaternion)) == 0 &&
+           std::memcmp(&t->localScale_, &pose.scale, sizeof(Vector3)) == 0;
 }
 
 void PoseTracker::TakePose(const Transform* t, LocalPose& pose) const {
     if (packed_)
         std::memcpy(&pose, PoseBytes(t), sizeof(LocalPose));
     else
-        pose = {t->localPosition, t->localRotation, t->localScale};
+        pose = {t->localPosition_, t->localRotation_, t->localScale_};
 }
 
 void PoseTracker::Take(Node& node) {

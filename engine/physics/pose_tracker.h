@@ -72,6 +72,11 @@ private:
         LocalPose pose;
     };
 
+    struct PoseLayout {
+        ptrdiff_t offset;
+        bool packed;
+    };
+    static PoseLayout LayoutOf(const Transform* t);
     int NewNode(const Transform* transform, int parent);
     const char* PoseBytes(const Transform* t) const;
     bool SamePose(const Transform* t, const LocalPose& pose) const;

@@ -26,10 +26,10 @@ TEST_F(TransformTest, EveryObjectHasOneAndWorldPoseComposesThroughParents) {
     EXPECT_EQ(child->transform()->parent(), parent->transform());
     EXPECT_EQ(child->GetComponent<Transform>(), child->transform());
 
-    parent->transform()->localPosition = {10, 0, 0};
-    parent->transform()->localRotation = Quaternion::Euler(0, 90, 0);
-    parent->transform()->localScale = {2, 2, 2};
-    child->transform()->localPosition = {0, 0, 1};
+    parent->transform()->SetLocalPosition({10, 0, 0});
+    parent->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    child->transform()->SetLocalPosition({0, 0, 1});
 
     // Left-handed, y up: a quarter turn about Up takes forward (z) to right (x).
     ExpectNear(child->transform()->position(), {12, 0, 0});
@@ -53,18 +53,18 @@ TEST_F(TransformTest, EveryObjectHasOneAndWorldPoseComposesThroughParents) {
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOnlyWhenAsked) {
     auto* a = GameObject::Create("a");
-    a->transform()->localPosition = {5, 0, 0};
-    a->transform()->localScale = {2, 1, 1};
+    a->transform()->SetLocalPosition({5, 0, 0});
+    a->transform()->SetLocalScale({2, 1, 1});
     for (bool stays : {true, false}) {
         auto* b = GameObject::Create("b");
-        b->transform()->localPosition = {1, 2, 3};
+        b->transform()->SetLocalPosition({1, 2, 3});
         b->transform()->SetParent(a->transform(), stays);
         EXPECT_EQ(b->parent(), a);
         if (stays) {
             ExpectNear(b->transform()->position(), {1, 2, 3});
             ExpectNear(b->transform()->lossyScale(), {1, 1, 1});
         } else {
-            ExpectNear(b->transform()->localPosition, {1, 2, 3});
+            ExpectNear(b->transform()->localPosition(), {1, 2, 3});
             ExpectNear(b->transform()->position(), {7, 2, 3});
         }
     }
@@ -92,12 +92,12 @@ public:
 
 TEST_F(TransformTest, ASpecialisedTransformReplacesThePlainOneAndKeepsThePose) {
     auto* go = GameObject::Create("ui");
-    go->transform()->localPosition = {3, 4, 0};
+    go->transform()->SetLocalPosition({3, 4, 0});
     Ref<Transform> old = go->transform();
     auto* wide = go->AddComponent<WideTransform>();
     EXPECT_EQ(go->transform(), wide);
     EXPECT_EQ(go->GetComponent<Transform>(), wide);
-    ExpectNear(wide->localPosition, {3, 4, 0});
+    ExpectNear(wide->localPosition(), {3, 4, 0});
     EXPECT_FALSE(old) << "the replaced transform is gone";
     app.RunFrame(0.016);
     EXPECT_EQ(go->components().size(), 1u);

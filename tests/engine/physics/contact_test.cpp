@@ -68,14 +68,14 @@ class PoseMovedTest : public PhysicsTest, public ::testing::WithParamInterface<M
 TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     const MoverCase& c = GetParam();
     auto* target = GameObject::Create("target");
-    target->transform()->localPosition = {0, 0, 0};
+    target->transform()->SetLocalPosition({0, 0, 0});
     auto* targetBox = target->AddComponent<BoxCollider>();
     targetBox->SetSize({2, 2, 2});
     targetBox->SetIsTrigger(c.targetIsTrigger);
     auto* targetLog = target->AddComponent<ContactLog>();
 
     auto* mover = GameObject::Create("mover");
-    mover->transform()->localPosition = {-6, 0, 0};
+    mover->transform()->SetLocalPosition({-6, 0, 0});
     mover->AddComponent<BoxCollider>()->SetIsTrigger(c.moverIsTrigger);
     if (c.moverHasKinematicBody) mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* moverLog = mover->AddComponent<ContactLog>();
@@ -83,7 +83,8 @@ TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     Steps(30);  // long enough for everything to rest
     EXPECT_TRUE(targetLog->entries.empty());
     for (int i = 0; i < 12; ++i) {
-        mover->transform()->localPosition.x += 0.5f;  // -6 to 0
+        mover->transform()->SetLocalPosition(mover->transform()->localPosition() +
+                                             Vector3(0.5f, 0, 0));  // -6 to 0
         Steps(1);
     }
     EXPECT_EQ(targetLog->Count("TriggerEnter:mover"), 1);
@@ -91,7 +92,7 @@ TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     Steps(5);
     EXPECT_EQ(targetLog->Count("TriggerStay:mover"), moverLog->Count("TriggerStay:target"));
     EXPECT_GT(targetLog->Count("TriggerStay:mover"), 4);
-    mover->transform()->localPosition = {0, 10, 0};  // teleported away
+    mover->transform()->SetLocalPosition({0, 10, 0});  // teleported away
     Steps(1);
     EXPECT_EQ(targetLog->Count("TriggerExit:mover"), 1);
     EXPECT_EQ(moverLog->Count("TriggerExit:target"), 1);
@@ -110,16 +111,16 @@ TEST_F(ContactTest, ColliderFollowsMovesOfItsParents) {
     auto* board = GameObject::Create("board");
     auto* object = GameObject::Create("object", board);
     auto* model = GameObject::Create("model", object);
-    model->transform()->localPosition = {0, 0, 1};
+    model->transform()->SetLocalPosition({0, 0, 1});
     model->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     Steps(2);
-    board->transform()->localPosition = {10, 0, 0};  // the grandparent moves
+    board->transform()->SetLocalPosition({10, 0, 0});  // the grandparent moves
     Steps(1);
     EXPECT_EQ(log->Count("TriggerEnter:model"), 1);
-    object->transform()->localRotation = Quaternion::Euler(0, 180, 0);  // swings the model to z = -1
+    object->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));  // swings the model to z = -1
     Steps(1);
     EXPECT_EQ(log->Count("TriggerExit:model"), 0) << "still inside at z = -1";
-    object->transform()->localPosition = {0, 0, 3};
+    object->transform()->SetLocalPosition({0, 0, 3});
     Steps(1);
     EXPECT_EQ(log->Count("TriggerExit:model"), 1);
 }
@@ -129,7 +130,7 @@ TEST_F(ContactTest, ReparentedColliderOutlivesItsFormerParent) {
     auto* log = zone->AddComponent<ContactLog>();
     auto* oldParent = GameObject::Create("old");
     auto* newParent = GameObject::Create("new");
-    newParent->transform()->localPosition = {5, 0, 0};
+    newParent->transform()->SetLocalPosition({5, 0, 0});
     auto* child = GameObject::Create("child", oldParent);
     child->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     Steps(2);
@@ -149,10 +150,10 @@ TEST_F(ContactTest, StaticSolidsNeverReportEachOther) {
     a->AddComponent<BoxCollider>();
     auto* log = a->AddComponent<ContactLog>();
     auto* b = GameObject::Create("b");
-    b->transform()->localPosition = {0.5f, 0, 0};
+    b->transform()->SetLocalPosition({0.5f, 0, 0});
     b->AddComponent<BoxCollider>();
     Steps(3);
-    b->transform()->localPosition = {0.2f, 0, 0};  // moved, still no body on either side
+    b->transform()->SetLocalPosition({0.2f, 0, 0});  // moved, still no body on either side
     Steps(3);
     EXPECT_TRUE(log->entries.empty());
 }
@@ -163,7 +164,7 @@ TEST_F(ContactTest, SleepingBodyTeleportedIntoATriggerEntersAtTheNextStep) {
     auto* log = zone->AddComponent<ContactLog>();
     auto* rb = Box("box", {0, 0.5f, 0});
     ASSERT_TRUE(StepUntilAsleep(rb));
-    rb->transform()->localPosition = {10, 0.5f, 0};
+    rb->transform()->SetLocalPosition({10, 0.5f, 0});
     Steps(1);
     EXPECT_EQ(log->Count("TriggerEnter:box"), 1);
 }
@@ -310,7 +311,7 @@ TEST_F(ContactTest, IgnoredLayersDoNotTouch) {
     EXPECT_TRUE(zoneLog->entries.empty());
 
     Physics::IgnoreLayerCollision(8, 0, false);
-    rb->transform()->localPosition = {0, 5, 0};
+    rb->transform()->SetLocalPosition({0, 5, 0});
     rb->SetVelocity(Vector3::Zero());
     Steps(120);
     EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.01f);

@@ -148,7 +148,7 @@ TEST_F(DynamicTest, AnActivePadPushesADieUp) {
     auto* pad = Create("STATIC", "MANHOLE", [](BoardObjectBehavioursData& f) {
         f.behaviourDynamicAddForceData->speedMultiplier = 20;
     });
-    pad->transform()->localPosition = {0, 3, 0};  // clear of the ground
+    pad->transform()->SetLocalPosition({0, 3, 0});  // clear of the ground
     auto push = [&](bool on) {
         pad->behaviourDynamicAddForce->active = on;
         // A small die sliding through the pad's volume, gravity off.
@@ -298,7 +298,7 @@ TEST_F(WaveDropTest, ANewBreakableRidesAWaveUntilItIsDropped) {
     object->OnTriggerEnterEvent(waveCollider);
     EXPECT_FALSE(drop->behaviourWave);
     EXPECT_EQ(flat->parent(), object->boardObjectModel->gameObject());
-    EXPECT_EQ(flat->transform()->localPosition, engine::Vector3::Zero());
+    EXPECT_EQ(flat->transform()->localPosition(), engine::Vector3::Zero());
     EXPECT_TRUE(flat->activeSelf());
     EXPECT_TRUE(object->behaviourDestroyable->enabled());
     EXPECT_EQ(SavedState(object->objectId), ObjectSaveState::Active);
@@ -337,7 +337,8 @@ TEST_F(DynamicTest, ADoorOpensWhenADieTouchesItsSwitch) {
     EXPECT_FALSE(door->switchOn) << "no more blinking";
     door->OnTriggerEnterEvent(dieCollider);
     EXPECT_EQ(door->switchRenderer->sprite, door->switchOffSprite);
-    EXPECT_NE(door->door3DMovingBehaviour->transform()->localPosition, engine::Vector3::Zero()) << "it moves";
+    EXPECT_NE(door->door3DMovingBehaviour->transform()->localPosition(), engine::Vector3::Zero())
+        << "it moves";
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(ThrowFixture, SettledDiceEndTheThrowInTheFrameOfItsComputation) {
     EXPECT_TRUE(probe->replayed.empty());
     // No step was shown, so nothing was turned.
     for (size_t d = 0; d < 2; ++d) {
-        const engine::Quaternion r = Die(d)->diceMeshHolder()->transform()->localRotation;
+        const engine::Quaternion r = Die(d)->diceMeshHolder()->transform()->localRotation();
         EXPECT_FLOAT_EQ(engine::Quaternion::Angle(r, engine::Quaternion::Identity()), 0.0f);
     }
 }
