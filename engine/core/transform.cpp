@@ -92,14 +92,17 @@ Vector3 Transform::eulerAngles() const {
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
     const Quaternion above = parent_->rotation();
-    const Quaternion& q = localRotation_;
     // No local turn: the parent's rotation as it is (the product would give it up to a zero's sign).
-    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f ? above : above * q;
+    return turns_ ? above * localRotation_ : above;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
     Transform* p = parent();
-    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * worldRotation : worldRotation);
+    if (!p) return SetLocalRotation(worldRotation);
+    const Quaternion above = p->rotation();
+    // Parents without a turn: the rotation as it is (the product would give it up to a zero's sign).
+    const bool plain = above.x == 0.0f && above.y == 0.0f && above.z == 0.0f && above.w == 1.0f;
+    SetLocalRotation(plain ? worldRotation : Quaternion::Inverse(above) * worldRotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
@@ -131,6 +134,8 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(worldPoint) : worldPoint;
+    // Asked for every body the world writes back each step; most parents neither turn nor scale.
+    if (plain_) return inParent - localPosition_;
     return InverseScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
@@ -169,6 +174,40 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     Vector3 direction = worldPosition - position();
     if (direction.SqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::Report(bool reparented) {
+    reparented_ = reparented_ || reparented;
+    if (listed_) return;
+    listed_ = true;
+    watch_->changed_.push_back(this);
+}
+
+void TransformWatch::Follow(Transform* t, int tag) {
+    t->watch_ = this;
+    t->watchTag_ = tag;
+    t->listed_ = false;
+    t->reparented_ = false;
+}
+
+void TransformWatch::Unfollow(Transform* t) {
+    if (t->watch_ != this) return;
+    if (t->listed_)
+        for (Transform*& entry : changed_)
+            if (entry == t) entry = nullptr;
+    t->watch_ = nullptr;
+    t->watchTag_ = -1;
+    t->listed_ = false;
+    t->reparented_ = false;
+}
+
+void TransformWatch::Clear() {
+    for (Transform* t : changed_)
+        if (t) {
+            t->listed_ = false;
+            t->reparented_ = false;
+        }
+    changed_.clear();
 }
 
 void Transform::CopyPoseFrom(const Transform& other) {

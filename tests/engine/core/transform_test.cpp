@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/app.h"
 
 using namespace engine;
@@ -101,6 +103,61 @@ TEST_F(TransformTest, ASpecialisedTransformReplacesThePlainOneAndKeepsThePose) {
     EXPECT_FALSE(old) << "the replaced transform is gone";
     app.RunFrame(0.016);
     EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST_F(TransformTest, AFollowedTransformReportsItsFirstChangeOfPoseOrParent) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent);
+    auto* other = GameObject::Create("other");
+    Transform* t = child->transform();
+    TransformWatch watch;
+    watch.Follow(t, 7);
+    EXPECT_TRUE(watch.Follows(t));
+    EXPECT_EQ(TransformWatch::Tag(t), 7);
+
+    struct Case {
+        const char* write;
+        std::function<void()> apply;
+        bool changes;
+        bool reparents;
+    } cases[] = {
+        {"same position", [&] { t->SetLocalPosition(t->localPosition()); }, false, false},
+        {"position", [&] { t->SetLocalPosition({1, 2, 3}); }, true, false},
+        {"world rotation", [&] { t->SetRotation(Quaternion::Euler(0, 30, 0)); }, true, false},
+        {"scale", [&] { t->SetLocalScale({2, 2, 2}); }, true, false},
+        {"parent", [&] { child->SetParent(other); }, true, true},
+        {"parent's pose", [&] { parent->transform()->SetLocalPosition({5, 0, 0}); }, false, false},
+    };
+    for (auto& c : cases) {
+        c.apply();
+        c.apply();  // twice: listed once
+        ASSERT_EQ(watch.changed().size(), c.changes ? 1u : 0u) << c.write;
+        if (c.changes) {
+            EXPECT_EQ(watch.changed()[0], t) << c.write;
+            EXPECT_EQ(TransformWatch::Reparented(t), c.reparents) << c.write;
+        }
+        watch.Clear();
+    }
+
+    t->SetLocalPosition({9, 9, 9});
+    watch.Unfollow(t);
+    ASSERT_EQ(watch.changed().size(), 1u);
+    EXPECT_EQ(watch.changed()[0], nullptr) << "an unfollowed entry reads null";
+    watch.Clear();
+    t->SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(watch.changed().empty());
+}
+
+TEST_F(TransformTest, ReplacingAFollowedTransformIsReportedOnTheOldOne) {
+    auto* go = GameObject::Create("ui");
+    Transform* old = go->transform();
+    TransformWatch watch;
+    watch.Follow(old, 0);
+    go->AddComponent<WideTransform>();
+    ASSERT_EQ(watch.changed().size(), 1u);
+    EXPECT_EQ(watch.changed()[0], old);
+    EXPECT_TRUE(TransformWatch::Reparented(old));
+    watch.Unfollow(old);
 }
 
 }  // namespace

@@ -158,6 +158,50 @@ TEST_F(ContactTest, StaticSolidsNeverReportEachOther) {
     EXPECT_TRUE(log->entries.empty());
 }
 
+TEST_F(ContactTest, WritingTheSamePoseAgainIsNoMove) {
+    auto* zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* box = GameObject::Create("box");
+    box->AddComponent<BoxCollider>();
+    for (int i = 0; i < 5; ++i) {
+        box->transform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+        Steps(1);
+    }
+    EXPECT_TRUE(log->entries.empty()) << "two colliders nobody moved never pair";
+    box->transform()->SetLocalPosition({0.1f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:box"), 1);
+}
+
+class OtherTransform : public Transform {};
+
+TEST_F(ContactTest, ColliderFollowsTheTransformThatReplacedItsOwn) {
+    auto* zone = Trigger("zone", {5, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* holder = GameObject::Create("holder");
+    auto* child = GameObject::Create("child", holder);
+    child->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Steps(2);
+    holder->AddComponent<OtherTransform>();
+    app.RunFrame(0);  // the replaced transform's memory goes
+    holder->transform()->SetLocalPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:child"), 1);
+}
+
+TEST_F(ContactTest, BodyOnAPlatformThatStoppedMovingFallsAsleep) {
+    auto* platform = GameObject::Create("platform");
+    platform->transform()->SetLocalPosition({0, -0.5f, 0});
+    platform->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    auto* rb = Box("box", {0, 0.5f, 0});
+    for (int i = 0; i < 20; ++i) {
+        platform->transform()->SetLocalPosition({0.01f * static_cast<float>(i), -0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_TRUE(StepUntilAsleep(rb, 250)) << "within five seconds of the platform's last move";
+}
+
 TEST_F(ContactTest, SleepingBodyTeleportedIntoATriggerEntersAtTheNextStep) {
     Ground();
     auto* zone = Trigger("zone", {10, 1, 0}, {3, 2, 3});
