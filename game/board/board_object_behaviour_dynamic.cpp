@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "game/board/board.h"
 #include "game/board/board_object.h"
 #include "game/board/board_object_model.h"
@@ -37,15 +38,23 @@ void BoardObjectBehaviourDynamic::DoFixedUpdateAndRecord(int simulationStep) {
     DoFixedUpdate();
     if (!ValidStep(simulationStep)) return;
     auto& record = recordInformation[static_cast<size_t>(simulationStep)];
-    record.recordedPosition = transform()->position();
-    record.recordedRotation = transform()->eulerAngles();
+    if (simulationStep == 0) fixedPose_ = !GetComponent<engine::Rigidbody>();
+    if (simulationStep == 0 || !fixedPose_) {
+        record.recordedPosition = transform()->position();
+        record.recordedRotation = transform()->eulerAngles();
+    } else {
+        record.recordedPosition = recordInformation[0].recordedPosition;
+        record.recordedRotation = recordInformation[0].recordedRotation;
+    }
     record.active = active;
 }
 
 void BoardObjectBehaviourDynamic::ReplaySimulation(int replayStep) {
     if (!ValidStep(replayStep)) return;
     const auto& record = recordInformation[static_cast<size_t>(replayStep)];
-    ApplyPose(record.recordedPosition, record.recordedRotation);
+    // Written back, a pose nothing but a mover changed would undo the mover's step, or come out of
+    // its round trip through the parents a bit off.
+    if (!fixedPose_) ApplyPose(record.recordedPosition, record.recordedRotation);
     active = record.active;
 }
 

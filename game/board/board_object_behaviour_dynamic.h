@@ -38,9 +38,13 @@ public:
     // One step of the behaviour's own motion.
     virtual void DoFixedUpdate() {}
     // DoFixedUpdate, then the object's world pose and `active` into recordInformation[step].
-    // Steps outside 0..maxiterations-1 are ignored.
+    // Steps outside 0..maxiterations-1 are ignored. Unless a body moves the object, its pose is
+    // taken at step 0 only and later steps carry that pose: nothing else moves it in a throw but a
+    // moving behaviour on it, which records and replays the pose itself, or one above it, which
+    // leaves its own pose as it was.
     virtual void DoFixedUpdateAndRecord(int simulationStep);
-    // Poses the object from recordInformation[step] and takes its `active`.
+    // Poses the object from recordInformation[step] (only where a body moved it) and takes its
+    // `active`.
     virtual void ReplaySimulation(int replayStep);
 
     // True while the physics engine steps by itself: live play and the replay.
@@ -60,4 +64,6 @@ protected:
 
 private:
     engine::Ref<Board> registeredBoard_;
+    // Taken at the recording's step 0: no body moves the object, its pose is that of step 0.
+    bool fixedPose_ = false;
 };

@@ -237,6 +237,31 @@ TEST_F(DynamicTest, ASineMoverStopsOnItsTargetAndTurnsToTheNext) {
     EXPECT_GT(sine->currentTimer, 0.0f) << "after its wait";
 }
 
+TEST_F(DynamicTest, AHitBehaviourTakesItsObjectsPoseOnceAndTheMoverCarriesIt) {
+    struct Case {
+        const char* subtype;
+        bool moves;
+    };
+    for (const Case& c : {Case{"CRATE_U", false}, Case{"GROUP1", true}}) {
+        auto* object = Create("UNBREAKABLE", c.subtype);
+        auto* hits = object->behaviourUndestroyable.Get();
+        ASSERT_TRUE(hits) << c.subtype;
+        ASSERT_EQ(object->behaviourDynamicMoving.Get() != nullptr, c.moves) << c.subtype;
+        const engine::Vector3 start = object->transform()->position();
+        SimulateSteps(0, 30);
+        const auto& records = hits->recordInformation;
+        for (int i : {0, 1, 15, 30}) EXPECT_EQ(records[static_cast<size_t>(i)].recordedPosition, start) << i;
+        Replay(30);
+        const engine::Vector3 end =
+            c.moves ? object->behaviourDynamicMoving->recordInformationDynamicMoving[30].recordedPosition : start;
+        if (c.moves) {
+            EXPECT_NE(end, start) << "it moved";
+        }
+        EXPECT_EQ(object->transform()->position(), end) << c.subtype;
+        engine::DestroyImmediate(object->gameObject());
+    }
+}
+
 TEST_F(DynamicTest, AMoverWithoutTargetsStaysPut) {
     auto* object = Create("UNBREAKABLE", "GROUP1", [](BoardObjectBehavioursData& f) {
         f.behaviourDynamicMovingData->targets = {40, 41};
