@@ -254,19 +254,24 @@ void PrintRatio(const char* label, int rounds) {
     engine.Throw();
     raw.Throw();
     std::vector<double> engineMs, rawMs, ratios;
-    auto time = [](auto& scene) {
+    auto time = [](auto& scene, bench::Side side) {
         auto start = std::chrono::steady_clock::now();
+        bench::Count(side);
         scene.Throw();
+        bench::Count(side);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < rounds; ++i) {
         double e, r;
+        // Under callgrind only the nested board's rounds are counted.
+        const bench::Side engineSide = nested ? bench::Side::Engine : bench::Side::None;
+        const bench::Side rawSide = nested ? bench::Side::Raw : bench::Side::None;
         if (i % 2) {
-            e = time(engine);
-            r = time(raw);
+            e = time(engine, engineSide);
+            r = time(raw, rawSide);
         } else {
-            r = time(raw);
-            e = time(engine);
+            r = time(raw, rawSide);
+            e = time(engine, engineSide);
         }
         engineMs.push_back(e);
         rawMs.push_back(r);
@@ -287,10 +292,12 @@ void PrintRatio(const char* label, int rounds) {
 
 }  // namespace
 
-// --rounds=N sets the side-by-side rounds (0 skips them).
+// --rounds=N sets the side-by-side rounds (0 skips them); --count=engine or --count=raw has
+// callgrind count the nested board's rounds of that side.
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(CountingAlloc, CountingFree);
     const int rounds = bench::TakeRounds(argc, argv, 200);
+    bench::TakeCountedSide(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
