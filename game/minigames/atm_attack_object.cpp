@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/tweens.h"
-#include "game/homepage/placeholder_text.h"
 #include "game/homepage/varnel_attack_widget.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
 #include "game/minigames/money_text.h"

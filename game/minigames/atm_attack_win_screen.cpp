@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/homepage/placeholder_text.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
 #include "game/minigames/money_text.h"
 #include "game/onboarding/onboarding_manager.h"

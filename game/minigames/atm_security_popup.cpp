@@ -6,7 +6,6 @@
 #include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
-#include "game/homepage/placeholder_text.h"
 #include "game/minigames/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/store/ads_manager.h"
