@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/physics/rigidbody.h"
 #include "game/board/board.h"
 #include "game/board/board_object.h"
 #include "game/board/board_object_model.h"
@@ -111,23 +110,12 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-bool BoardObjectBehaviourDynamicMoving::MovesAlone() const {
-    for (const engine::GameObject* go = gameObject(); go; go = go->parent())
-        for (const auto& component : go->components()) {
-            const engine::Component* c = component.get();
-            if (c != this && !c->IsDestroyed() &&
-                (dynamic_cast<const BoardObjectBehaviourDynamicMoving*>(c) || dynamic_cast<const engine::Rigidbody*>(c)))
-                return false;
-        }
-    return true;
-}
-
 void BoardObjectBehaviourDynamicMoving::DoFixedUpdateAndRecord(int simulationStep) {
     DoFixedUpdate();
     if (ValidStep(simulationStep)) {
         auto& record = recordInformationDynamicMoving[static_cast<size_t>(simulationStep)];
         engine::Transform* t = transform();
-        if (simulationStep == 0) movesAlone_ = MovesAlone();
+        if (simulationStep == 0) movesAlone_ = !MovedByAnother();
         // Waiting at a target it stands as at the step before: that step's pose, not worked out again.
         const engine::Vector3 localPosition = t->localPosition();
         const engine::Quaternion localRotation = t->localRotation();

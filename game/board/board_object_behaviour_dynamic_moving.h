@@ -55,10 +55,6 @@ protected:
     engine::Transform* CurrentTarget() const;
 
 private:
-    // Whether nothing but this behaviour moves the object in a throw: no other mover and no body on
-    // it or above it.
-    bool MovesAlone() const;
-
     // For a mover standing still through steps of a recording: its local pose and parent at the
     // step it last worked out its world pose, and that step.
     bool movesAlone_ = false;

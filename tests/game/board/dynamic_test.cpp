@@ -237,7 +237,7 @@ TEST_F(DynamicTest, ASineMoverStopsOnItsTargetAndTurnsToTheNext) {
     EXPECT_GT(sine->currentTimer, 0.0f) << "after its wait";
 }
 
-TEST_F(DynamicTest, AHitBehaviourTakesItsObjectsPoseOnceAndTheMoverCarriesIt) {
+TEST_F(DynamicTest, AHitBehaviourRecordsThePoseOfItsObjectAsItMoves) {
     struct Case {
         const char* subtype;
         bool moves;
@@ -249,15 +249,17 @@ TEST_F(DynamicTest, AHitBehaviourTakesItsObjectsPoseOnceAndTheMoverCarriesIt) {
         ASSERT_EQ(object->behaviourDynamicMoving.Get() != nullptr, c.moves) << c.subtype;
         const engine::Vector3 start = object->transform()->position();
         SimulateSteps(0, 30);
-        const auto& records = hits->recordInformation;
-        for (int i : {0, 1, 15, 30}) EXPECT_EQ(records[static_cast<size_t>(i)].recordedPosition, start) << i;
-        Replay(30);
-        const engine::Vector3 end =
-            c.moves ? object->behaviourDynamicMoving->recordInformationDynamicMoving[30].recordedPosition : start;
+        auto poseAt = [&](int i) {
+            return c.moves ? object->behaviourDynamicMoving->recordInformationDynamicMoving[static_cast<size_t>(i)].recordedPosition
+                           : start;
+        };
+        for (int i : {0, 1, 15, 30})
+            EXPECT_EQ(hits->recordInformation[static_cast<size_t>(i)].recordedPosition, poseAt(i)) << c.subtype << " " << i;
         if (c.moves) {
-            EXPECT_NE(end, start) << "it moved";
+            EXPECT_NE(poseAt(30), start) << "it moved";
         }
-        EXPECT_EQ(object->transform()->position(), end) << c.subtype;
+        Replay(30);
+        EXPECT_EQ(object->transform()->position(), poseAt(30)) << c.subtype;
         engine::DestroyImmediate(object->gameObject());
     }
 }
