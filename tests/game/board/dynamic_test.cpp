@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,12 +250,18 @@ TEST_F(DynamicTest, AHitBehaviourRecordsThePoseOfItsObjectAsItMoves) {
         ASSERT_EQ(object->behaviourDynamicMoving.Get() != nullptr, c.moves) << c.subtype;
         const engine::Vector3 start = object->transform()->position();
         SimulateSteps(0, 30);
+        // The object's pose after step i's move (before any step: its start).
         auto poseAt = [&](int i) {
-            return c.moves ? object->behaviourDynamicMoving->recordInformationDynamicMoving[static_cast<size_t>(i)].recordedPosition
-                           : start;
+            return c.moves && i >= 0
+                       ? object->behaviourDynamicMoving->recordInformationDynamicMoving[static_cast<size_t>(i)].recordedPosition
+                       : start;
         };
+        // Registered before the mover, the hit behaviour records the pose its step starts from.
+        const auto& order = board->DynamicBehaviours();
+        const auto at = [&](const BoardObjectBehaviourDynamic* b) { return std::find(order.begin(), order.end(), b) - order.begin(); };
+        const int lag = c.moves && at(hits) < at(object->behaviourDynamicMoving.Get()) ? 1 : 0;
         for (int i : {0, 1, 15, 30})
-            EXPECT_EQ(hits->recordInformation[static_cast<size_t>(i)].recordedPosition, poseAt(i)) << c.subtype << " " << i;
+            EXPECT_EQ(hits->recordInformation[static_cast<size_t>(i)].recordedPosition, poseAt(i - lag)) << c.subtype << " " << i;
         if (c.moves) {
             EXPECT_NE(poseAt(30), start) << "it moved";
         }
