@@ -39,15 +39,6 @@ constexpr float kMaxAngularVelocity = 50;
 // both worlds see the same contact values and follow the same trajectories.
 const float kFriction = std::sqrt(0.3f), kBounce = std::sqrt(0.1f);
 
-std::atomic<size_t> g_bulletAllocations{0};
-void* CountingAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountingFree(void* p) {
-    std::free(p);
-}
-
 struct Box {
     Vector3 position;
     Vector3 size;
@@ -295,7 +286,7 @@ void PrintRatio(const char* label, int rounds) {
 // --rounds=N sets the side-by-side rounds (0 skips them); --count=engine or --count=raw has
 // callgrind count the nested board's rounds of that side.
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    btAlignedAllocSetCustom(CountingBulletAlloc, CountingBulletFree);
     const int rounds = bench::TakeRounds(argc, argv, 200);
     bench::TakeCountedSide(argc, argv);
     benchmark::Initialize(&argc, argv);

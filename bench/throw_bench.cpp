@@ -65,15 +65,6 @@ constexpr float kPushSpeed = 5.0f;
 constexpr float kPushLift = 2.5f;
 constexpr float kPushRadius = 6.0f;
 
-std::atomic<size_t> g_bulletAllocations{0};
-void* CountingAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountingFree(void* p) {
-    std::free(p);
-}
-
 // Both allocators' counts at one moment.
 struct Allocations {
     size_t news = 0, bullets = 0;
@@ -610,7 +601,7 @@ void PrintRatio(const char* label, bool awake, int rounds) {
 // --rounds=N sets the side-by-side rounds (0 skips them); --case=settle or --case=awake picks one;
 // --count=engine or --count=raw has callgrind count that side's timed throws.
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    btAlignedAllocSetCustom(CountingBulletAlloc, CountingBulletFree);
     const int rounds = bench::TakeRounds(argc, argv, 40);
     const std::string which = bench::TakeOption(argc, argv, "case");
     bench::TakeCountedSide(argc, argv);
