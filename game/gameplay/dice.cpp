@@ -218,8 +218,9 @@ bool Dice::ShowWantedValue(int simulated, int wanted) {
     const engine::GameObject* from = diceFaces_[static_cast<size_t>(wanted - 1)].Get();
     const engine::GameObject* to = diceFaces_[static_cast<size_t>(simulated - 1)].Get();
     if (!from || !to) return false;
-    holder->transform()->localRotation =
+    holder->transform()->SetLocalRotation(
         engine::Quaternion::Identity() *
-        engine::Quaternion::FromToRotation(from->transform()->localPosition, to->transform()->localPosition);
+        engine::Quaternion::FromToRotation(from->transform()->localPosition(),
+                                           to->transform()->localPosition()));
     return true;
 }

@@ -61,7 +61,7 @@ void GameplayManager::SetDicePhysicsSettings(Dice* dice) {
         material->staticFriction = settings.diceStaticFriction;
         material->bounciness = settings.diceBounciness;
     }
-    dice->transform()->localScale = settings.startScale;
+    dice->transform()->SetLocalScale(settings.startScale);
 }
 
 void GameplayManager::ResetDices() {

@@ -61,9 +61,9 @@ void VarnelBoardWidget::OnTextureSet(engine::SpriteRenderer* renderer) {
     const engine::Vector3 boxSize = placeholder->sprite->bounds().Size();
     // A picture without area cannot be fitted; it keeps its scale.
     if (pictureSize.x <= 0 || pictureSize.y <= 0) return;
-    const engine::Vector3 boxScale = placeholder->transform()->localScale;
+    const engine::Vector3 boxScale = placeholder->transform()->localScale();
     const float s = std::min(boxSize.x * boxScale.x / pictureSize.x, boxSize.y * boxScale.y / pictureSize.y);
-    picture->transform()->localScale = {s, s, s};
+    picture->transform()->SetLocalScale({s, s, s});
 }
 
 void VarnelBoardWidget::UpdateMultiplierColors() {

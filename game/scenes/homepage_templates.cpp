@@ -104,7 +104,7 @@ engine::ObjectTemplate GridCellTemplate() {
     return {"GridCell", [](GameObject& root) {
                 // A square of 1 x 1 hundredths of a unit: the tester scales it to the cell.
                 auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-                sprite->transform()->localRotation = engine::Quaternion::Euler({90, 0, 0});
+                sprite->transform()->SetLocalRotation(engine::Quaternion::Euler({90, 0, 0}));
             }};
 }
 
@@ -506,8 +506,8 @@ void BuildBoardTesterScene() {
     auto* cameraObject = GameObject::Create("Main Camera", root);
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localPosition = {0, 12, -8};
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({55, 0, 0});
+    cameraObject->transform()->SetLocalPosition({0, 12, -8});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({55, 0, 0}));
 
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
