@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the ad-mediation kit. An ad "plays" by waiting a while and then reporting that it was
 // closed, or fails as scripted; loads take a while and succeed or fail as scripted. Every report
@@ -48,13 +49,13 @@ public:
     bool IsRewardedVideoAvailable() const { return initialized_ && script.rewardedVideoAvailable; }
     void ShowRewardedVideo();
 
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
     int InterstitialLoads() const { return interstitialLoads_; }
 
 private:
     void Later(double seconds, std::function<void()> report);
 
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     bool initialized_ = false;
     bool interstitialReady_ = false;
     bool interstitialLoading_ = false;

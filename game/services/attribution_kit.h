@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the install-attribution kit. Once started it reports, on a later frame, one in-app
 // request answer (status 200) and organic conversion data; nothing leaves the machine.
@@ -23,10 +24,10 @@ public:
     void StartSDK();
     void EnablePushNotificationHandling();
     bool Started() const { return started_; }
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
 private:
     Callbacks callbacks_;
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     bool started_ = false;
 };

@@ -126,6 +126,10 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class RefundRewardRequest : public GameNetworkRequest {
@@ -195,6 +199,10 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class PayPalRetryRequest : public GameNetworkRequest {
@@ -203,4 +211,8 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/retry"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order failed no more.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };

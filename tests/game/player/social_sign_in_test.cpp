@@ -422,10 +422,10 @@ TEST_F(AccountFoundFlow, SwitchingForgetsEverythingOfTheOldAccount) {
     player->GetGameData();
     auto failed = NetworkRequest::Create<GameDataRequest>();
     player->HoldForPlayer(failed);
-    ASSERT_TRUE(player->HasRequestsAwaitingPlayer());
+    ASSERT_TRUE(network->Recovery().AwaitsPlayer());
 
     player->UpdateUserId(ReplyRecord(102));
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer()) << "nothing of the old account is sent again";
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer()) << "nothing of the old account is sent again";
     EXPECT_FALSE(player->userAppStatus) << "nor read under the new one";
     EXPECT_FALSE(player->playerCredentials.playerGUID.empty());
     EXPECT_NE(player->playerCredentials.playerGUID, oldGuid);
