@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "engine/core/app.h"
 #include "engine/core/localization.h"
 #include "engine/core/settings.h"
+#include "engine/frontend/terminal_frontend.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
 #include "game/player/player_manager.h"
@@ -84,24 +86,37 @@ protected:
     }
     int Seen(const std::string& path) {
         int seen = 0;
-        for (auto& r : Admin("/__requests")["requests"]) seen += r.value("path", "") == path;
+        const json log = Admin("/__requests");
+        for (auto& r : log["requests"]) seen += r.value("path", "") == path;
         return seen;
     }
 
     testsupport::BackendProcess backend;
     testsupport::TempDir dir{"varnels-paid-once"};
     engine::App app;
+    engine::TerminalFrontend frontend{app, [this](double s) {
+                                          for (int i = 0; i < static_cast<int>(std::ceil(s * 60)); ++i) {
+                                              app.RunFrame(1.0 / 60.0);
+                                              std::this_thread::sleep_for(1ms);
+                                          }
+                                      }};
 };
 
 TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
     const auto& c = GetParam();
+    // The player takes the guest sign-in on the landing screen.
+    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("Play as guest") != std::string::npos; }))
+        << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
     auto* player = PlayerManager::Instance();
     ASSERT_NE(player, nullptr);
-    player->Login("");
-    // Signed in, the start-up chain through, the first world's dice game asked for and answered.
-    ASSERT_TRUE(RunUntil([&] {
-        return player->diceGameStartData && !player->diceGameStartData->gameId.empty();
-    })) << "the start-up did not reach the first world";
+    // Signed in and through the start-up chain into the first world; its session-start offer declined.
+    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("No thanks") != std::string::npos; }))
+        << "the start-up did not reach the first world:\n"
+        << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("tap No thanks").ok) << frontend.Screen();
+    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("== GameplayScreen ==") == 0; }))
+        << frontend.Screen();
     const std::string uid = player->GetPlayerId();
     const int before = Admin("/__players/" + uid)["balance"].value("rolls", -1);
     ASSERT_EQ(player->playerData.balance.rolls, before);

@@ -171,7 +171,8 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     auto log = admin.Get("/__requests");
     ASSERT_TRUE(log && log->status == 200);
     std::map<std::string, int> seen;
-    for (const auto& r : json::parse(log->body)["requests"]) {
+    const json requests = json::parse(log->body)["requests"];
+    for (const auto& r : requests) {
         std::string call = r["method"].get<std::string>() + " " + r["path"].get<std::string>();
         if (call == "GET /") continue;
         EXPECT_EQ(++seen[call], 1) << "sent twice: " << call;

@@ -13,8 +13,8 @@ namespace {
 
 struct KitCase {
     const char* name;
-    // Makes call number i; returns how many calls the kit holds and whether the newest is call i.
-    std::function<std::pair<size_t, bool>(int i)> call;
+    // Makes that many calls of a fresh kit; how many it holds and whether the newest is the last made.
+    std::function<std::pair<size_t, bool>(int calls)> run;
 };
 
 void PrintTo(const KitCase& c, std::ostream* os) {
@@ -25,41 +25,39 @@ class KitCalls : public servicestest::ServicesFixture, public ::testing::WithPar
 
 TEST_P(KitCalls, KeepABoundedTailOfTheNewest) {
     const int made = static_cast<int>(CallTail<std::string>::kLimit) * 4;
-    std::pair<size_t, bool> held;
-    for (int i = 0; i < made; ++i) held = GetParam().call(i);
-    EXPECT_EQ(held.first, CallTail<std::string>::kLimit);
-    EXPECT_TRUE(held.second) << "the newest call is kept";
+    auto [held, newestKept] = GetParam().run(made);
+    EXPECT_EQ(held, CallTail<std::string>::kLimit);
+    EXPECT_TRUE(newestKept);
 }
 
-auto engagement = std::make_shared<EngagementKit>();
-auto analytics = [] {
-    auto kit = std::make_shared<ProductAnalyticsKit>();
-    kit->Initialize("key");
-    return kit;
-}();
-auto haptics = std::make_shared<HapticsKit>();
+std::string Name(int i) {
+    return "e" + std::to_string(i);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     , KitCalls,
-    ::testing::Values(KitCase{"engagement",
-                              [](int i) {
-                                  engagement->LogCustomEvent("e" + std::to_string(i), std::nullopt);
-                                  return std::pair{
-                                      engagement->Calls().size(),
-                                      engagement->Calls().back().name == "e" + std::to_string(i)};
-                              }},
-                      KitCase{"productAnalytics",
-                              [](int i) {
-                                  analytics->Track("p-1", "e" + std::to_string(i), std::nullopt, {});
-                                  return std::pair{
-                                      analytics->Calls().size(),
-                                      analytics->Calls().back().event == "e" + std::to_string(i)};
-                              }},
-                      KitCase{"haptics",
-                              [](int i) {
-                                  haptics->PlayTransient(float(i % 10) / 10, 1);
-                                  return std::pair{haptics->Calls().size(), !haptics->Calls().back().empty()};
-                              }}),
+    ::testing::Values(
+        KitCase{"engagement",
+                [](int calls) {
+                    auto kit = std::make_shared<EngagementKit>();
+                    for (int i = 0; i < calls; ++i) kit->LogCustomEvent(Name(i), std::nullopt);
+                    return std::pair{kit->Calls().size(), kit->Calls().back().name == Name(calls - 1)};
+                }},
+        KitCase{"productAnalytics",
+                [](int calls) {
+                    ProductAnalyticsKit kit;
+                    kit.Initialize("key");
+                    for (int i = 0; i < calls; ++i) kit.Track("p-1", Name(i), std::nullopt, {});
+                    return std::pair{kit.Calls().size(), kit.Calls().back().event == Name(calls - 1)};
+                }},
+        KitCase{"haptics",
+                [](int calls) {
+                    HapticsKit kit;
+                    for (int i = 0; i < calls; ++i) kit.PlayPreset(HapticTypes::Success);
+                    kit.PlayTransient(0.5f, 1);
+                    return std::pair{kit.Calls().size(),
+                                     kit.Calls().back().find("transient") != std::string::npos};
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
