@@ -128,9 +128,10 @@ TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
         return ShownError() && ShownError()->activeType == ErrorType::InternetConnection;
     })) << "the lost answer shows the connection error";
     ShownError()->OnActionButton();
-    ASSERT_TRUE(RunUntil([&] { return !ShownError() && Seen("/v1/balance/public/" + uid) > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return !ShownError(); }));
     // Long enough for a second claim to go out, were one to.
     RunUntil([] { return false; }, 2s);
+    EXPECT_GE(Seen("/v1/balance/public/" + uid), 1) << "the balance is read before anything is sent again";
 
     const int after = Admin("/__players/" + uid)["balance"].value("rolls", -1);
     EXPECT_EQ(after, before + 10) << "paid once";
