@@ -20,6 +20,7 @@ App::App() : previous_(g_current) { g_current = this; }
 App::~App() {
     // Tear down in reverse creation order; handlers still see a current app while this runs.
     hasPendingScene_ = false;
+    tearingDown_ = true;
     while (!roots_.empty()) DestroyImmediate(roots_.back().get());
     coroutines_.StopAll(nullptr);
     components_.clear();
@@ -35,19 +36,30 @@ App* App::Current() { return g_current; }
 void App::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
 bool App::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 
-void App::LoadScene(const std::string& name) {
-    pendingScene_ = name;
-    hasPendingScene_ = true;
+bool App::RefuseUnknownScene(const std::string& name) {
+    if (HasScene(name)) return false;
+    Log::Error("Scene not registered: " + name);
+    sceneLoadFailed.Raise(name);
+    return true;
 }
 
-void App::LoadSceneNow(const std::string& name) { DoSceneLoad(name); }
+bool App::LoadScene(const std::string& name) {
+    // Refused now, while the caller can still go on where it is; an earlier pending load stays.
+    if (RefuseUnknownScene(name)) return false;
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+    return true;
+}
+
+bool App::LoadSceneNow(const std::string& name) {
+    if (RefuseUnknownScene(name)) return false;
+    DoSceneLoad(name);
+    return true;
+}
 
 void App::DoSceneLoad(const std::string& name) {
     auto it = scenes_.find(name);
-    if (it == scenes_.end()) {
-        Log::Error("Scene not registered: " + name);
-        return;
-    }
+    if (it == scenes_.end()) return;
     std::vector<GameObject*> leaving;
     for (auto& r : roots_)
         if (!r->persistent_) leaving.push_back(r.get());
@@ -377,8 +389,13 @@ void DestroyImmediate(Object* object) {
 void DontDestroyOnLoad(GameObject* object) {
     if (App* app = App::Current()) app->DontDestroyOnLoad(object);
 }
-void SceneManager::LoadScene(const std::string& name) {
-    if (App* app = App::Current()) app->LoadScene(name);
+bool SceneManager::LoadScene(const std::string& name) {
+    App* app = App::Current();
+    return app && app->LoadScene(name);
+}
+bool SceneManager::HasScene(const std::string& name) {
+    App* app = App::Current();
+    return app && app->HasScene(name);
 }
 const std::string& SceneManager::ActiveSceneName() {
     static const std::string none;

@@ -31,12 +31,15 @@ public:
     // --- scenes
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
-    // Deferred to the end of the frame.
-    void LoadScene(const std::string& name);
-    // Loads at once (the first scene of a run, before any frame).
-    void LoadSceneNow(const std::string& name);
+    // Deferred to the end of the frame. A name no scene is registered under is refused at once:
+    // false, logged, sceneLoadFailed raised, and the current scene stays.
+    bool LoadScene(const std::string& name);
+    // Loads at once (the first scene of a run, before any frame); refused like LoadScene.
+    bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
     Event<const std::string&> sceneLoaded;
+    // Raised with the refused name; whoever queued work for the load hears it did not happen.
+    Event<const std::string&> sceneLoadFailed;
 
     // --- templates
     void RegisterTemplate(const std::string& address, ObjectTemplate t);
@@ -51,6 +54,8 @@ public:
     void RunRealTime(double maxSeconds, double targetFps = 60.0, bool sleep = true);
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
+    // True while the app destroys everything on its way out (no scene load ends objects then).
+    bool TearingDown() const { return tearingDown_; }
 
     // Work a subsystem hooks into a phase of every frame (transport polls, physics, tweens).
     void AddSystem(Phase phase, std::function<void(float dt, float unscaledDt)> system);
@@ -109,6 +114,7 @@ private:
     void RunSystems(Phase phase, float dt, float unscaledDt);
     void ProcessDestroyQueue();
     void DoSceneLoad(const std::string& name);
+    bool RefuseUnknownScene(const std::string& name);
     void DestroyTree(GameObject* go);
     void Detach(GameObject* go);
     void CollectGarbage();
@@ -135,6 +141,7 @@ private:
     int buildDepth_ = 0;
     int lastFixedSteps_ = 0;
     bool quit_ = false;
+    bool tearingDown_ = false;
     bool componentsDirty_ = false;
     App* previous_ = nullptr;
 };
@@ -147,7 +154,9 @@ void DontDestroyOnLoad(GameObject* object);
 
 class SceneManager {
 public:
-    static void LoadScene(const std::string& name);
+    // False when the scene cannot be loaded (see App::LoadScene).
+    static bool LoadScene(const std::string& name);
+    static bool HasScene(const std::string& name);
     static const std::string& ActiveSceneName();
 };
 

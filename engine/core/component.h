@@ -30,6 +30,8 @@ public:
     void StopCoroutine(uint64_t id);
     void StopAllCoroutines();
 
+    // Defined in game_object.h, which this header includes at its end: every user of this header
+    // sees the definition, so no configuration depends on another unit emitting it.
     template <class T>
     T* GetComponent() const;
 
@@ -57,3 +59,6 @@ private:
 };
 
 }  // namespace engine
+
+// The definition of Component::GetComponent needs the complete GameObject.
+#include "engine/core/game_object.h"  // IWYU pragma: export

@@ -50,6 +50,12 @@ public:
 
     void Delete(const std::string& fileName);
 
+    // The file's text, or none: missing, or unreadable (then set aside as Load does).
+    std::optional<std::string> LoadText(const std::string& fileName) { return ReadText(fileName); }
+    // Moves a file whose content a reader had to drop out of the way, bytes intact, as an
+    // unreadable one is; false when it could not be moved (saves to that name are then refused).
+    bool SetAside(const std::string& fileName, std::string_view why) { return SetAsideUnreadable(fileName, why); }
+
     // Where the file of that name lives; none for a refused name or without a data directory.
     std::optional<std::filesystem::path> PathOf(const std::string& fileName) const;
     static bool IsProtected(std::string_view fileName);

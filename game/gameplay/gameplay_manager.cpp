@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/app.h"
 #include "engine/core/time.h"
 #include "game/board/board.h"
 #include "game/core/debug_logs.h"
@@ -17,6 +18,7 @@
 #include "game/services/plugins_manager.h"
 #include "game/store/iap_manager.h"
 #include "game/ui/error_popup.h"
+#include "game/ui/scene_loader_with_transition.h"
 #include "game/ui/ui_manager.h"
 #include "game/worlds/worlds_manager.h"
 
@@ -91,14 +93,25 @@ bool GameplayManager::IsJackpotTimerInvalidOrExpired() const {
     return !IsJackpotTimerValid(endTime) || endTime < ServerTime::Current();
 }
 
+namespace {
+// A hand-off to a scene the app cannot load would strand the player: it is skipped, and the
+// session goes on as if it were not due.
+bool HandOffPossible(const SceneLoaderWithTransition* loader) {
+    if (!loader || loader->CanLoadScene()) return true;
+    DebugLogs::LogWarning(std::string("[gameplay] hand-off to ") + std::string(GlobalEnums::SceneName(loader->scene)) +
+                          " skipped: the scene cannot be loaded");
+    return false;
+}
+}  // namespace
+
 bool GameplayManager::CheckTriggerCashoutMinigame() const {
     auto* player = PlayerManager::Instance();
-    return player && player->GetPlayerCurrencyCashAmountPercent(-1) >= 1.0f;
+    return player && player->GetPlayerCurrencyCashAmountPercent(-1) >= 1.0f && HandOffPossible(cashoutSceneLoader.Get());
 }
 
 bool GameplayManager::CheckTriggerAttackMinigame() const {
     auto* player = PlayerManager::Instance();
-    return player && player->atmAttackMinigameSessionUpdateData.has_value();
+    return player && player->atmAttackMinigameSessionUpdateData.has_value() && HandOffPossible(attackSceneLoader.Get());
 }
 
 void GameplayManager::OnMCHCompletedClose() {
@@ -128,6 +141,19 @@ void GameplayManager::OnDisable() {
     Unsubscribe();
     DropInterstitialHandlers();
     remoteConfigInterstitialDuringGame.reset();
+}
+
+void GameplayManager::OnDestroy() {
+    // A visit that ends with a throw thrown but not reported yet (its replay, or the break after
+    // it) still reports it, with what broke so far: the roll is paid and its result kept, never
+    // thrown again for free on the next visit.
+    if (state_ != S::Rolling && state_ != S::WatchIAAd && state_ != S::WatchAnAd) return;
+    // Nothing can be sent while the app itself shuts down.
+    if (auto* app = engine::App::Current(); !app || app->TearingDown()) return;
+    auto* player = PlayerManager::Instance();
+    if (!player || !worldData_) return;
+    DebugLogs::LogWarning("[gameplay] the world was left with a throw in flight: it is reported");
+    player->DiceGameEnd(worldData_->worldId, GetDestroyedBreakablesCount(), GetHitUnbreakablesCount());
 }
 
 void GameplayManager::Update() {
@@ -973,6 +999,9 @@ void GameplayManager::OnClosePopup(UIPopupId popupId, bool forced) {
         }
         case PopupId::KeepPlayingIapPopup:
             if (!forced) OnKeepPlayingIapClosed();
+            break;
+        case PopupId::PurchaseSuccessfulPopup:
+            if (InOutOfRolls(state_)) OnOutOfRollsPurchaseClosed();
             break;
         case PopupId::OutOfRollsIapPopup:
             if (!forced) OnOutOfRollsIapClosed();

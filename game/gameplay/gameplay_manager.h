@@ -305,6 +305,7 @@ protected:
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     // Entry actions, one per state that has one.
@@ -352,6 +353,7 @@ private:
     void OnUpdateFlexibleAnswer();
     void OnKeepPlayingIapClosed();
     void OnOutOfRollsIapClosed();
+    void OnOutOfRollsPurchaseClosed();
     void OnOnboardingStepDone(GlobalEnums::OnboardingEventType eventType);
     void OnOnboardingHintDone(GlobalEnums::OnboardingEventType eventType);
     void ReadInterstitialSettings();

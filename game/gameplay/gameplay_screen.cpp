@@ -191,6 +191,7 @@ void GameplayScreen::ShowWidgets() {
     const bool open = FeatureButtonsOpen();
     if (hudObject)
         if (auto* exit = hudObject->exitButton.Get()) exit->gameObject()->SetActive(open);
+    if (auto* home = homeButton.Get()) home->gameObject()->SetActive(open);
     if (auto* jackpot = jackpotButton.Get()) jackpot->gameObject()->SetActive(open);
     SetActive(iapStoreButtonHolder.Get(), open);
     auto* player = PlayerManager::Instance();
@@ -222,6 +223,7 @@ void GameplayScreen::EnableWidgets() {
                     SetInteractable(counter->button.Get(), enableWidgets);
         SetInteractable(hudObject->exitButton.Get(), enableWidgets);
     }
+    SetInteractable(homeButton.Get(), enableWidgets);
     if (auto* jackpot = jackpotButton.Get()) SetInteractable(jackpot->button.Get(), enableWidgets);
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
     SetInteractable(mrZindleButton.Get(), enableWidgets);
@@ -472,6 +474,8 @@ void GameplayScreen::OnClaimAdWatchRollsComplete() {
     const int amount = player ? PlayerManager::GetRewardAmount(player->claimAdWatchRollsReward, CurrencyType::ROLLS) : 0;
     if (auto* ui = UIManager::Instance()) {
         engine::Vector3 from = mrZindleButton ? mrZindleButton->transform()->position() : transform()->position();
+        // The balance already holds the claimed rolls: the flight counts up to it.
+        if (auto* bar = ui->GetCurrentCurrenciesHud()) bar->ShowAmountBeforeReward(CurrencyType::ROLLS, amount);
         ui->ShowCollectAnim(GlobalEnums::CollectAnimRewardType::Rolls, amount, from, {}, nullptr, 0);
     }
     SetupMrZindle();

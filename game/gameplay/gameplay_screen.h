@@ -53,6 +53,9 @@ public:
     engine::Ref<engine::Button> starterPackFloatingButton;
     int cashoutRewardCollectAnimMaxCount = 20;
     engine::Ref<engine::GameObject> attackItemHolder;
+    // A second way out of the world laid over the screen (the world widgets' Home): shown, hidden,
+    // enabled and disabled as the HUD's exit, so it cannot leave while a throw is under way.
+    engine::Ref<engine::Button> homeButton;
     engine::Ref<engine::Canvas> attackItemCanvasOverrideSorting;
     engine::Ref<CrownTournamentButton> crownTournamentButton;
     engine::ObjectTemplate crownFloatingObjectsEffectTemplate;

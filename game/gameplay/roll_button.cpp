@@ -4,7 +4,7 @@
 
 #include "engine/render/texture.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/gameplay/roll_multiplier_widget.h"
 #include "game/player/player_manager.h"
 
@@ -183,5 +183,5 @@ void RollButton::ShowOnboardingMultiplierAnim(bool show) {
 void RollButton::OnUpdateMultiplierConfirmationText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (!multiplierConfirmationText || !player || translation.empty()) return;
-    ReplacePlaceholder(translation, "{MP}", std::to_string(player->GetCurrentRollMultiplierValue()));
+    TextPlaceholders::Fill(translation, "{MP}", std::to_string(player->GetCurrentRollMultiplierValue()));
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 
 void TintMultiplierImages(const std::vector<engine::Ref<engine::Image>>& images, engine::Color dark,
@@ -41,7 +41,7 @@ void RollMultiplierWidget::UpdateMultiplierText() {
 
 void RollMultiplierWidget::OnUpdateMultiplierText(std::string& translation) {
     if (translation.empty()) return;
-    ReplacePlaceholder(translation, "{MP}", std::to_string(GetMultiplierValue()));
+    TextPlaceholders::Fill(translation, "{MP}", std::to_string(GetMultiplierValue()));
 }
 
 void RollMultiplierWidget::UpdateMultiplierColors() {

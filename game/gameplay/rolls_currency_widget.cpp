@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/server_time.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/gameplay/roll_button.h"
 #include "game/gameplay/roll_multiplier_widget.h"
 #include "game/player/player_manager.h"
@@ -87,22 +87,22 @@ engine::Coroutine RollsCurrencyWidget::EndCollectEffectTask() {
 void RollsCurrencyWidget::OnUpdateFreeRollMeterText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (!player || translation.empty()) return;
-    ReplacePlaceholder(translation, "{RL1}", std::to_string(player->GetRollBalanceFree(currencyAmount)));
-    ReplacePlaceholder(translation, "{RL2}", std::to_string(player->freeRollsMaximumThreshold));
+    TextPlaceholders::Fill(translation, "{RL1}", std::to_string(player->GetRollBalanceFree(currencyAmount)));
+    TextPlaceholders::Fill(translation, "{RL2}", std::to_string(player->freeRollsMaximumThreshold));
 }
 
 void RollsCurrencyWidget::OnUpdateBalanceLessText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (!player || translation.empty()) return;
-    ReplacePlaceholder(translation, "{RL}", std::to_string(player->freeRollsAmount));
+    TextPlaceholders::Fill(translation, "{RL}", std::to_string(player->freeRollsAmount));
     const int64_t wait = std::max<int64_t>(0, player->playerData.balance.refillTime - ServerTime::Current());
-    ReplacePlaceholder(translation, "{RL_TIME}", ServerTime::GetTimeAsString(wait));
+    TextPlaceholders::Fill(translation, "{RL_TIME}", ServerTime::GetTimeAsString(wait));
 }
 
 void RollsCurrencyWidget::OnUpdateBalanceMoreText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (!player || translation.empty()) return;
-    ReplacePlaceholder(translation, "{RL}", std::to_string(player->GetRollBalanceFreeOverflow(currencyAmount)));
+    TextPlaceholders::Fill(translation, "{RL}", std::to_string(player->GetRollBalanceFreeOverflow(currencyAmount)));
 }
 
 void RollsCurrencyWidget::Update() {

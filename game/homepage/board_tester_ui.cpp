@@ -142,7 +142,9 @@ void BoardTesterUI::OnChangeSuperCrownLocationBtn() {
 }
 
 void BoardTesterUI::OnExitBtn() {
-    if (auto* ui = UIManager::Instance()) ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::MainMenu);
+    // The tester runs without a sign-in: the way back to the game is the landing screen, which
+    // signs the player in, never a homepage with nobody behind it.
+    if (auto* ui = UIManager::Instance()) ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::Landing);
     engine::SceneManager::LoadScene(std::string(GlobalEnums::SceneName(GlobalEnums::Scenes::GameMenu)));
 }
 

@@ -5,7 +5,7 @@
 #include "game/board/board_object.h"
 #include "game/core/global_enums.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/homepage/placeholder_text.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 
@@ -101,6 +101,6 @@ void BreakablesCountWidget::UpdateBreakablesText(std::string& translation) {
     if (translation.empty()) return;
     auto* player = PlayerManager::Instance();
     int32_t max = player ? player->GetWorldBreakablesMaxCount(player->enteredWorldId) : 0;
-    ReplacePlaceholder(translation, "{BR}", std::to_string(breakablesCount));
-    ReplacePlaceholder(translation, "{BR_MAX}", std::to_string(max));
+    TextPlaceholders::Fill(translation, "{BR}", std::to_string(breakablesCount));
+    TextPlaceholders::Fill(translation, "{BR_MAX}", std::to_string(max));
 }

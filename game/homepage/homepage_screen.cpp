@@ -4,12 +4,14 @@
 #include "game/core/global_enums.h"
 #include "game/core/property_table.h"
 #include "game/homepage/world_breakables_status_widget.h"
+#include "game/jackpot/jackpot_widget.h"
 #include "game/homepage/world_progress_widget.h"
 #include "game/homepage/worlds_selector.h"
 #include "game/player/player_manager.h"
 #include "game/services/iron_source_plugin.h"
 #include "game/services/plugins_manager.h"
 #include "game/services/remote_config.h"
+#include "game/ui/hud/currencies_hud.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/vertical_group_layout_base.h"
 
@@ -59,6 +61,7 @@ void HomepageScreen::OnDisable() {
 }
 
 void HomepageScreen::UpdateWorldWidgets(const std::string& worldId) {
+    if (auto* jackpot = jackpotWidget.Get()) jackpot->SetData(worldId);
     if (auto* breakables = worldBreakablesStatusWidget.Get()) breakables->SetData(worldId);
     if (auto* group = centerBoardElementsGroup.Get()) group->DoLayout();
 }
@@ -148,9 +151,13 @@ void HomepageScreen::OnClaimAdWatchRollsComplete() {
     int amount = player ? PlayerManager::GetRewardAmount(player->claimAdWatchRollsReward,
                                                          GlobalEnums::CurrencyType::ROLLS)
                         : 0;
-    if (auto* ui = UIManager::Instance())
+    if (auto* ui = UIManager::Instance()) {
+        // The balance already holds the claimed rolls: the flight counts up to it.
+        if (auto* bar = ui->GetCurrentCurrenciesHud())
+            bar->ShowAmountBeforeReward(GlobalEnums::CurrencyType::ROLLS, amount);
         ui->ShowCollectAnim(GlobalEnums::CollectAnimRewardType::Rolls, amount,
                             holder->transform()->position(), {}, nullptr, 0);
+    }
     if (auto* plugin = ironSourcePlugin) {
         plugin->HomepageTimesAdShown += 1;
         if (plugin->HomepageTimesAdShown >= remoteConfigShowRewardedVideoHomepage.frequency)

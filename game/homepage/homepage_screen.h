@@ -7,13 +7,15 @@
 #include "game/ui/ui_screen.h"
 
 class IronSourcePlugin;
+class JackpotWidget;
 class VerticalGroupLayoutBase;
 class WorldsSelector;
 class WorldProgressWidget;
 class WorldBreakablesStatusWidget;
 
 // The game menu's main screen: play (always the first world), shop, rewards, the watch-an-ad button,
-// the roll-offer floating buttons, the first world's breakables status and the cash-tourney entry.
+// the roll-offer floating buttons, the first world's jackpot and breakables status and the
+// cash-tourney entry.
 // Every show repeats the whole set-up, so a return to the homepage refreshes it.
 class HomepageScreen : public UIScreen {
 public:
@@ -24,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> varnelsCashButton;
     engine::Ref<VerticalGroupLayoutBase> centerBoardElementsGroup;
     engine::Ref<WorldsSelector> worldsSelector;
+    engine::Ref<JackpotWidget> jackpotWidget;  // the jackpot of the world shown
     engine::Ref<engine::GameObject> tourneyButton;
     engine::Ref<WorldProgressWidget> worldProgressWidget;
     engine::Ref<WorldBreakablesStatusWidget> worldBreakablesStatusWidget;

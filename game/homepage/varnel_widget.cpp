@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/texture_cache_manager.h"
-#include "game/homepage/placeholder_text.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 
 std::string VarnelWidget::CashToString(int64_t amount) {
@@ -65,7 +65,8 @@ void VarnelWidget::UpdatePlayerNameText() {
     auto* text = playerNameText.Get();
     if (!player || !player->varnelData || !text) return;
     const auto& name = player->varnelData->name;
-    if (name && !name->empty()) text->SetText(*name);
+    // The server's text, shown in rich text.
+    if (name && !name->empty()) text->SetText(TextPlaceholders::EscapeRichText(*name));
 }
 
 void VarnelWidget::UpdatePlayerCashText() {
@@ -101,7 +102,7 @@ void VarnelWidget::UpdateMultiplierText() {
 
 void VarnelWidget::OnUpdateMultiplierText(std::string& translation) {
     if (translation.empty()) return;
-    ReplacePlaceholder(translation, "{MP}", std::to_string(GetMultiplierValue()));
+    TextPlaceholders::Fill(translation, "{MP}", std::to_string(GetMultiplierValue()));
 }
 
 void VarnelWidget::UpdateMultiplierColors() {

@@ -4,7 +4,7 @@
 
 #include "game/core/global_enums.h"
 #include "game/core/server_time.h"
-#include "game/homepage/placeholder_text.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 
 namespace {
@@ -61,7 +61,7 @@ void WorldBreakablesStatusWidget::UpdateBreakablesText() {
 
 void WorldBreakablesStatusWidget::OnUpdateBreakablesLeftText(std::string& translation) {
     if (translation.empty() || !breakablesLeftText) return;
-    ReplacePlaceholder(translation, "{boxes_nr}", std::to_string(breakablesLeftCount));
+    TextPlaceholders::Fill(translation, "{boxes_nr}", std::to_string(breakablesLeftCount));
 }
 
 void WorldBreakablesStatusWidget::OnUpdateBreakablesResetText(std::string& translation) {
@@ -69,7 +69,7 @@ void WorldBreakablesStatusWidget::OnUpdateBreakablesResetText(std::string& trans
     int64_t secondsLeft = 0;
     if (!worldId.empty() && PlayerManager::Instance())
         secondsLeft = std::max<int64_t>(0, breakablesResetTime - ServerTime::Current());
-    ReplacePlaceholder(translation, "{RT}", ServerTime::GetTimeAsString(secondsLeft));
+    TextPlaceholders::Fill(translation, "{RT}", ServerTime::GetTimeAsString(secondsLeft));
 }
 
 void WorldBreakablesStatusWidget::Update() {

@@ -6,7 +6,7 @@
 #include "game/core/static_data_manager.h"
 #include "game/core/utils.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/homepage/placeholder_text.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -51,7 +51,7 @@ void WorldUnlockedPopup::OnEnable() {
 
 void WorldUnlockedPopup::OnUpdateJackpotValueText(std::string& translation) {
     if (translation.empty()) return;
-    ReplacePlaceholder(translation, "{TK}", std::to_string(jackpotValue));
+    TextPlaceholders::Fill(translation, "{TK}", std::to_string(jackpotValue));
 }
 
 void WorldUnlockedPopup::OnPlayNextWorldButton() {

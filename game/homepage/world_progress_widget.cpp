@@ -18,6 +18,25 @@ void WorldProgressWidget::UpdateUI() {
 
 void WorldProgressWidget::OnEnable() {
     if (auto* slider = progressSlider.Get()) slider->interactable = false;
+    if (auto* player = PlayerManager::Instance()) {
+        // The end of a throw stores the world's tokens after the balance: both are heard.
+        player->OnUpdatePlayerInventory.Add(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnDiceRollEndComplete.Add(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnCollectJackpotComplete.Add(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnGetGameDataComplete.Add(this, &WorldProgressWidget::UpdateProgressSlider);
+        subscribedPlayer_ = player;
+    }
+    UpdateProgressSlider();
+}
+
+void WorldProgressWidget::OnDisable() {
+    if (auto* player = dynamic_cast<PlayerManager*>(subscribedPlayer_.Get())) {
+        player->OnUpdatePlayerInventory.Remove(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnDiceRollEndComplete.Remove(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnCollectJackpotComplete.Remove(this, &WorldProgressWidget::UpdateProgressSlider);
+        player->OnGetGameDataComplete.Remove(this, &WorldProgressWidget::UpdateProgressSlider);
+    }
+    subscribedPlayer_.Reset();
 }
 
 void WorldProgressWidget::SetWorldImages() {

@@ -7,7 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 
-// A world's progress towards the next world, with the two worlds' status pictures.
+// A world's progress towards the next world, with the two worlds' status pictures. While shown the
+// bar follows every answer that changes the balance or the world's progress.
 class WorldProgressWidget : public engine::Component {
 public:
     engine::Ref<engine::Image> worldImage;
@@ -25,5 +26,10 @@ public:
     void UpdateProgressSlider();
 
 protected:
+    // While shown the bar follows the player's progress as the answers change it.
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Ref<engine::Component> subscribedPlayer_;
 };

@@ -4,8 +4,9 @@
 #include "game/core/utils.h"
 #include "game/gameplay/end_game_popup.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
+#include "game/ui/hud/currencies_hud.h"
 #include "game/ui/ui_manager.h"
 
 // ------------------------------------------------------------------ jackpot popup
@@ -45,7 +46,7 @@ void JackpotCollectPopup::OnEnable() {
 void JackpotCollectPopup::OnUpdateJackpotValueText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (jackpotValueTexts.empty() || !player || !player->collectJackpotRewardData || translation.empty()) return;
-    ReplacePlaceholder(translation, "{TK}",
+    TextPlaceholders::Fill(translation, "{TK}",
                        std::to_string(PlayerManager::GetRewardAmount(player->collectJackpotRewardData,
                                                                      GlobalEnums::CurrencyType::TOKENS)));
 }
@@ -63,6 +64,12 @@ void JackpotCollectPopup::StartCollectAnim() {
         ClosePopup();
         return;
     }
+    // The balance already holds the prize: the counter starts below it and the flights count up.
+    if (auto* player = PlayerManager::Instance())
+        if (auto* bar = ui->GetCurrentCurrenciesHud())
+            bar->ShowAmountBeforeReward(
+                GlobalEnums::CurrencyType::TOKENS,
+                PlayerManager::GetRewardAmount(player->collectJackpotRewardData, GlobalEnums::CurrencyType::TOKENS));
     const size_t last = tokensCollectAnimStartTransform.size() - 1;
     for (size_t i = 0; i <= last; ++i) {
         std::function<void()> done;

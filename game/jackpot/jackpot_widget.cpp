@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/server_time.h"
-#include "game/gameplay/placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/player/player_manager.h"
 #include "game/ui/text/warp_text_helper.h"
 #include "game/ui/ui_manager.h"
@@ -96,7 +96,7 @@ void JackpotWidget::OnJackpotReset() {
 
 void JackpotWidget::OnUpdateJackpotValueText(std::string& translation) {
     if (jackpotValueTexts.empty() || translation.empty()) return;
-    ReplacePlaceholder(translation, "{TK}", std::to_string(jackpotValue));
+    TextPlaceholders::Fill(translation, "{TK}", std::to_string(jackpotValue));
     // The warp bends the geometry it saw; it starts again on the next frame over the new text.
     EnableWarpedTexts(false);
     resetWarpedTexts = true;

@@ -361,6 +361,11 @@ void PlayerManager::ForgetRequestsOfAccount() {
     if (auto* recovery = RequestRecovery::Current()) recovery->ForgetAccount();
 }
 
+uint64_t PlayerManager::AccountEpoch() const {
+    auto* recovery = RequestRecovery::Current();
+    return recovery ? recovery->AccountEpoch() : 0;
+}
+
 bool PlayerManager::IsOfForgottenAccount(const RequestPtr& request) const {
     auto* recovery = RequestRecovery::Current();
     return recovery && recovery->IsOfForgottenAccount(request.get());
@@ -379,13 +384,15 @@ void PlayerManager::OnGameDataRetrieved(const RequestPtr& request) {
     auto* call = dynamic_cast<GameDataRequest*>(request.get());
     if (auto reply = call ? call->ReadResponse<GameDataRequest::ResponseHelper>() : std::nullopt) {
         playerData.worldDefinitionDTOs = reply->worldGameDataList;
+        // The tutorial check below reads the status of this answer, not the one held before it
+        // (none on the first load of a run).
+        userAppStatus = reply->userAppStatus;
         // After the tutorial the standing breakables follow the server's counts.
         if (auto* onboarding = OnboardingManager::Instance(); onboarding && onboarding->IsOnboardingDone())
             for (const auto& world : playerData.worldDefinitionDTOs)
                 if (CheckBreakablesAdjust(world.worldId)) DoBreakablesAdjust(world.worldId);
         UpdatePlayerInventoryData(reply->balance);
         membershipCardData = reply->cardPuzzle;
-        userAppStatus = reply->userAppStatus;
         freeDailyRolls = reply->freeDailyRolls;
         rollsPerRewardedVideo = reply->rollsPerRV;
         adDeliveryData = reply->adDeliveryData;

@@ -325,6 +325,9 @@ public:
 
     // Keeps a failed request until the player answers the server-error popup (recovery holds it).
     void HoldForPlayer(RequestPtr request);
+    // Changes each time the device forgets its account (kept by recovery); what was begun under an
+    // earlier value belongs to a forgotten account.
+    uint64_t AccountEpoch() const;
 
     // --- analytics
     // Hands the event to the customer-engagement and the product-analytics services.

@@ -38,6 +38,23 @@ void TrackAwardedRewards(PlayerManager& player, const std::optional<std::vector<
     }
 }
 
+// The server reports that the world's tokens opened the next world: the cached statuses say so at
+// once, as the next game data will (the world completed, the next one unlocked), so the carousel and
+// the world's rewards do not wait for another launch.
+void ApplyWorldUnlock(PlayerData& data, const std::string& worldId) {
+    auto find = [&data](const std::string& id) -> PlayerWorldProgressData* {
+        for (auto& world : data.worldDefinitionDTOs)
+            if (world.worldId == id) return &world;
+        return nullptr;
+    };
+    PlayerWorldProgressData* world = find(worldId);
+    if (!world) return;
+    world->worldStatus = GlobalEnums::WorldStatus::Completed;
+    if (PlayerWorldProgressData* next = find(world->nextWorldId);
+        next && next->worldStatus == GlobalEnums::WorldStatus::Locked)
+        next->worldStatus = GlobalEnums::WorldStatus::Unlocked;
+}
+
 }  // namespace
 
 void PlayerManager::FailEmptyAnswer(const RequestPtr& request) {
@@ -164,7 +181,10 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
         }
     }
     // Read and cleared by the roll loop: an answer without an unlock leaves an unread one set.
-    if (reply->userProgress && reply->userProgress->hasUnlockedNextWorld) newWorldUnlocked = true;
+    if (reply->userProgress && reply->userProgress->hasUnlockedNextWorld) {
+        newWorldUnlocked = true;
+        ApplyWorldUnlock(playerData, progressWorldId);
+    }
 
     // 5.
     if (reply->awardedBoardReward) {
@@ -274,9 +294,11 @@ void PlayerManager::OnCollectJackpotRetrieved(const RequestPtr& request) {
     UpdatePlayerInventoryData(reply->balance);
     collectJackpotRewardData = reply->reward;
     if (world && world->worldStatus != GlobalEnums::WorldStatus::Completed) {
-        if (reply->userProgress)
+        if (reply->userProgress) {
             world->collectedTokens = reply->userProgress->collectedTokens;
-        else
+            // The prize's tokens can open the next world as a throw's can.
+            if (reply->userProgress->hasUnlockedNextWorld) ApplyWorldUnlock(playerData, world->worldId);
+        } else
             DebugLogs::LogWarning(
                 "Jackpot collection without userProgress: collected tokens left as they were");
     }

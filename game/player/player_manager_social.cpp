@@ -11,6 +11,7 @@
 #include "game/services/plugins_manager.h"
 #include "game/ui/account_found_popup.h"
 #include "game/ui/log_in_popup.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -19,24 +20,6 @@ using PluginType = PluginsManager::PluginType;
 
 std::string Term(const char* key) {
     return engine::Localization::GetTerm(key).value_or(key);
-}
-
-// Text from outside put into rich text: a "<" can no longer open a tag.
-std::string EscapeRichText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '<')
-            escaped += "<noparse><</noparse>";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
 }
 
 // What a provider's wrapper knows of the signed-in user.
@@ -267,7 +250,7 @@ void PlayerManager::ShowAccountFoundPopup(const SocialConnectReply& reply) {
     if (reply.code == 104) {
         properties->title = Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_TITLE");
         properties->message = Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_MSG");
-        ReplaceAll(properties->message, "{Social}", EscapeRichText(socialType));
+        TextPlaceholders::Fill(properties->message, "{Social}", socialType);
         // Its only effect is closing, and a close goes on with the current account.
         properties->button2Properties = GenericButtonProperties{
             Term("TXT_ACCOUNT_FOUND_ACCOUNT_MISMATCH_SWITCH_ACCOUNT"), continueAsGuest};
@@ -281,7 +264,9 @@ void PlayerManager::ShowAccountFoundPopup(const SocialConnectReply& reply) {
         properties->popupPlayerIcon = playerLocalData.profilePicturePath;
         properties->socialType = std::string();
     }
-    properties->popupPlayerName = reply.firstName.value_or("") + " " + reply.lastName.value_or("");
+    // The server's record of the other account, shown in rich text.
+    properties->popupPlayerName =
+        TextPlaceholders::EscapeRichText(reply.firstName.value_or("") + " " + reply.lastName.value_or(""));
     properties->popupPlayerEmail = reply.email.value_or("");
     properties->rollsCount = rolls;
     properties->tokensCount = tokens;

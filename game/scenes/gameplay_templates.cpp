@@ -24,6 +24,7 @@
 #include "game/jackpot/jackpot_popups.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/hud/crowns_currency_widget.h"
@@ -194,6 +195,8 @@ std::string JackpotDoublesText(const JackpotWidget* widget) {
     return "Doubles " + std::to_string(doubles.size()) + "/6" + (doubles.empty() ? "" : ": " + Join(doubles, " "));
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- parts
 
 JackpotWidget* BuildJackpotWidget(engine::GameObject* parent, engine::Vector2 position, bool boardPanel) {
@@ -220,6 +223,8 @@ JackpotWidget* BuildJackpotWidget(engine::GameObject* parent, engine::Vector2 po
          [w = engine::Ref<JackpotWidget>(widget)] { return JackpotDoublesText(w.Get()); });
     return widget;
 }
+
+namespace {
 
 RollButton* BuildRollButton(engine::GameObject* parent) {
     auto* go = Box("RollButton", parent, {300, 300}, {0, -600});
@@ -383,10 +388,12 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 cardButton->AddComponent<engine::Button>();
                 Label(cardButton, "Text", "Card", 36);
                 screen->membershipCardButton = cardButton->AddComponent<MembershipCardButton>();
-                auto* outOfRolls = Box("OutOfRolls", &root, {600, 80}, {0, -400});
-                Label(outOfRolls, "Text", "Out of rolls", 40, kButton);
+                auto* outOfRolls = Box("OutOfRolls", &root, {400, 110}, {0, -420});
+                StoreTemplates::BuildOutOfRollsFloatingButton(outOfRolls);
                 outOfRolls->SetActive(false);
                 screen->OutOfRollsFloatingButtonHolder = outOfRolls;
+                screen->iapStoreButtonHolder = StoreTemplates::BuildStoreFloatingButton(&root, {-420, 300});
+                screen->starterPackFloatingButton = StoreTemplates::BuildStarterPackFloatingButton(&root, {400, 300});
                 auto* attack = Box("AttackItem", &root, {400, 80}, {0, 200});
                 Label(attack, "Text", "Attack!", 44, kButton);
                 attack->SetActive(false);

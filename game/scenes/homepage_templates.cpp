@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/local_data_manager.h"
+#include "game/gameplay/gameplay_screen.h"
 #include "game/homepage/board_tester.h"
 #include "game/homepage/board_tester_ui.h"
 #include "game/homepage/breakable_reward_ui.h"
@@ -40,7 +41,9 @@
 #include "game/homepage/worlds_slider.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/vertical_group_layout_base.h"
@@ -305,8 +308,9 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             screen->worldsSelector = BuildWorldsSelector(root, {0, 380});
             screen->worldProgressWidget = BuildWorldProgress(root, {0, 60});
 
-            auto* centre = Box("CenterBoardElements", &root, {1000, 460}, {0, -180});
+            auto* centre = Box("CenterBoardElements", &root, {1000, 500}, {0, -200});
             screen->centerBoardElementsGroup = centre->AddComponent<VerticalGroupLayoutBase>();
+            screen->jackpotWidget = GameplayTemplates::BuildJackpotWidget(centre, {0, 0}, false);
             screen->spacing1 = Box("Spacing1", centre, {1000, 40}, {0, 0});
             screen->worldBreakablesStatusWidget = BuildBreakablesStatus(*centre, {0, 0});
             screen->spacing2 = Box("Spacing2", centre, {1000, 40}, {0, 0});
@@ -328,8 +332,7 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
                             {0, 0}, [screen] { screen->OnMrZindleRewardButton(); });
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
-            ButtonWithLabel(screen->OutOfRollsFloatingButtonHolder.Get(), "OutOfRolls", "Out of rolls",
-                            {300, 100}, {0, 0}, [screen] { screen->OnShopButton(); });
+            StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
             ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
                             {0, 0}, [screen] { screen->OnShopButton(); });
@@ -421,8 +424,9 @@ void AddWorldWidgets(GameObject& screen) {
     auto* progress = BuildWorldProgress(screen, {0, 180});
     engine::Ref<WorldProgressWidget> progressRef = progress;
     screen.AddComponent<WorldProgressBinding>()->widget = progressRef;
-    ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800},
-                    [] { LastWorldCompletedPopup::LeaveWorld(); });
+    auto* home = ButtonWithLabel(&screen, "Home", "Home", {240, 100}, {-400, -800},
+                                 [] { LastWorldCompletedPopup::LeaveWorld(); });
+    if (auto* gameplay = screen.GetComponent<GameplayScreen>()) gameplay->homeButton = home;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/services/in_app_updates_manager.h"
 #include "game/services/plugins_manager.h"
 #include "game/store/iap_manager.h"
-#include "game/ui/text_placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/web_links.h"
 #include "game/worlds/worlds_manager.h"
@@ -155,8 +155,8 @@ void LandingScreen::HideUI() {
 
 void LandingScreen::OnUpdateLegalText(std::string& translation) {
     if (!legalText || translation.empty()) return;
-    TextPlaceholders::ReplaceAll(translation, "{TOS}", WebLinks::TermsOfService());
-    TextPlaceholders::ReplaceAll(translation, "{PP}", WebLinks::PrivacyPolicy());
+    TextPlaceholders::Fill(translation, "{TOS}", WebLinks::TermsOfService());
+    TextPlaceholders::Fill(translation, "{PP}", WebLinks::PrivacyPolicy());
 }
 
 void LandingScreen::SignInWith(const char* socialType) {

@@ -5,6 +5,7 @@
 #include "game/core/texture_cache_manager.h"
 #include "game/player/player_manager.h"
 #include "game/services/remote_config.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/web_links.h"
 
@@ -45,9 +46,11 @@ void ProfileScreen::UpdatePlayerInfo() {
     if (auto* panel = notConnectedPanel.Get()) panel->SetActive(!linked);
     if (!player) return;
     const auto& credentials = player->playerCredentials;
+    // The provider's texts, shown in rich text.
     if (linked)
-        if (auto* email = playerEmailText.Get()) email->SetText(credentials.playerEmail);
-    if (auto* name = playerNameText.Get()) name->SetText(credentials.playerFirstName + " " + credentials.playerLastName);
+        if (auto* email = playerEmailText.Get()) email->SetText(TextPlaceholders::EscapeRichText(credentials.playerEmail));
+    if (auto* name = playerNameText.Get())
+        name->SetText(TextPlaceholders::EscapeRichText(credentials.playerFirstName + " " + credentials.playerLastName));
     if (pictureTask_) StopCoroutine(pictureTask_);
     pictureTask_ = StartCoroutine(LoadProfilePicture(player->playerLocalData.profilePicturePath.value_or("")));
 }

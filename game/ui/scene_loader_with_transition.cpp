@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "game/core/debug_logs.h"
 #include "game/ui/scene_transition.h"
 #include "game/ui/ui_manager.h"
 
@@ -19,7 +20,16 @@ void SceneLoaderWithTransition::CreateTransition() {
     }
 }
 
-void SceneLoaderWithTransition::StartTransition() {
+bool SceneLoaderWithTransition::CanLoadScene() const {
+    return engine::SceneManager::HasScene(std::string(GlobalEnums::SceneName(scene)));
+}
+
+bool SceneLoaderWithTransition::StartTransition() {
+    if (!CanLoadScene()) {
+        DebugLogs::LogError("[SceneLoaderWithTransition] scene \"" + std::string(GlobalEnums::SceneName(scene)) +
+                            "\" cannot be loaded: the passage is skipped");
+        return false;
+    }
     CreateTransition();
     if (auto* overlay = transition.Get()) {
         overlay->gameObject()->SetActive(true);
@@ -27,6 +37,7 @@ void SceneLoaderWithTransition::StartTransition() {
         overlay->PlayStartAnim();
     }
     StartCoroutine(LoadSceneWhenOpened());
+    return true;
 }
 
 engine::Coroutine SceneLoaderWithTransition::LoadSceneWhenOpened() {

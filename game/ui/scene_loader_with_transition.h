@@ -18,8 +18,11 @@ public:
     bool startAnimDone = false;
     bool endAnimDone = false;
 
-    // Shows the overlay, plays its opening, and loads the scene when the opening has ended.
-    void StartTransition();
+    // Shows the overlay, plays its opening, and loads the scene when the opening has ended. A scene
+    // that cannot be loaded is refused before anything shows: false, logged, the player stays.
+    bool StartTransition();
+    // The configured scene is one the app can load.
+    bool CanLoadScene() const;
     // Shows the overlay and plays its closing; the overlay hides when the closing has ended.
     void EndTransition();
     void OnStartAnimDone() { startAnimDone = true; }

@@ -64,6 +64,13 @@ void UIManager::OnEnable() {
     if (!IsInstance()) return;
     if (auto* app = engine::App::Current())
         sceneLoadedToken_ = app->sceneLoaded.Add([this](const std::string& name) { OnSceneLoaded(name); });
+    // What was queued for a scene that cannot be loaded would show after some later load instead.
+    if (auto* app = engine::App::Current())
+        sceneLoadFailedToken_ = app->sceneLoadFailed.Add([this](const std::string& name) {
+            DebugLogs::LogWarning("UIManager: scene " + name + " not loaded; the views queued for it are dropped");
+            nextScreenIds.clear();
+            nextPopupIds.clear();
+        });
     // Only managers that exist now are subscribed to: the start-up order creates them first.
     if (auto* player = PlayerManager::Instance()) {
         player->OnClaimCrownTournamentPrizeComplete.Add(this,
@@ -98,7 +105,10 @@ void UIManager::OnEnable() {
 void UIManager::OnDisable() {
     if (auto* app = engine::App::Current(); app && sceneLoadedToken_)
         app->sceneLoaded.Remove(sceneLoadedToken_);
+    if (auto* app = engine::App::Current(); app && sceneLoadFailedToken_)
+        app->sceneLoadFailed.Remove(sceneLoadFailedToken_);
     sceneLoadedToken_ = 0;
+    sceneLoadFailedToken_ = 0;
     if (auto* player = dynamic_cast<PlayerManager*>(subscribedPlayer_.Get())) {
         player->OnClaimCrownTournamentPrizeComplete.Remove(this,
                                                            &UIManager::OnClaimCrownTournamentPrizeComplete);

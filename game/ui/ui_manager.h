@@ -236,6 +236,7 @@ private:
     uint64_t flowWatch_ = 0;
 
     engine::Event<const std::string&>::Token sceneLoadedToken_ = 0;
+    engine::Event<const std::string&>::Token sceneLoadFailedToken_ = 0;
     std::shared_ptr<const GenericPopupProperties> lastNetworkError_;
     // ================================================================ collect animations
     // Icons that fly to the current screen's currency bar, or to the membership card, when a reward

@@ -6,13 +6,13 @@
 #include "engine/core/localization.h"
 #include "game/core/debug_logs.h"
 #include "game/core/server_time.h"
-#include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/store/iap_manager.h"
 #include "game/ui/currencies_hud.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/generic_two_button_popup.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -22,12 +22,6 @@ using UIScreenId = GlobalEnums::UIScreenId;
 
 std::string Translation(const char* key) {
     return engine::Localization::GetTerm(key).value_or("");
-}
-
-void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
 }
 
 // The ATM alert is shown once per app run, when attacks are listed and revenge is possible.
@@ -131,8 +125,9 @@ void UIManager::ShowTourneyRefundPopup(const TourneyHistoryData& tourneyHistoryD
     auto* player = PlayerManager::Instance();
     if (player) player->selectedRefundableTourneyHistoryData = tourneyHistoryData;
     std::string message = Translation("TXT_TOURNEY_REFUND_DESC");
-    ReplaceAll(message, "{RL}", std::to_string(tourneyHistoryData.entryFee));
-    ReplaceAll(message, "{NAME}", tourneyHistoryData.tourneyName.value_or(""));
+    TextPlaceholders::Fill(message, "{RL}", std::to_string(tourneyHistoryData.entryFee));
+    // The tourney's name is the server's text.
+    TextPlaceholders::Fill(message, "{NAME}", tourneyHistoryData.tourneyName.value_or(""));
     auto properties = std::make_shared<GenericTwoButtonPopupProperties>();
     properties->title = Translation("TXT_TOURNEY_REFUND_TITLE");
     properties->message = std::move(message);
@@ -190,11 +185,12 @@ void UIManager::RouteClosedPopup(UIPopupId popupId, bool forced) {
             ContinueSessionStart();
             return;
         case UIPopupId::DailyRewardWatchAdPopup: {
-            // Going to the daily-reward game, the player leaves the sequence.
+            // Going to the daily-reward game, the player leaves the sequence. A popup closed after
+            // its video was accepted, with no way to the game under way, goes on as a declined
+            // one does: waiting for a scene change that never comes would leave the world stuck.
             bool leaving = std::find(nextScreenIds.begin(), nextScreenIds.end(), UIScreenId::DailyReward) !=
                            nextScreenIds.end();
-            auto* popup = dynamic_cast<DailyRewardWatchAdPopup*>(GetPopup(popupId));
-            if (leaving || (popup && popup->AdAccepted())) return;
+            if (leaving) return;
             ContinueSessionStart();
             return;
         }

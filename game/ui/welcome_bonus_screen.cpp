@@ -4,7 +4,7 @@
 #include "game/gameplay/gameplay_screen.h"
 #include "game/player/player_manager.h"
 #include "game/ui/hud/currencies_hud.h"
-#include "game/ui/text_placeholders.h"
+#include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
 WelcomeBonusScreen::WelcomeBonusScreen() {
@@ -31,7 +31,7 @@ void WelcomeBonusScreen::Start() {
 void WelcomeBonusScreen::OnUpdateRollsText(std::string& translation) {
     auto* player = PlayerManager::Instance();
     if (rollsTexts.empty() || !player || player->welcomeBonusRewardRolls <= 0 || translation.empty()) return;
-    TextPlaceholders::ReplaceAll(translation, "{RL}", std::to_string(player->welcomeBonusRewardRolls));
+    TextPlaceholders::Fill(translation, "{RL}", std::to_string(player->welcomeBonusRewardRolls));
 }
 
 void WelcomeBonusScreen::StartCollectAnim() {

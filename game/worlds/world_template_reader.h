@@ -16,4 +16,8 @@ public:
 
     // Width, height and depth in 1..kMaxGridSize and a positive finite cell size.
     static bool IsValidGrid(const Metadata& metadata);
+
+    // A generated layout a board can be built from: a world id, a valid grid, height rows of width
+    // columns of depth level lists, and every entry's level inside the grid.
+    static bool IsUsableLayout(const WorldTemplate& worldTemplate);
 };

@@ -1,6 +1,7 @@
 #include "game/worlds/worlds_manager.h"
 
 #include "engine/core/random.h"
+#include "engine/data/json_text.h"
 #include "game/core/debug_logs.h"
 #include "game/core/load_save_manager.h"
 #include "game/core/static_data_manager.h"
@@ -22,6 +23,54 @@ std::shared_ptr<WorldTemplate> FindTemplate(const WorldsCatalogTemplate& catalog
         if (worldTemplate && worldTemplate->metadata && worldTemplate->metadata->worldId == worldId) return worldTemplate;
     return nullptr;
 }
+
+// The same content, numbers compared as the records hold them: integers exactly, any other number
+// as a float, so a number written with more digits than a float keeps is no difference.
+bool SameContent(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) {
+        if (a.is_number_integer() && b.is_number_integer()) return a == b;
+        return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>());
+    }
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !SameContent(*it, *other)) return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameContent(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Reads one of the world files. A file that is not its record, or whose record cannot hold all the
+// file says (a field of the wrong type, an unknown one, an entry `keep` drops), is set aside with
+// its bytes, and what was kept is written in its place at once, so the next start reads that.
+template <class T, class Keep>
+std::optional<T> LoadWorldFile(const std::string& fileName, Keep&& keep) {
+    auto* store = LoadSaveManager::Instance();
+    auto text = store ? store->LoadText(fileName) : std::nullopt;
+    if (!text) return std::nullopt;
+    auto record = engine::ReadRecord<T>(*text);
+    if (!record) {
+        store->SetAside(fileName, "cannot be read as its record");
+        return std::nullopt;
+    }
+    keep(*record);
+    auto stored = engine::ParseJson(*text);
+    auto kept = engine::ParseJson(engine::WriteFile(*record));
+    if (stored && kept && SameContent(*stored, *kept)) return record;
+    if (store->SetAside(fileName, "holds what its record cannot keep")) store->Save(fileName, *record);
+    return record;
+}
+
+constexpr auto kKeepEverything = [](const auto&) {};
 
 // Without a tutorial manager nothing says the tutorial runs.
 bool TutorialRunning() {
@@ -120,6 +169,10 @@ void WorldsManager::OnAllTemplatesAnswered() {
 
 bool WorldsManager::NeedsBreakablesReset() const {
     if (breakablesExpired || worldsCatalogTemplateCurrent.catalog.empty() || TutorialRunning()) return true;
+    // A world the server sent a template for but that has no layout (one dropped as unusable on
+    // load) could never show its breakables.
+    for (const auto& full : worldsCatalogTemplateFull.catalog)
+        if (full && full->metadata && !GetWorldTemplateCurrent(full->metadata->worldId)) return true;
     // A world the player has whose states are missing (a lost or unreadable "wsd.dat") is dealt
     // anew, or its count would never match the server's.
     if (auto* player = PlayerManager::Instance())
@@ -243,13 +296,16 @@ int32_t WorldsManager::GetActiveObjectsTypeCount(std::string_view worldId, std::
 // ------------------------------------------------------------------ files
 
 void WorldsManager::LoadWorldsCatalogTemplateCurrentSaveData() {
-    auto* store = LoadSaveManager::Instance();
-    if (!store) return;
-    auto stored = store->Load<WorldsCatalogTemplate>(worldsCatalogTemplateCurrentSaveDataFileName);
-    if (!stored) return;
-    // The file is outside input too: a layout whose grid no board could hold is dropped.
-    std::erase_if(stored->catalog, [](const std::shared_ptr<WorldTemplate>& t) { return !t || !HasValidGrid(*t); });
-    worldsCatalogTemplateCurrent = std::move(*stored);
+    // The file is outside input too: only layouts a board can be built from are kept.
+    auto stored = LoadWorldFile<WorldsCatalogTemplate>(
+        worldsCatalogTemplateCurrentSaveDataFileName, [](WorldsCatalogTemplate& catalog) {
+            const auto dropped = std::erase_if(catalog.catalog, [](const std::shared_ptr<WorldTemplate>& t) {
+                return !t || !WorldTemplateReader::IsUsableLayout(*t);
+            });
+            if (dropped > 0)
+                DebugLogs::LogError("[WorldsManager] saved layouts dropped as unusable: " + std::to_string(dropped));
+        });
+    if (stored) worldsCatalogTemplateCurrent = std::move(*stored);
 }
 
 void WorldsManager::SaveWorldsCatalogTemplateCurrentSaveData() {
@@ -262,9 +318,8 @@ void WorldsManager::DeleteWorldsCatalogTemplateCurrentSaveData() {
 }
 
 void WorldsManager::LoadWorldsSaveData() {
-    auto* store = LoadSaveManager::Instance();
-    if (!store) return;
-    if (auto stored = store->Load<WorldsSaveData>(worldsSaveDataFileName)) worldsSaveData = std::move(*stored);
+    if (auto stored = LoadWorldFile<WorldsSaveData>(worldsSaveDataFileName, kKeepEverything))
+        worldsSaveData = std::move(*stored);
 }
 
 void WorldsManager::SaveWorldsSaveData() {
@@ -276,8 +331,8 @@ void WorldsManager::DeleteWorldsSaveData() {
 }
 
 void WorldsManager::LoadWorldsSuperCrownSaveData() {
-    auto* store = LoadSaveManager::Instance();
-    auto stored = store ? store->Load<WorldsSuperCrownSaveData>(worldsSuperCrownSaveDataFileName) : std::nullopt;
+    auto stored = LoadWorldFile<WorldsSuperCrownSaveData>(worldsSuperCrownSaveDataFileName,
+                                                          kKeepEverything);
     worldsSuperCrownSaveData = stored ? std::move(*stored) : WorldsSuperCrownSaveData{};
 }
 

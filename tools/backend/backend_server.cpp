@@ -347,10 +347,10 @@ void BackendServer::RegisterRoutes()
     Api("GET", "/v1/tourney/" + id + "/leaderboard/([^/]+)", Player, true,
         [this](Call& c) { return game_.TourneyLeaderboard(c.uid, c.request.matches[2].str()); });
 
-    // Calls answered with their success code and empty lists only.
-    const json none = json::object();
-    Generic("POST", "/v1/iap/products", 200, {{"iapProducts", json::array()}}, false);
-    Generic("POST", "/v1/iap/purchase/validate", 1000, {{"rewards", json::array()}}, false);
+    // The in-app store.
+    Api("POST", "/v1/iap/products", Player, false, [this](Call& c) { return game_.IapProducts(c.uid, c.body); });
+    Api("POST", "/v1/iap/purchase/validate", Player, false,
+        [this](Call& c) { return game_.ValidatePurchase(c.uid, c.body); });
     // Anything else: recorded, open to faults, then 404.
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
         Api(method, ".*", Public, false, [](Call&) { return ErrorReply(404, 404, "no such call"); });
@@ -456,6 +456,9 @@ void BackendServer::RegisterAdminRoutes()
             return;
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
+    });
+    http_.Get("/__purchases/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminPurchases(request.matches[1].str()));
     });
 }
 

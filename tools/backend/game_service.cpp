@@ -1029,6 +1029,9 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
     player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    if (body.contains("createdAt") && body["createdAt"].is_number_integer()) {
+        player->createdAt = body["createdAt"].get<std::int64_t>();
+    }
     for (auto [key, field] : {std::pair{"email", &player->email}, std::pair{"firstName", &player->firstName},
                               std::pair{"lastName", &player->lastName}}) {
         if (body.contains(key)) {

@@ -35,6 +35,8 @@ inline const std::vector<std::string> kOnboardingSteps = {
 
 struct GameSettings {
     std::string passPhrase = "VARNELSLOCAL2026";
+    // The key the platform store's stand-in signs its receipts with (the client's "store.receiptKey").
+    std::string storeKey = "VARNELSSTORELOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";
     std::optional<std::uint64_t> seed;
 };
@@ -94,6 +96,9 @@ public:
     // Offer wall: the offers completed and not claimed yet, and their claim (by transaction ids).
     Reply UnclaimedOffers(const std::string& uid);
     Reply ClaimOffers(const std::string& uid, const nlohmann::json& body);
+    // The store: the catalogue of roll packs (of one view, or all) and the validation of a receipt.
+    Reply IapProducts(const std::string& uid, const nlohmann::json& body);
+    Reply ValidatePurchase(const std::string& uid, const nlohmann::json& body);
 
     // Administration for tests.
     void Reset();
@@ -148,6 +153,8 @@ public:
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
     Reply AdminLinkSocial(const nlohmann::json& body);
     Reply AdminSocialLinks();
+    // The purchases credited to a player, oldest first.
+    Reply AdminPurchases(const std::string& uid);
 
 private:
     struct Award {

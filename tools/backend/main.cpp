@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     app.add_flag("--allow-remote", allowRemote, "allow listening on a non-loopback address");
     app.add_option("--db", options.dbPath, "SQLite database file")->capture_default_str();
     app.add_option("--pass-phrase", options.game.passPhrase, "pass phrase that client tokens are bcrypt hashes of");
+    app.add_option("--store-key", options.game.storeKey, "key the store's receipts are signed with");
     app.add_option("--data-dir", options.dataDir, "folder holding worlds/<id>/world_template.json")
         ->capture_default_str()
         ->check(CLI::ExistingDirectory);

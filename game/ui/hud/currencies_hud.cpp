@@ -36,6 +36,11 @@ void CurrenciesHud::ForceUpdateCurrencyText(CurrencyType type, int amount) {
     if (auto* widget = GetCurrencyWidget(type)) widget->ForceUpdateCurrencyUI(amount);
 }
 
+void CurrenciesHud::ShowAmountBeforeReward(CurrencyType type, int reward) {
+    auto* widget = GetCurrencyWidget(type);
+    if (widget && reward > 0) widget->ForceUpdateCurrencyUI(widget->GetPlayerCurrencyAmount() - reward);
+}
+
 engine::Transform* CurrenciesHud::GetTargetTransform(CurrencyType type) const {
     auto* widget = GetCurrencyWidget(type);
     return widget ? widget->GetTargetTransform() : nullptr;

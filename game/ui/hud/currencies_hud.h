@@ -24,6 +24,9 @@ public:
     void ForceUpdateUI() { UpdateUI(false); }
     // Shows an amount on the counter (a lower one before a collect animation counts it up).
     void ForceUpdateCurrencyText(CurrencyType type, int amount);
+    // Before a reward the balance already holds flies in: the counter shows the balance without it,
+    // so the flight counts up to the balance instead of past it.
+    void ShowAmountBeforeReward(CurrencyType type, int reward);
     engine::Transform* GetTargetTransform(CurrencyType type) const;
     void StartCollectEffect(CurrencyType type);
     void PlayCollectEffect(CurrencyType type);

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/unicode_text.h"
 
 #include <unicode/coll.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -8,7 +9,19 @@
 #include <memory>
 
 namespace {
-// The first code point, or a negative value when there is none.
+// The text in its composed form (NFC), so an "é" typed as "e" and a combining accent is the "é" of
+// a composed title. Left as it is when the normaliser is not available.
+icu::UnicodeString Composed(std::string_view text) {
+    auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) return s;
+    icu::UnicodeString composed = nfc->normalize(s, status);
+    return U_SUCCESS(status) ? composed : s;
+}
+
+// The first code point of the composed text, or a negative value when there is none or the text
+// does not start with well-formed UTF-8.
 UChar32 FirstCodePoint(std::string_view text) {
     if (text.empty()) return -1;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -16,13 +29,18 @@ UChar32 FirstCodePoint(std::string_view text) {
     int32_t offset = 0;
     UChar32 c = 0;
     U8_NEXT(bytes, offset, length, c);
-    return c;
+    if (c < 0) return c;
+    icu::UnicodeString s = Composed(text);
+    return s.isEmpty() ? -1 : s.char32At(0);
 }
 
+// Case folding can leave decomposed sequences: composed again after it.
 icu::UnicodeString Folded(std::string_view text) {
-    auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s = Composed(text);
     s.foldCase();
-    return s;
+    std::string utf8;
+    s.toUTF8String(utf8);
+    return Composed(utf8);
 }
 
 // One collator for the process: made on first use, never changed afterwards.
@@ -30,6 +48,8 @@ const icu::Collator* RootCollator() {
     static const std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        // Composed and decomposed spellings of a title sort as one.
+        if (U_SUCCESS(status)) made->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
         if (U_FAILURE(status)) made.reset();
         return made;
     }();

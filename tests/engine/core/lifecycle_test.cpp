@@ -141,6 +141,28 @@ TEST_F(LifecycleTest, SceneLoadWakesAllThenRaisesEventThenStartsBeforeUpdate) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"r.Start", "k.Update", "r.Update", "k.LateUpdate", "r.LateUpdate"}));
 }
 
+// A scene that cannot be loaded is refused when it is asked for: the scene in place stays, with its
+// objects, and an earlier pending load still happens.
+TEST_F(LifecycleTest, ALoadOfAnUnregisteredSceneIsRefusedAndTheSceneStays) {
+    app.RegisterScene("one", [] { GameObject::Create("p")->AddComponent<Tracer>("p"); });
+    app.RegisterScene("two", [] {});
+    std::vector<std::string> failed;
+    app.sceneLoadFailed.Add([&](const std::string& name) { failed.push_back(name); });
+    engine::testing::LogCapture log;
+    EXPECT_TRUE(app.LoadSceneNow("one"));
+    EXPECT_FALSE(app.LoadSceneNow("nowhere"));
+    EXPECT_FALSE(SceneManager::LoadScene("nowhere"));
+    EXPECT_EQ(failed, (std::vector<std::string>{"nowhere", "nowhere"}));
+    EXPECT_NE(log.Joined().find("Scene not registered: nowhere"), std::string::npos);
+    app.RunFrame(0.016);
+    EXPECT_EQ(app.ActiveSceneName(), "one");
+    EXPECT_NE(app.Find("p"), nullptr) << "its objects are kept";
+    EXPECT_TRUE(SceneManager::LoadScene("two"));
+    EXPECT_FALSE(SceneManager::LoadScene("nowhere"));
+    app.RunFrame(0.016);
+    EXPECT_EQ(app.ActiveSceneName(), "two") << "the refusal leaves the pending load alone";
+}
+
 // Instantiates a copy with a Tracer from its Awake or its OnEnable, and traces where it is.
 class Spawner : public Component {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,29 @@ TEST_F(GameplayScreenTest, TheAdButtonHidesOnceItWasShownAsOftenAsAllowed) {
     EXPECT_FALSE(go->activeSelf());
     screen->OnClaimAdWatchRollsComplete();  // an answer this screen did not ask for
     EXPECT_FALSE(screen->calledClaimAdWatchRolls);
+}
+
+// The claim's answer already holds the rolls: the counter starts below the balance and the flight
+// counts up to it, never past it.
+TEST_F(GameplayScreenTest, TheAdRollsFlyUpToTheBalanceNeverPastIt) {
+    auto* rolls = screen->gameplayHud()->currenciesHud->GetCurrencyWidget(CurrencyType::ROLLS);
+    ASSERT_NE(rolls, nullptr);
+    player->playerData.balance.rolls = 12;  // 2 and the ad's 10
+    rolls->ForceUpdateCurrencyUI(12);
+    RewardResultData reward;
+    reward.currencyCode = "ROLLS";
+    reward.amount = 10;
+    player->claimAdWatchRollsReward = reward;
+    screen->calledClaimAdWatchRolls = true;
+    screen->OnClaimAdWatchRollsComplete();
+    EXPECT_EQ(rolls->currencyAmount, 2);
+    int highest = rolls->currencyAmount;
+    for (int i = 0; i < 60 * 5; ++i) {
+        app.RunFrame(1.0 / 60);
+        highest = std::max(highest, rolls->currencyAmount);
+    }
+    EXPECT_LE(highest, 12);
+    EXPECT_EQ(rolls->currencyAmount, 12);
 }
 
 }  // namespace

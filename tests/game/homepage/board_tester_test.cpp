@@ -10,6 +10,7 @@
 namespace {
 
 using homepagetest::HomepageFixture;
+using homepagetest::UIScreenId;
 
 class BoardTesterTest : public HomepageFixture {
 protected:
@@ -95,6 +96,20 @@ TEST_F(BoardTesterTest, TheBoardIsBuiltWithItsGridAndFootprintBoxesOnTheLevelOfE
     }
     tester->ShowObjectsBoundsToggle(false);
     EXPECT_EQ(fake->Requests().size(), requestsBefore);
+}
+
+// The tool is reached without a sign-in: leaving it leads to the landing screen, never to a homepage
+// that would send calls for nobody.
+TEST_F(BoardTesterTest, ExitLeadsToTheLandingScreen) {
+    auto* canvas = app.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* panel = canvas->GetComponentInChildren<BoardTesterUI>();
+    ASSERT_NE(panel, nullptr);
+    panel->OnExitBtn();
+    app.RunFrames(3);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameMenu");
+    EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::Landing);
+    EXPECT_EQ(ui->GetScreen(UIScreenId::MainMenu), nullptr) << "no homepage is made";
 }
 
 }  // namespace

@@ -201,4 +201,24 @@ TEST_F(HomepageWidgetsTest, TheProgressTooltipShowsOnlyBelowFullProgress) {
     app.RunFrames(200);
 }
 
+// The bar follows the answers while it shows: a throw's end moves it, without a new visit.
+TEST_F(HomepageWidgetsTest, TheProgressBarFollowsTheAnswersWhileShown) {
+    auto* progress = screen->worldProgressWidget.Get();
+    progress->gameObject()->SetActive(true);
+    World(0).tokensToUnlockNext = 500;
+    World(0).collectedTokens = 0;
+    progress->SetData("world_0");
+    ASSERT_FLOAT_EQ(progress->progressSlider->value(), 0.0f);
+    DiceGameStartData game;
+    game.gameId = "g-1";
+    game.diceRolls = {3, 4};
+    player->diceGameStartData = game;
+    Answer("/dicegame/end", nlohmann::json{{"code", 200},
+                                           {"balance", {{"uid", "p-1"}, {"rolls", 29}, {"tokens", 42}}},
+                                           {"userProgress", {{"worldId", "world_0"}, {"collectedTokens", 42}}}});
+    player->DiceGameEnd("world_0", 0, 0);
+    Settle();
+    EXPECT_FLOAT_EQ(progress->progressSlider->value(), 42.0f / 500.0f);
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/settings.h"
 #include "game/homepage/homepage_hud.h"
 #include "game/homepage/world_breakables_status_widget.h"
+#include "game/jackpot/jackpot_widget.h"
 #include "game/services/iron_source_plugin.h"
 #include "game/services/remote_config_kit.h"
 #include "game/ui/hud/currencies_hud.h"
@@ -169,6 +171,47 @@ TEST_F(HomepageScreenTest, OnlyTheHomepagesOwnAdClaimCountsAndLetsRollsFly) {
     EXPECT_FALSE(Shown(screen->mrZindleWatchAnAdButtonHolder)) << "the cap reached hides the button at once";
     Show();
     EXPECT_FALSE(Shown(screen->mrZindleWatchAnAdButtonHolder)) << "and on later shows of the same run";
+}
+
+// The claim's answer already holds the rolls: the counter starts below the balance and the flight
+// counts up to it, never past it.
+TEST_F(HomepageScreenTest, TheAdRollsFlyUpToTheBalanceNeverPastIt) {
+    Remote(R"({"rv_homepage": "{\"display\":true,\"frequency\":3}"})");
+    player->playerData.balance.rolls = 0;
+    Show();
+    auto* rolls = screen->hud->currenciesHud->GetCurrencyWidget(GlobalEnums::CurrencyType::ROLLS);
+    ASSERT_NE(rolls, nullptr);
+    Answer("/balance/public/watchAdRolls",
+           nlohmann::json{{"code", 12000},
+                          {"reward", {{"currencyCode", "ROLLS"}, {"amount", 10}}},
+                          {"balance", {{"uid", "p-1"}, {"rolls", 10}, {"tokens", 0}, {"atmCash", 0}}}});
+    screen->OnAdPlacementFromHomePageShown();
+    int highest = 0;
+    bool claimed = false;
+    for (int i = 0; i < 60 * 5; ++i) {
+        app.RunFrame(1.0 / 60);
+        claimed = claimed || !screen->calledClaimAdWatchRolls;
+        if (claimed) highest = std::max(highest, rolls->currencyAmount);
+    }
+    ASSERT_TRUE(claimed);
+    EXPECT_LE(highest, 10);
+    EXPECT_EQ(rolls->currencyAmount, 10);
+}
+
+// The homepage shows the first world's jackpot as well as its breakables.
+TEST_F(HomepageScreenTest, TheFirstWorldsJackpotIsShown) {
+    World(0).jackpotBonusToken = 750;
+    Jackpot jackpot;
+    jackpot.worldId = "world_0";
+    jackpot.values = {2, 5};
+    jackpot.status = "IN_PROGRESS";
+    World(0).jackpot = jackpot;
+    Show();
+    auto* widget = screen->jackpotWidget.Get();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->gameObject()->activeInHierarchy());
+    EXPECT_EQ(widget->worldId, "world_0");
+    EXPECT_EQ(widget->jackpotValue, 750);
 }
 
 TEST_F(HomepageScreenTest, TheHudOpensTheProfileOverTheHomepage) {

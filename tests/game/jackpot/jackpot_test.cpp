@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/gameplay/end_game_popup.h"
 #include "game/jackpot/jackpot_board_panel.h"
 #include "game/jackpot/jackpot_popups.h"
+#include "game/ui/hud/currencies_hud.h"
 #include "tests/game/gameplay/roll_ui_fixture.h"
 
 namespace {
@@ -173,6 +175,29 @@ TEST_F(JackpotPopupsTest, TheCollectPopupFliesFromEveryStartAndClosesWhenTheLast
     for (int i = 0; i < 600 && closed.empty(); ++i) app.RunFrame(1.0 / 60);
     EXPECT_EQ(closed, std::vector<UIPopupId>{UIPopupId::JackpotCollectPopup});
     EXPECT_FALSE(popup->gameObject()->activeSelf());
+}
+
+// The balance already holds the prize when the popup shows: the counter starts below it, counts up
+// as the tokens land and never shows more than the balance.
+TEST_F(JackpotPopupsTest, TheCollectFlightCountsUpToTheBalanceNeverPastIt) {
+    auto* bar = ui->GetCurrentCurrenciesHud();
+    ASSERT_NE(bar, nullptr);
+    auto* tokens = bar->GetCurrencyWidget(CurrencyType::TOKENS);
+    ASSERT_NE(tokens, nullptr);
+    player->playerData.balance.tokens = 600;  // 100 and the prize of 500
+    player->OnUpdatePlayerInventory.Raise();
+    ASSERT_EQ(tokens->currencyAmount, 600);
+    ui->ShowPopup(UIPopupId::JackpotCollectPopup, true);
+    Wait(0.6);
+    EXPECT_EQ(tokens->currencyAmount, 100) << "the flights start from the balance before the prize";
+    int highest = tokens->currencyAmount;
+    for (int i = 0; i < 600 && closed.empty(); ++i) {
+        app.RunFrame(1.0 / 60);
+        highest = std::max(highest, tokens->currencyAmount);
+    }
+    ASSERT_FALSE(closed.empty());
+    EXPECT_LE(highest, 600);
+    EXPECT_EQ(tokens->currencyAmount, 600);
 }
 
 TEST_F(JackpotPopupsTest, ACollectPopupWithNothingToFlyClosesAtOnce) {

@@ -152,13 +152,32 @@ TEST_F(DiceGameTest, EndAnswerWithoutATournamentPartClearsTheCrownFieldsOfTheEnd
 }
 
 TEST_F(DiceGameTest, EndAnswerWithAnUnlockSetsTheWorldUnlockForTheRollLoop) {
+    using Status = GlobalEnums::WorldStatus;
     StartWithGame("g-1", {1, 2});
+    EndWith(RecordedEndAnswer());
+    EXPECT_EQ(player->GetWorldProgressStatus("world_1"), Status::Locked) << "no unlock reported";
     json answer = RecordedEndAnswer();
     answer["userProgress"]["hasUnlockedNextWorld"] = true;
     EndWith(answer);
     EXPECT_TRUE(player->newWorldUnlocked);
+    // The statuses follow at once, as the next game data brings them.
+    EXPECT_EQ(player->GetWorldProgressStatus("world_0"), Status::Completed);
+    EXPECT_EQ(player->GetWorldProgressStatus("world_1"), Status::Unlocked);
+    EXPECT_EQ(player->GetWorldProgressStatus("world_2"), Status::ComingSoon);
     EndWith(RecordedEndAnswer());
     EXPECT_TRUE(player->newWorldUnlocked) << "stays set until the roll loop has read it";
+    EXPECT_EQ(player->GetWorldProgressStatus("world_1"), Status::Unlocked);
+}
+
+TEST_F(DiceGameTest, AJackpotPrizeThatOpensTheNextWorldUnlocksIt) {
+    Answer("/jackpot/p-1/world_0/claim", R"({"code":200,
+        "jackpot":{"worldId":"world_0","endTime":7000,"values":[1,2,3,4,5,6],"status":"CLAIMED"},
+        "balance":{"tokens":110,"rolls":5},"reward":{"currencyCode":"TOKENS","amount":100},
+        "userProgress":{"worldId":"world_0","collectedTokens":110,"hasUnlockedNextWorld":true}})");
+    player->CollectJackpot();
+    Settle();
+    EXPECT_EQ(player->GetWorldProgressStatus("world_0"), GlobalEnums::WorldStatus::Completed);
+    EXPECT_EQ(player->GetWorldProgressStatus("world_1"), GlobalEnums::WorldStatus::Unlocked);
 }
 
 TEST_F(DiceGameTest, DoubleIsTrackedOnlyAfterTheTutorialAndWithTwoDice) {

@@ -81,7 +81,9 @@ TEST_F(GameData, TheStepsRunInOrderAndTheCompletionComesLast) {
         tourneyRollsAtCompletion = player->rollsRemainingToUnlockTourney;
     });
     logLines.clear();
+    // The breakables check reads the tutorial step of this answer.
     Load(R"({"code":200,"worldGameDataList":[{"worldId":"world_0","breakablesCount":1}],
+             "userAppStatus":{"onBoardingStep":"NORMAL_FLOW"},
              "balance":{"rolls":42,"tokens":7},"cardPuzzle":{},"breakablesResetTime":900,
              "tournamentData":{"tournamentSettings":{"basicMinCrownsRequired":3}},
              "remainingRollsToUnlockTourney":0})");

@@ -107,9 +107,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
+              "  [~] Store\n"
               "  [~] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [~] Home\n");
+              "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
     Settle(5);
@@ -122,9 +123,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Progress info\n"
+              "  [2] Store\n"
+              "  [3] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
-              "  [3] Home\n");
+              "  [-] Home\n");
 }
 
 }  // namespace

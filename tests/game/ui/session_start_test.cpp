@@ -173,11 +173,22 @@ TEST_F(SessionStartTest, ARefundableTourneyShowsOnlyTheRefundDialogAndKeepsTheLa
     EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::TourneyGenericPopup);
     EXPECT_EQ(popup->titleText->text(), "Refund");
     EXPECT_EQ(popup->messageText->text(), "Night Cup ended early: 40 rolls come back.");
+    EXPECT_EQ(popup->messageText->GetParsedText(), "Night Cup ended early: 40 rolls come back.");
     EXPECT_EQ(popup->button1Text->text(), "Continue");
     EXPECT_FALSE(popup->button2->gameObject()->activeSelf());
     EXPECT_FALSE(popup->closeButton->gameObject()->activeSelf());
     EXPECT_EQ(player->selectedRefundableTourneyHistoryData->eventId, "ev-1");
     EXPECT_EQ(player->playerLocalData.lastEnteredTourneyInstanceId, "ev-2") << "kept for the next run";
+}
+
+// The tourney's name is the server's text: markup in it shows as it reads.
+TEST_F(SessionStartTest, TheRefundDialogShowsTheTourneysNameLiterally) {
+    Prepare(kRefund);
+    player->tourneyHistory->front().tourneyName = "<color=red>Night</color> Cup";
+    ui->BeginSessionStartSequence([this] { ++callbacks; });
+    auto* popup = dynamic_cast<GenericTwoButtonPopup*>(ui->GetPopup(UIPopupId::TourneyGenericPopup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->messageText->GetParsedText(), "<color=red>Night</color> Cup ended early: 40 rolls come back.");
 }
 
 TEST_F(SessionStartTest, TheLastEnteredTourneyShowsItsResultsAndIsForgotten) {
@@ -223,7 +234,9 @@ TEST_F(SessionStartTest, ConfirmingTheRefundAdvancesAtOnceAndTheBarsCountUpOnThe
 
 // ---------------------------------------------------------------- closes that do not move on
 
-TEST_F(SessionStartTest, TheDailyRollPopupClosedAfterItsVideoWasAcceptedStopsTheSequence) {
+// Nothing leads on to the daily-reward game: an accepted video goes on as a declined one, and the
+// world gets its roll.
+TEST_F(SessionStartTest, TheDailyRollPopupClosedAfterItsVideoWasAcceptedGoesOnAsADeclinedOne) {
     Prepare(kDailyRoll | kOfferWall);
     ui->BeginSessionStartSequence([this] { ++callbacks; });
     auto* popup = dynamic_cast<DailyRewardWatchAdPopup*>(ui->GetPopup(UIPopupId::DailyRewardWatchAdPopup));
@@ -233,8 +246,9 @@ TEST_F(SessionStartTest, TheDailyRollPopupClosedAfterItsVideoWasAcceptedStopsThe
     app.RunFrames(60 * 5);
     EXPECT_FALSE(Shown(UIPopupId::DailyRewardWatchAdPopup));
     EXPECT_FALSE(ui->IsConnectingWidgetShown());
-    EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::None) << "nothing more of the sequence";
-    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::OfferWallRewardClaimPopup) << "the next stage";
+    Close(UIPopupId::OfferWallRewardClaimPopup);
+    EXPECT_EQ(callbacks, 1) << "the session goes on";
 }
 
 TEST_F(SessionStartTest, TheDailyRollPopupClosedOnTheWayToTheDailyRewardGameStopsTheSequence) {

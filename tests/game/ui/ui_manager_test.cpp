@@ -205,6 +205,21 @@ TEST_F(UIManagerTest, ASceneLoadForgetsTheViewsAndShowsTheQueuedPopupsOverTheQue
     EXPECT_EQ(ui->GetPopup(UIPopupId::JackpotPopup)->gameObject()->parent(), ui->uiCanvas());
 }
 
+// Views queued for a scene that cannot be loaded would show after some later load instead: they go.
+TEST_F(UIManagerTest, TheViewsQueuedForASceneThatCannotLoadAreDropped) {
+    ui->ShowScreen(Menu, false, false);
+    ui->nextScreenIds = {Profile};
+    ui->nextPopupIds = {UIPopupId::JackpotPopup};
+    EXPECT_FALSE(engine::SceneManager::LoadScene("no_such_scene"));
+    EXPECT_TRUE(ui->nextScreenIds.empty());
+    EXPECT_TRUE(ui->nextPopupIds.empty());
+    app.RunFrames(2);
+    EXPECT_EQ(ui->CurrentScreenId(), Menu) << "the player stays where they were";
+    ReloadScene();
+    EXPECT_NE(ui->CurrentScreenId(), Profile);
+    EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::None);
+}
+
 // ---------------------------------------------------------------- popups
 
 TEST_F(UIManagerTest, ShowingOverTheCurrentPopupHidesItForcedFirst) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -99,6 +100,18 @@ protected:
         return false;
     }
 
+    // The content of the one set-aside copy of that file, which is removed; "" when there is none.
+    std::string SetAsideCopy(const std::string& name) const {
+        std::string content;
+        for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PathOf(name)).parent_path()))
+            if (entry.path().filename().string().rfind(name + ".unreadable", 0) == 0) {
+                EXPECT_TRUE(content.empty()) << "one copy";
+                content = ReadFile(entry.path().string());
+                std::filesystem::remove(entry.path());
+            }
+        return content;
+    }
+
     // A fresh manager, as after a relaunch: it reads the three files when it starts.
     void Relaunch() {
         engine::DestroyImmediate(worlds->gameObject());
@@ -161,6 +174,8 @@ TEST_F(WorldsManagerTest, ASecondLaunchReusesTheSavedLayoutsAndStates) {
     const std::string states = ReadFile(PathOf("wsd.dat"));
     const std::string crowns = ReadFile(PathOf("wscsd.dat"));
     Relaunch();
+    for (const char* name : {"wctcsd2.dat", "wsd.dat", "wscsd.dat"})
+        EXPECT_EQ(SetAsideCopy(name), "") << name << " is read as it is";
     EXPECT_EQ(engine::WriteFile(worlds->worldsCatalogTemplateCurrent), layouts) << "read back as written";
     EXPECT_EQ(engine::WriteFile(worlds->worldsSaveData), states);
     ASSERT_TRUE(worlds->worldsSuperCrownSaveData);
@@ -339,6 +354,58 @@ TEST_F(WorldsManagerTest, ASavedLayoutWithAnImpossibleGridIsDropped) {
     Relaunch();
     EXPECT_EQ(worlds->worldsCatalogTemplateCurrent.catalog.size(), 3u);
     EXPECT_FALSE(worlds->GetWorldTemplateCurrent("world_0"));
+}
+
+// A layout file that is still JSON but no longer what was written: what a board cannot be built
+// from is dropped, the file is set aside with its bytes and what was kept written in its place, and a
+// world left without a layout is dealt anew when the templates arrive.
+TEST_F(WorldsManagerTest, ADamagedLayoutFileIsSetAsideAndAWorldWithoutALayoutDealtAnew) {
+    using Json = nlohmann::ordered_json;
+    auto firstEntry = [](Json& worldTemplate) -> Json* {
+        for (auto& row : worldTemplate["layout"])
+            for (auto& column : row)
+                for (auto& entries : column)
+                    if (!entries.empty()) return &entries[0];
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> damage;
+        size_t kept;
+        bool dealtAnew;
+    };
+    const Case cases[] = {
+        {"no catalogue list", [](Json& file) { file = Json::parse(R"({"catalog":5})"); }, 0, true},
+        {"a layout that is no list", [](Json& file) { file["catalog"][0]["layout"] = "oops"; }, 3, true},
+        {"a row missing", [](Json& file) { file["catalog"][0]["layout"].erase(0); }, 3, true},
+        {"an entry above the grid",
+         [&](Json& file) { (*firstEntry(file["catalog"][0]))["level"] = file["catalog"][0]["metadata"]["depth"]; }, 3,
+         true},
+        {"a field of the wrong type", [](Json& file) { file["catalog"][1]["version"] = "new"; }, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        worlds->DeleteAllSaveData();
+        FetchAll();
+        Json file = Json::parse(ReadFile(PathOf("wctcsd2.dat")));
+        c.damage(file);
+        const std::string damaged = file.dump();
+        {
+            std::ofstream out(PathOf("wctcsd2.dat"));
+            out << damaged;
+        }
+        Relaunch();
+        EXPECT_EQ(worlds->worldsCatalogTemplateCurrent.catalog.size(), c.kept);
+        EXPECT_EQ(SetAsideCopy("wctcsd2.dat"), damaged) << "the damaged bytes are kept aside";
+        EXPECT_EQ(ReadFile(PathOf("wctcsd2.dat")), engine::WriteFile(worlds->worldsCatalogTemplateCurrent))
+            << "what was kept is written in its place";
+        auto before = worlds->GetWorldTemplateCurrent("world_1");
+        FetchAll();
+        ASSERT_TRUE(worlds->GetWorldTemplateCurrent("world_0"));
+        EXPECT_EQ(worlds->GetWorldTemplateCurrent("world_1") != before, c.dealtAnew) << "dealt anew or kept";
+        EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 9);
+        ASSERT_EQ(SetAsideCopy("wctcsd2.dat"), "") << "an intact file is read as it is";
+    }
 }
 
 TEST_F(WorldsManagerTest, AResetKeepsTheLayoutOfAWorldWhoseTemplateDidNotArrive) {
@@ -569,8 +636,7 @@ TEST_F(WorldsManagerTest, AfterTheTutorialTheGameDataAdjustsTheStandingBreakable
                R"(}],"userAppStatus":{"onBoardingStep":")" + step + R"("}})";
     };
     const std::string statesBefore = ReadFile(PathOf("wsd.dat"));
-    player->userAppStatus->onBoardingStep = "ROLL_2_STEP";
-    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(2, 4, "NORMAL_FLOW")), "/gamedata/");
+    fake->Enqueue(FakeHttpTransport::Reply(200, gameData(2, 4, "ROLL_2_STEP")), "/gamedata/");
     player->GetGameData();
     Settle();
     EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 9) << "during the tutorial nothing is adjusted";
@@ -584,6 +650,20 @@ TEST_F(WorldsManagerTest, AfterTheTutorialTheGameDataAdjustsTheStandingBreakable
     EXPECT_NE(ReadFile(PathOf("wsd.dat")), statesBefore) << "saved";
     EXPECT_FALSE(player->CheckBreakablesAdjust("world_0"));
     EXPECT_FALSE(player->CheckBreakablesAdjust(""));
+}
+
+// The tutorial check reads the status the answer brings: on the first load of a run there is no
+// status held before it.
+TEST_F(WorldsManagerTest, TheFirstGameDataOfARunAdjustsTheStandingBreakables) {
+    FetchAll();  // world_0 has 9 of 12 standing
+    player->userAppStatus.reset();
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"worldGameDataList":[{"worldId":"world_0",)"
+                                                R"("breakablesCount":1}],"userAppStatus":{"onBoardingStep":"NORMAL_FLOW"}})"),
+                  "/gamedata/");
+    player->GetGameData();
+    Settle();
+    EXPECT_EQ(worlds->GetActiveObjectsTypeCount("world_0", "BREAKABLE"), 1);
+    EXPECT_FALSE(player->CheckBreakablesAdjust("world_0"));
 }
 
 // ---- the landing screen's chain

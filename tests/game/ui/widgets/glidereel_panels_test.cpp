@@ -75,7 +75,7 @@ TEST_F(CarouselPanelsTest, GroupingPutsEachElementUnderItsUpperCasedFirstCharact
            {"Banana", "beta"},
            {"7 Seas", "٣ Arabic-Indic three"},
            {"¿Qué?", "ñandú"},
-           {"ñu", ""},
+           {"n\u0303u", ""},  // decomposed: grouped with the composed ñ
            {"<b>bold</b>", "Zed"},
            {"", "7"}});
     const Case cases[] = {
@@ -175,6 +175,8 @@ TEST_F(CarouselPanelsTest, SearchMatchesTitlesAndVersionsLiterallyIgnoringCase) 
         {"a+b", "1 result", {"(paren"}},
         {"[", "No results", {}},
         {"BETA", "1 result", {"Ñandú"}},
+        {"n\u0303and\u00fa", "1 result", {"Ñandú"}},  // a decomposed ñ finds the composed title
+        {"NANDU", "No results", {}},              // an accent is not case
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -263,6 +265,19 @@ TEST(UnicodeTextTest, FirstCharactersDigitsAndCaselessSearch) {
     EXPECT_LT(UnicodeText::Compare("apple", "Banana"), 0);
     EXPECT_LT(UnicodeText::Compare("10", "Apple"), 0);
     EXPECT_EQ(UnicodeText::Compare("same", "same"), 0);
+}
+
+// Titles and queries are compared in their composed form (NFC): a decomposed accent is the same
+// letter as a composed one.
+TEST(UnicodeTextTest, DecomposedAndComposedSpellingsAreOneText) {
+    const std::string composedE = "\u00e9", decomposedE = "e\u0301";
+    const std::string composedN = "\u00f1", decomposedN = "n\u0303";
+    EXPECT_EQ(UnicodeText::FirstCharacterUpper(decomposedN + "u"), "\u00d1");
+    EXPECT_EQ(UnicodeText::FirstCharacterUpper(decomposedE + "lan"), "\u00c9");
+    EXPECT_TRUE(UnicodeText::ContainsIgnoreCase("Caf" + composedE, "caf" + decomposedE));
+    EXPECT_TRUE(UnicodeText::ContainsIgnoreCase("Caf" + decomposedE, "CAF" + composedE));
+    EXPECT_FALSE(UnicodeText::ContainsIgnoreCase("Cafe", "caf" + decomposedE));
+    EXPECT_EQ(UnicodeText::Compare(decomposedN + "a", composedN + "a"), 0);
 }
 
 }  // namespace
