@@ -427,6 +427,15 @@ void BackendServer::RegisterAdminRoutes()
         game_.QueueDice(std::move(dice));
         reply(response, Reply{200, {{"code", 200}}});
     });
+    http_.Post("/__handoff", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        const std::string minigame = body.is_object() ? body.value("minigame", std::string()) : std::string();
+        if (!game_.QueueHandOff(minigame)) {
+            reply(response, ErrorReply(400, 400, "minigame is one of ATMAttack, ATM"));
+            return;
+        }
+        reply(response, Reply{200, {{"code", 200}}});
+    });
     http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPlayer(request.matches[1].str()));
     });

@@ -48,6 +48,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::IsMember(backend::kOnboardingSteps));
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
+    app.add_option("--hand-off", options.game.handOff, "hand the first world roll to this minigame")
+        ->check(CLI::IsMember(backend::kHandOffMinigames));
     app.add_flag("--quiet", quiet, "do not print one line per request");
     try {
         app.parse(argc, argv);
