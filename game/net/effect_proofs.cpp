@@ -56,7 +56,18 @@ bool OrderStateProof::Read(Done done) {
             const auto orders = reply->orders.value_or(std::vector<Order>{});
             if (!reached_(orders, reply->cashOrders.value_or(std::vector<CashOrderData>{})))
                 return done(Finding::Absent());
-            done(Finding::Present(answer_(orders, *player)));
+            if (alsoRead_ == AlsoRead::Nothing) return done(Finding::Present(answer_(orders, *player)));
+            GameNetworkManager::Instance()->GetBalance(
+                [this, done, orders](const std::shared_ptr<NetworkRequest>& b) {
+                    auto* player = PlayerManager::Instance();
+                    auto* call = dynamic_cast<GetBalanceRequest*>(b.get());
+                    auto reply =
+                        call ? call->ReadResponse<GetBalanceRequest::ResponseHelper>() : std::nullopt;
+                    if (!player || !reply || !reply->balance) return done(Finding::Unknown());
+                    player->UpdatePlayerInventoryData(reply->balance);
+                    done(Finding::Present(answer_(orders, *player)));
+                },
+                nullptr);
         },
         nullptr);
     return true;

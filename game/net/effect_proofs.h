@@ -32,19 +32,23 @@ private:
 };
 
 // A call that moves one order on shows in the order history: the order it names has reached the
-// state it asks for. The history read is stored as the player's.
+// state it asks for. The history read is stored as the player's. A call whose answer also carries
+// the balance (a refund gives tokens back) has the balance read too once the change shows, so the
+// answer made from the state carries the balance as it is.
 class OrderStateProof final : public EffectProof {
 public:
     using Reached =
         std::function<bool(const std::vector<Order>& orders, const std::vector<CashOrderData>& cash)>;
     using Answer = std::function<std::string(const std::vector<Order>& orders, const PlayerManager&)>;
+    enum class AlsoRead { Nothing, Balance };
 
-    OrderStateProof(Reached reached, Answer answer)
-        : reached_(std::move(reached)), answer_(std::move(answer)) {}
+    OrderStateProof(Reached reached, Answer answer, AlsoRead alsoRead = AlsoRead::Nothing)
+        : reached_(std::move(reached)), answer_(std::move(answer)), alsoRead_(alsoRead) {}
 
     bool Read(Done done) override;
 
 private:
     Reached reached_;
     Answer answer_;
+    AlsoRead alsoRead_;
 };

@@ -53,6 +53,30 @@ std::unique_ptr<EffectProof> ClaimRewardRequest::MakeEffectProof() const {
         });
 }
 
+std::unique_ptr<EffectProof> RefundRewardRequest::MakeEffectProof() const {
+    auto* body = dynamic_cast<const RequestHelper*>(requestHelper.get());
+    const std::optional<std::string> refId = body ? body->externalRefId : std::nullopt;
+    auto refunded = [refId](const std::vector<Order>& orders) {
+        return std::find_if(orders.begin(), orders.end(), [&](const Order& order) {
+            return refId && order.externalRefId == refId &&
+                   order.status == GlobalEnums::RewardStatus::Refunded;
+        });
+    };
+    return std::make_unique<OrderStateProof>(
+        [refunded](const std::vector<Order>& orders, const std::vector<CashOrderData>&) {
+            return refunded(orders) != orders.end();
+        },
+        [refunded](const std::vector<Order>& orders, const PlayerManager& player) {
+            ResponseHelper answer;
+            answer.code = 200;
+            answer.order = *refunded(orders);
+            answer.balance = player.playerData.balance;
+            answer.cardPuzzle = player.membershipCardData;
+            return engine::WriteBody(answer);
+        },
+        OrderStateProof::AlsoRead::Balance);
+}
+
 std::unique_ptr<EffectProof> PayPalClaimRequest::MakeEffectProof() const {
     return CashOrderProof(
         *this, [](GlobalEnums::CashOrderStatus s) { return s == GlobalEnums::CashOrderStatus::CLAIMED; });

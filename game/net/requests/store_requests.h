@@ -138,6 +138,10 @@ public:
     using ResponseHelper = RewardRedeemRequest::ResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/refund"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order refunded; the balance then shows the tokens back.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 // The order history is the only reply that carries a gift card's credentials.

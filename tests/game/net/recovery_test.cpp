@@ -126,6 +126,14 @@ std::string CashOrders(const char* status) {
         .dump();
 }
 
+std::string GiftOrders(const char* refundedOrFailed) {
+    return json{{"code", 200},
+                {"orders", json::array({{{"externalRefId", "ref-1"},
+                                         {"tokenPrice", 500},
+                                         {"status", std::string(refundedOrFailed) == "refunded" ? 5 : 6}}})}}
+        .dump();
+}
+
 const std::vector<PayingCall> kPaying = {
     {"watchAdRolls", [](PlayerManager& p) { p.ClaimAdWatchRolls(); }, "/watchAdRolls", "/balance/public/p-1",
      [](bool acted) { return BalanceAnswer(acted ? 40 : 30); },
@@ -148,6 +156,20 @@ const std::vector<PayingCall> kPaying = {
      [](PlayerManager& p) {
          ASSERT_TRUE(p.cashOrderHistoryList);
          EXPECT_EQ(p.cashOrderHistoryList->at(0).status, "CLAIMED");
+     }},
+    // The tokens come back with a refund: the balance is read once the history shows it.
+    {"refund", [](PlayerManager& p) { p.RefundReward("ref-1"); }, "/reward/order/refund", "/reward/order/p-1",
+     [](bool acted) { return GiftOrders(acted ? "refunded" : "failed"); },
+     [] {
+         return json{{"code", 200},
+                     {"order", {{"externalRefId", "ref-1"}, {"status", 5}}},
+                     {"balance", {{"tokens", 507}}}}
+             .dump();
+     },
+     [](PlayerManager& p) {
+         EXPECT_EQ(p.playerData.balance.tokens, 507) << "the tokens back, as the balance read showed";
+         ASSERT_TRUE(p.giftCardOrderHistoryList);
+         EXPECT_EQ(p.giftCardOrderHistoryList->at(0).status, GlobalEnums::RewardStatus::Refunded);
      }},
 };
 
@@ -173,6 +195,9 @@ TEST_P(PayingCallLost, IsSentAgainOnlyWhenTheStateShowsTheServerDidNotAct) {
     fake->SetHandler([&](const engine::HttpRequest& r) -> std::optional<engine::HttpResponse> {
         if (r.url.find(call.readUrl) != std::string::npos)
             return FakeHttpTransport::Reply(200, call.readAnswer(acted));
+        if (r.url.find("/balance/public/p-1") != std::string::npos)
+            return FakeHttpTransport::Reply(
+                200, json{{"code", 12000}, {"balance", {{"rolls", 30}, {"tokens", acted ? 507 : 7}}}}.dump());
         if (r.url.find(call.url) != std::string::npos)
             return FakeHttpTransport::Reply(200, call.callAnswer());
         return FakeHttpTransport::Reply(200, kOk);
