@@ -210,7 +210,7 @@ TEST_F(DiceGameTest, EmptyEndAnswerStoresNothingAndOffersTheResend) {
     EXPECT_NE(ShownErrorPopup(), nullptr) << "the roll loop would wait for ever without it";
     // The popup's answer sends the same report again; its answer completes the roll.
     Answer("/v9/dicegame/end", RecordedEndAnswer().dump());
-    player->ResendHeldRequests();
+    network->Recovery().ServerErrorAnswered();
     Settle();
     EXPECT_EQ(fake->CountRequests("/dicegame/end"), 2u);
     ASSERT_FALSE(events.empty());
