@@ -3,6 +3,7 @@
 // request again, so the waiting caller is not left hanging.
 #include <gtest/gtest.h>
 
+#include "game/net/request_recovery.h"
 #include "tests/game/player/economy_fixture.h"
 
 using nlohmann::json;
@@ -51,7 +52,7 @@ TEST_F(EmptyCashoutAnswer, ClearsThePrizeAndRaisesTheCompletion) {
     Settle();
     EXPECT_EQ(*raised, 1);
     EXPECT_FALSE(player->cashoutRewardData);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer()) << "nothing held for a re-send";
+    EXPECT_TRUE(RequestRecovery::Current()->AwaitingPlayer().Empty()) << "nothing held for a re-send";
 }
 
 using PM = PlayerManager;
