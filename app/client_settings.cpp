@@ -116,9 +116,10 @@ nlohmann::json DefaultSettings() {
         {"passPhrase", "VARNELSLOCAL2026"},
         {"versionCode", "1"},
         {"dataRoot", std::string(VARNELS_SOURCE_DIR) + "/data"},
-        {"termsOfServiceUrl", "http://127.0.0.1:8080/legal/terms"},
-        {"privacyPolicyUrl", "http://127.0.0.1:8080/legal/privacy"},
-        {"helpCentreUrl", "http://127.0.0.1:8080/help"},
+        // Pages of the server in use.
+        {"termsOfServiceUrl", "/legal/terms"},
+        {"privacyPolicyUrl", "/legal/privacy"},
+        {"helpCentreUrl", "/help"},
         // How the scripted headless player answers an error popup: after this many seconds, at
         // most this many times in a run.
         {"headlessPopupWaitSeconds", 2.0},

@@ -466,6 +466,12 @@ void CurlHttpTransport::CancelAll() {
 
 size_t CurlHttpTransport::InFlight() const { return impl_->undelivered; }
 
+size_t CurlHttpTransport::Unfinished() const {
+    std::lock_guard lock(impl_->mutex);
+    const size_t ready = impl_->finished.size() + impl_->waiting.size();
+    return impl_->undelivered > ready ? impl_->undelivered - ready : 0;
+}
+
 void CurlHttpTransport::SetCaFile(std::string path) { impl_->caFile = std::move(path); }
 
 void CurlHttpTransport::SetConnectTimeout(std::chrono::milliseconds timeout) {

@@ -39,6 +39,8 @@ public:
     void CancelAll();
     // Sent and not yet delivered.
     size_t InFlight() const;
+    // Sent and not yet finished: the answer is still on its way (delivered at the next Poll once it is not).
+    size_t Unfinished() const;
 
     // Trust only this PEM file instead of the system's roots (tests with a throw-away
     // certificate). Empty restores the system's roots. Applies to transfers sent afterwards.

@@ -64,6 +64,9 @@ public:
     // --- events
     engine::Event<> OnUpdatePlayerInventory, OnGetGameDataComplete, OnDiceRollStartComplete, OnDiceRollEndComplete;
     engine::Event<const CostData&> OnCostPaid;
+    // The server refused the end report with an answer a re-send cannot change (the game is no
+    // longer current, unknown, the stake not allowed): that game is over without an award.
+    engine::Event<> OnDiceRollEndRefused;
     engine::Event<> OnUpdatePlayerJackpot, OnJackpotReset, OnCollectJackpotComplete, OnCollectDailyRewardComplete,
         OnDismissFreeDailyRollsComplete, OnGetBalanceComplete, OnGetBalanceCompleteError, OnRollMultiplierChanged,
         OnGetUserAppStatusComplete, OnClaimAdWatchRollsComplete;
@@ -131,6 +134,12 @@ public:
     int32_t GetRollsBalance() const { return playerData.balance.rolls; }
     // A free refill is pending and its time has come.
     bool CheckFreeRollsReady() const;
+    // The polls that ask for the balance when a refill has come (the world session's and the
+    // refill checker's) ask at most once per kFreeRollsPollSeconds of real time between them, so
+    // a device clock ahead of the server never turns them into a request every frame.
+    static constexpr double kFreeRollsPollSeconds = 5.0;
+    // True, and the poll noted, when a refill has come and no such poll asked within the interval.
+    bool TryStartFreeRollsPoll();
     // Free refills still to come before the roll balance reaches the threshold.
     int32_t GetFreeRefillsCount() const;
     // The amount (-1: the roll balance) capped at the free-roll threshold, and the part above it.
@@ -229,6 +238,7 @@ private:
     const PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId) const;
     void OnDiceGameStartRetrieved(const RequestPtr& request);
     void OnDiceGameEndRetrieved(const RequestPtr& request);
+    void OnDiceGameEndRefused(const RequestPtr& request);
     void OnJackpotResetRetrieved(const RequestPtr& request);
     void OnCollectJackpotRetrieved(const RequestPtr& request);
     void OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed);
@@ -417,6 +427,7 @@ public:
     static int64_t LocalDayStartTicks();
 
 private:
+    double lastFreeRollsPollTime_ = -1e9;  // real time
     void OnRedeemRewardRetrieved(const RequestPtr& request);
     void OnClaimRewardRetrieved(const RequestPtr& request);
     void OnRefundRewardRetrieved(const RequestPtr& request);

@@ -436,6 +436,15 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, Reply{200, {{"code", 200}}});
     });
+    http_.Post("/__cashout_prize", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        const std::string type = body.is_object() ? body.value("type", std::string()) : std::string();
+        if (!game_.QueueCashoutPrize(type)) {
+            reply(response, ErrorReply(400, 400, "type is a CashoutRewardType name"));
+            return;
+        }
+        reply(response, Reply{200, {{"code", 200}}});
+    });
     http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPlayer(request.matches[1].str()));
     });
@@ -466,6 +475,9 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
     });
+    http_.Get("/__ads/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminAdClaims(request.matches[1].str()));
+    });
     http_.Get("/__purchases/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPurchases(request.matches[1].str()));
     });
@@ -491,6 +503,7 @@ void BackendServer::RegisterEconomyAdminRoutes()
     route("/__tournaments/end", [this](const std::string&, const json&) { return game_.AdminEndTournamentPeriod(); });
     route("/__tourneys/([^/]+)",
           [this](const std::string& templateId, const json& b) { return game_.AdminSetTourneyTemplate(templateId, b); });
+    route("/__clock", [this](const std::string&, const json& b) { return game_.AdminAdvanceClock(b); });
     http_.Get("/__players/([^/]+)/orders", [this](const httplib::Request& request, httplib::Response& response) {
         Write(response, game_.AdminOrders(request.matches[1].str()));
     });

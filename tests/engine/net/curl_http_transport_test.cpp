@@ -531,6 +531,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"atRequestLimit", "/bytes/1000", 1000, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An exchange counts as unfinished while its answer is on its way, and no longer once it has come,
+// though it is delivered only by the next poll.
+TEST_F(HttpCurlLoopback, AnExchangeIsUnfinishedUntilItsAnswerHasComeIn) {
+    auto future = transport_.Send(Request("GET", Url("/slow")));
+    for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowStarted_.load());
+    EXPECT_EQ(transport_.Unfinished(), 1u);
+    releaseSlow_ = true;
+    for (int i = 0; i < 5000 && transport_.Unfinished() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(transport_.Unfinished(), 0u);
+    EXPECT_EQ(transport_.InFlight(), 1u) << "not delivered yet";
+    EXPECT_FALSE(future.IsDone());
+    transport_.Poll();
+    ASSERT_TRUE(future.IsDone());
+    EXPECT_EQ(future.Get().body, "late");
+    EXPECT_EQ(transport_.InFlight(), 0u);
+}
+
 TEST_F(HttpCurlLoopback, TransferProgressesBetweenPollsSoOnePollAfterTheAnswerDeliversIt) {
     auto future = transport_.Send(Request("GET", Url("/slow")));
     // No poll at all while the exchange runs: connecting, sending and reading happen anyway.
