@@ -28,53 +28,50 @@ std::unique_ptr<EffectProof> CashOrderProof(const GameNetworkRequest& call,
         });
 }
 
+// The gift-card order the call names by its reference has reached `status`; the answer is made
+// from the order found (and the player's state, the balance read when `alsoRead` asks for it).
+template <class Call>
+std::unique_ptr<EffectProof> GiftOrderProof(
+    const Call& call, GlobalEnums::RewardStatus status, OrderStateProof::AlsoRead alsoRead,
+    std::function<void(typename Call::ResponseHelper&, const Order&, const PlayerManager&)> fill) {
+    auto* body = dynamic_cast<const ClaimRewardRequest::RequestHelper*>(call.requestHelper.get());
+    const std::optional<std::string> refId = body ? body->externalRefId : std::nullopt;
+    auto found = [refId, status](const std::vector<Order>& orders) {
+        return std::find_if(orders.begin(), orders.end(), [&](const Order& order) {
+            return refId && order.externalRefId == refId && order.status == status;
+        });
+    };
+    return std::make_unique<OrderStateProof>(
+        [found](const std::vector<Order>& orders, const std::vector<CashOrderData>&) {
+            return found(orders) != orders.end();
+        },
+        [found, fill](const std::vector<Order>& orders, const PlayerManager& player) {
+            typename Call::ResponseHelper answer;
+            answer.code = 200;
+            fill(answer, *found(orders), player);
+            return engine::WriteBody(answer);
+        },
+        alsoRead);
+}
+
 }  // namespace
 
 std::unique_ptr<EffectProof> ClaimRewardRequest::MakeEffectProof() const {
-    auto* body = dynamic_cast<const RequestHelper*>(requestHelper.get());
-    const std::optional<std::string> refId = body ? body->externalRefId : std::nullopt;
-    auto claimed = [refId](const std::vector<Order>& orders) {
-        return std::find_if(orders.begin(), orders.end(), [&](const Order& order) {
-            return refId && order.externalRefId == refId &&
-                   order.status == GlobalEnums::RewardStatus::Claimed;
-        });
-    };
-    return std::make_unique<OrderStateProof>(
-        [claimed](const std::vector<Order>& orders, const std::vector<CashOrderData>&) {
-            return claimed(orders) != orders.end();
-        },
-        [claimed](const std::vector<Order>& orders, const PlayerManager& player) {
-            ResponseHelper answer;
-            answer.code = 200;
-            answer.order = *claimed(orders);
-            // The card as it is: the claim does not change it.
-            answer.dto = player.membershipCardData;
-            return engine::WriteBody(answer);
-        });
+    return GiftOrderProof(*this, GlobalEnums::RewardStatus::Claimed, OrderStateProof::AlsoRead::Nothing,
+                          [](ResponseHelper& answer, const Order& order, const PlayerManager& player) {
+                              answer.order = order;
+                              // The card as it is: the claim does not change it.
+                              answer.dto = player.membershipCardData;
+                          });
 }
 
 std::unique_ptr<EffectProof> RefundRewardRequest::MakeEffectProof() const {
-    auto* body = dynamic_cast<const RequestHelper*>(requestHelper.get());
-    const std::optional<std::string> refId = body ? body->externalRefId : std::nullopt;
-    auto refunded = [refId](const std::vector<Order>& orders) {
-        return std::find_if(orders.begin(), orders.end(), [&](const Order& order) {
-            return refId && order.externalRefId == refId &&
-                   order.status == GlobalEnums::RewardStatus::Refunded;
-        });
-    };
-    return std::make_unique<OrderStateProof>(
-        [refunded](const std::vector<Order>& orders, const std::vector<CashOrderData>&) {
-            return refunded(orders) != orders.end();
-        },
-        [refunded](const std::vector<Order>& orders, const PlayerManager& player) {
-            ResponseHelper answer;
-            answer.code = 200;
-            answer.order = *refunded(orders);
-            answer.balance = player.playerData.balance;
-            answer.cardPuzzle = player.membershipCardData;
-            return engine::WriteBody(answer);
-        },
-        OrderStateProof::AlsoRead::Balance);
+    return GiftOrderProof(*this, GlobalEnums::RewardStatus::Refunded, OrderStateProof::AlsoRead::Balance,
+                          [](ResponseHelper& answer, const Order& order, const PlayerManager& player) {
+                              answer.order = order;
+                              answer.balance = player.playerData.balance;
+                              answer.cardPuzzle = player.membershipCardData;
+                          });
 }
 
 std::unique_ptr<EffectProof> PayPalClaimRequest::MakeEffectProof() const {

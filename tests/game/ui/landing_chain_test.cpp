@@ -174,19 +174,18 @@ TEST_P(LandingChainFailure, TheChainResumesAndEachLinkCompletesOnce) {
     EXPECT_EQ(ShownErrorPopup(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(, LandingChainFailure,
-                         ::testing::Values(FailureCase{"gameData", "/v6/gamedata/", false, 2},
-                                           FailureCase{"tournamentReset", "/tournament/common/unclaimed/",
-                                                       false, 2},
-                                           FailureCase{"offers", "/offer/getUnclaimed/", false, 2},
-                                           FailureCase{"products", "/iap/products", false, 2},
-                                           FailureCase{"welcomeBonus", "/welcomeBonus", false, 2},
-                                           FailureCase{"varnel", "/uservarnel/", false, 2},
-                                           FailureCase{"attacks", "/revenge/", false, 2},
-                                           FailureCase{"tourneyHistory", "/v1/tourney/", false, 2},
-                                           FailureCase{"templateFails", "/v2/worlds/world_1", false, 2},
-                                           FailureCase{"varnelDropped", "/uservarnel/", true, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , LandingChainFailure,
+    ::testing::Values(FailureCase{"gameData", "/v6/gamedata/", false, 2},
+                      FailureCase{"tournamentReset", "/tournament/common/unclaimed/", false, 2},
+                      FailureCase{"offers", "/offer/getUnclaimed/", false, 2},
+                      FailureCase{"products", "/iap/products", false, 2},
+                      FailureCase{"welcomeBonus", "/welcomeBonus", false, 2},
+                      FailureCase{"varnel", "/uservarnel/", false, 2}, FailureCase{"attacks", "/revenge/", false, 2},
+                      FailureCase{"tourneyHistory", "/v1/tourney/", false, 2},
+                      FailureCase{"templateFails", "/v2/worlds/world_1", false, 2},
+                      FailureCase{"varnelDropped", "/uservarnel/", true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LandingChain, TheWelcomeRollsAlreadyGrantedAndLockedTourneysAreSkipped) {
     gameData = R"({"code":200,"remainingRollsToUnlockTourney":40,)"
