@@ -48,23 +48,3 @@ void ATMPopup::OnPointerReleased() {
     if (auto* panel = infoPanel.Get(); panel && panel->activeSelf()) panel->SetActive(false);
 }
 
-void ATMWinnersPopup::Init() {
-    auto* player = PlayerManager::Instance();
-    if (!player) return;
-    FillInScrollItemsData(&player->cashoutWinners, WinnerEntry::WinnerType::Cashout);
-    player->TrackEvent("Viewed Pop up", PropertyTable{{"Source", std::string("ATM Cashout Winners")}});
-}
-
-void ATMWinnersPopup::FillInScrollItemsData(const std::vector<WinnerData>* winners, WinnerEntry::WinnerType type) {
-    // An empty answer keeps the rows of the last fill.
-    if (!winners || winners->empty()) return;
-    std::vector<ScrollRectInfinitePool::Record> records;
-    records.reserve(winners->size());
-    for (const auto& winner : *winners) {
-        auto record = std::make_shared<WinnerEntry::WinnerEntryData>();
-        record->data = winner;
-        record->type = type;
-        records.push_back(std::move(record));
-    }
-    if (auto* list = scrollRect.Get()) list->SetData(std::move(records));
-}

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/competitions/winner_entry.h"
+#include "game/minigames/atm_winners_popup.h"
 #include "game/ui/hud/currency_widget.h"
 #include "game/ui/ui_popup.h"
 #include "game/ui/ui_screen.h"
@@ -46,14 +46,3 @@ protected:
     void OnEnable() override;
 };
 
-// The latest cash-out winners, as the player manager last fetched them.
-class ATMWinnersPopup : public UIPopup {
-public:
-    engine::Ref<ScrollRectInfinitePool> scrollRect;
-
-    virtual void Init();
-    void FillInScrollItemsData(const std::vector<WinnerData>* winners, WinnerEntry::WinnerType type);
-
-protected:
-    void OnEnable() override { Init(); }
-};

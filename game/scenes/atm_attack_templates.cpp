@@ -148,7 +148,7 @@ engine::Localize* Localized(engine::Text* label, const std::string& term) {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector3 position) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = position;
+    go->transform()->SetLocalPosition(position);
     return go;
 }
 
@@ -519,14 +519,18 @@ engine::ObjectTemplate SecurityPopupTemplate() {
             }};
 }
 
-HudTemplates::CounterLook AlarmsLook() { return {CurrencyType::ATM_ALARMS, "Alarms", kAlarmRed}; }
+HudTemplates::CounterLook AlarmsLook() {
+    HudTemplates::CounterLook look = HudTemplates::LookOf(CurrencyType::ATM_ALARMS);
+    look.iconColor = kAlarmRed;
+    return look;
+}
 
 void BuildAttackScene() {
     auto* root = GameObject::Create(kSceneName);
     auto* cameraObject = Node("Main Camera", root, {0, 4, -9});
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({15, 0, 0});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({15, 0, 0}));
 
     auto* display = DisplayCanvas(root);
     auto* manager = Node("ATMAttackMinigameManager", root, {0, 0, 0})->AddComponent<ATMAttackMinigameManager>();

@@ -71,7 +71,7 @@ std::shared_ptr<engine::Sprite> StandInSprite(const std::string& name) {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector3 position) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = position;
+    go->transform()->SetLocalPosition(position);
     return go;
 }
 
@@ -382,38 +382,12 @@ engine::ObjectTemplate AtmPopupTemplate() {
             }};
 }
 
-engine::ObjectTemplate WinnersPopupTemplate() {
-    return {"ATMWinnersPopup", [](GameObject& root) {
-                auto* popup = root.AddComponent<ATMWinnersPopup>();
-                auto* frame = PopupFrame(root, {900, 1200});
-                Label(Box("Title", frame, {800, 110}, {0, 520}), "Text", "Cash-out winners", 60, kButton);
-                auto* list = Box("Winners", frame, {860, 900}, {0, -20});
-                auto* pool = list->AddComponent<ScrollRectInfinitePool>();
-                auto* content = Box("Content", list, {860, 900}, {0, 0});
-                pool->content = engine::RectTransform::Of(content->transform());
-                pool->itemPref = {"WinnerEntry", [](GameObject& entryRoot) {
-                                      entryRoot.AddComponent<engine::RectTransform>()->SetPlacement(
-                                          {0.5f, 1}, {0.5f, 1}, {840, 100}, {0, 0});
-                                      auto* entry = entryRoot.AddComponent<WinnerEntry>();
-                                      auto* name = Label(Box("Name", &entryRoot, {500, 80}, {-150, 0}), "Text", "", 40);
-                                      name->SetRichText(false);
-                                      entry->nameText = name;
-                                      entry->amountText = Label(Box("Amount", &entryRoot, {280, 80}, {260, 0}), "Text", "", 40);
-                                  }};
-                popup->scrollRect = pool;
-                ButtonWithLabel(frame, "Close", "Close", {260, 100}, {0, -540})->AddListener([popup] {
-                    popup->OnCloseButton();
-                });
-                root.SetActive(false);
-            }};
-}
-
 void BuildCashoutScene() {
     auto* root = GameObject::Create(kSceneName);
     auto* cameraObject = Node("Main Camera", root, {0, 4, -9});
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({15, 0, 0});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({15, 0, 0}));
 
     auto* display = DisplayCanvas(root);
     auto* manager = Node("ATMMinigameManger", root, {0, 0, 0})->AddComponent<ATMMinigameManger>();
@@ -450,8 +424,7 @@ void Configure(UIManager& ui) {
     ui.screensData.push_back({UIScreenId::CashoutWin, CashoutWinScreenTemplate()});
     for (auto& [id, popupTemplate] : std::vector<std::pair<UIPopupId, engine::ObjectTemplate>>{
              {UIPopupId::ATMCashoutRedeemPopup, RedeemPopupTemplate()},
-             {UIPopupId::ATMPopup, AtmPopupTemplate()},
-             {UIPopupId::ATMWinnersPopup, WinnersPopupTemplate()}}) {
+             {UIPopupId::ATMPopup, AtmPopupTemplate()}}) {
         bool replaced = false;
         for (auto& entry : ui.popupsData)
             if (entry.id == id) {

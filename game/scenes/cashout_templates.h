@@ -17,7 +17,6 @@ engine::ObjectTemplate AtmScreenTemplate();
 engine::ObjectTemplate CashoutWinScreenTemplate();
 engine::ObjectTemplate RedeemPopupTemplate();
 engine::ObjectTemplate AtmPopupTemplate();
-engine::ObjectTemplate WinnersPopupTemplate();
 
 void BuildCashoutScene();
 void RegisterAll(engine::App& app);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -42,6 +43,8 @@ struct GameSettings {
     std::string storeKey = "VARNELSSTORELOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";
     std::optional<std::uint64_t> seed;
+    // A post-roll ad offer may follow every this many rolls; 0: never.
+    int adPromptRolls = 0;
     // The first world roll after the start goes to this minigame (one of kHandOffMinigames).
     std::string handOff;
 };
@@ -125,6 +128,8 @@ public:
     Reply AdminPlayer(const std::string& uid);
     // An offer the player completed, as the offer-wall provider reports it.
     Reply AdminGrantOffer(const std::string& uid, const nlohmann::json& body);
+    // The rewarded-ad claims paid to a player, oldest first, with their counts by kind.
+    Reply AdminAdClaims(const std::string& uid);
 
     // The prize economy and the competitions: every claim, order, refund and session end takes
     // effect once; sent again, it gets the first answer.
@@ -167,6 +172,8 @@ public:
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).
+    Reply AdminAdvanceClock(const nlohmann::json& body);
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
     Reply AdminLinkSocial(const nlohmann::json& body);
     Reply AdminSocialLinks();
@@ -180,6 +187,7 @@ private:
         int atmCash = 0;
     };
 
+    int AdPromptCounter(int gamesPlayed) const;
     std::int64_t Now() const;
     std::string RandomHex(std::size_t bytes, bool secret);
     int RandomInt(int low, int high);
@@ -220,6 +228,7 @@ private:
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
+    std::atomic<std::int64_t> clockOffset_{0};  // seconds the test interface moved the clock on
     std::mt19937_64 rng_;
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
@@ -252,6 +261,13 @@ private:
     // Crowns a roll earned count in the running period of both tiers.
     void AddTournamentCrowns(const std::string& uid, int crowns, std::int64_t now);
     void FinishTourneyEventIfDone(nlohmann::json& event, std::int64_t now);
+    // Ends a player's seat: COMPLETE after a throw, else REFUNDABLE; the first end seats the house.
+    // Returns the end answer, which the seat keeps for a re-sent end.
+    nlohmann::json EndTourneySeat(nlohmann::json& event, nlohmann::json& seat, const nlohmann::json& rule, std::int64_t now);
+    // Ends the seats whose session ran out without an end report; true when one was ended.
+    bool ExpireTourneySeats(nlohmann::json& event, std::int64_t now);
+    // The stored event with its run-out seats ended (and saved so); none when unknown.
+    std::optional<nlohmann::json> LoadTourneyEvent(const std::string& eventId, std::int64_t now);
 
     DocumentStore docs_{store_.Db()};
 };

@@ -160,6 +160,19 @@ TEST_F(SessionStartTest, ClosesBeforeTheBeginningLeaveTheStagesForTheWorld) {
     EXPECT_EQ(callbacks, 1);
 }
 
+// A new player's daily rolls are available from the second of the sign-up: whether the world
+// opens within that second or the next must not change what the player is offered.
+class DailyRollAvailability : public SessionStartTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(DailyRollAvailability, IsOfferedFromTheSecondItIsAvailableOn) {
+    const int64_t wait = GetParam();
+    player->freeDailyRolls = FreeDailyRollsData{std::nullopt, ServerTime::Current() + wait, 0, 0, std::nullopt};
+    ui->BeginSessionStartSequence([] {});
+    EXPECT_EQ(ui->CurrentPopupId() == UIPopupId::DailyRewardWatchAdPopup, wait <= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsToWait, DailyRollAvailability, ::testing::Values(60, 1, 0, -1));
+
 // ---------------------------------------------------------------- the refund stage
 
 TEST_F(SessionStartTest, ARefundableTourneyShowsOnlyTheRefundDialogAndKeepsTheLastEnteredId) {
