@@ -227,7 +227,8 @@ engine::InputField* AddressField(GameObject* parent, const std::string& name, Ve
     // What the player types is shown as typed, never read as markup.
     text->SetRichText(false);
     field->textComponent = text;
-    field->contentType = engine::InputField::ContentType::EmailAddress;
+    // Any text: an address with a domain in another script is checked (and mapped) by the check itself.
+    field->contentType = engine::InputField::ContentType::Standard;
     return field;
 }
 

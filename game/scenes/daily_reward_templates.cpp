@@ -62,8 +62,8 @@ std::string BoxText() {
     auto* manager = DailyRewardManager::Instance();
     DailyRewardBoxObject* box = manager ? manager->currentBoxObject.Get() : nullptr;
     if (!box || !box->objectData) return "";
-    if (box->destroyed) return "Box " + std::to_string(manager->currentBoxIndex + 1) + ": broken!";
-    return "Box " + std::to_string(manager->currentBoxIndex + 1) + ": damage " + std::to_string(box->currentDamage) +
+    if (box->destroyed) return "The box: broken!";
+    return "The box: damage " + std::to_string(box->currentDamage) +
            "/" + std::to_string(box->objectData->maxStrength - 1) + ", hits " + std::to_string(box->currentHitCount) +
            "/" + std::to_string(box->objectData->maxHitCount);
 }

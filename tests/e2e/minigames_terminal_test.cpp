@@ -226,7 +226,7 @@ TEST_F(MinigamesTerminalTest, ADailyRewardVisitGrantsItsRollsOnceAndEndsInTheMai
                !daily->diceRollResetting();
     };
     ASSERT_TRUE(WaitFor(ready, 60)) << frontend.Screen() << Describe();
-    EXPECT_TRUE(Has(frontend.Screen(), "Box 1: damage 0/2")) << frontend.Screen();
+    EXPECT_TRUE(Has(frontend.Screen(), "The box: damage 0/2")) << frontend.Screen();
 
     bool broken = false;
     for (int i = 0; i < 30 && !broken; ++i) {
