@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "engine/data/enum_names.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_object.h"
 #include "game/core/string_constants.h"
@@ -21,7 +20,6 @@
 #include "game/ui/ui_manager.h"
 
 using CurrencyType = GlobalEnums::CurrencyType;
-using StepId = GlobalEnums::OnboardingStepId;
 using SC = StringConstants;
 
 namespace {
@@ -148,20 +146,13 @@ void GameplayScreen::ShowInteractiveEnabledUI() {
     EnableWidgets();
 }
 
-StepId GameplayScreen::TutorialStep() {
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus) return StepId::NORMAL_FLOW;
-    const auto& name = player->userAppStatus->onBoardingStep;
-    return engine::EnumFromName<StepId>(name.value_or("")).value_or(StepId::WELCOME_BONUS_STEP);
-}
-
 bool GameplayScreen::FeatureButtonsOpen() const {
     auto* onboarding = OnboardingManager::Instance();
     return showWidgets && (!onboarding || onboarding->IsOnboardingDone());
 }
 
 void GameplayScreen::ShowWidgets() {
-    const int step = static_cast<int>(TutorialStep());
+    const int step = static_cast<int>(OnboardingManager::CurrentStepId());
     if (showWidgets && enableWidgets)
         if (auto* button = rollButton.Get()) button->ShowButton(true, true);
     auto* hudObject = gameplayHud();
@@ -226,7 +217,7 @@ void GameplayScreen::EnableWidgets() {
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
     if (auto* ad = mrZindleButton.Get()) SetInteractable(ad->button.Get(), enableWidgets);
     SetInteractable(starterPackFloatingButton.Get(), enableWidgets);
-    SetInteractable(tourneyButton.Get(), enableWidgets);
+    if (auto* tourney = tourneyButton.Get()) SetInteractable(tourney->button.Get(), enableWidgets);
 }
 
 // ------------------------------------------------------------------ world data

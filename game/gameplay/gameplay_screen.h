@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/competitions/crown_tournament_button.h"
+#include "game/competitions/varnels_cash_button.h"
 #include "game/core/global_enums.h"
 #include "game/gameplay/gameplay_hud.h"
 #include "game/gameplay/roll_button.h"
@@ -61,7 +62,7 @@ public:
     engine::Ref<CrownTournamentButton> crownTournamentButton;
     engine::ObjectTemplate crownFloatingObjectsEffectTemplate;
     engine::Ref<CrownFloatingObjectsEffect> crownFloatingObjectsEffect;
-    engine::Ref<engine::Button> tourneyButton;
+    engine::Ref<VarnelsCashButton> tourneyButton;
     float collectDuration = 0.5f;
     // Told while the roll-win screen presents the roll.
     engine::Event<const Rewards&> OnPostRollAdOpportunityAcceptedAndCompletedAction;
@@ -84,8 +85,6 @@ public:
     void HideInteractiveUI();
     void ShowWidgets();
     void EnableWidgets();
-    // The player's tutorial step as the widgets read it.
-    static GlobalEnums::OnboardingStepId TutorialStep();
 
     // --- the roll's presentation
     void OnSetWorldData();

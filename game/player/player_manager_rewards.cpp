@@ -192,7 +192,14 @@ void PlayerManager::CollectCashoutMinigameReward() {
     network->CollectCashoutMinigameReward(
         [this](const RequestPtr& r) {
             auto reply = ReadReplyOf<CollectCashoutMinigameRewardRequest>(r);
-            if (!reply) return ReportEmptyAnswer(r);
+            if (!reply) {
+                // No prize came: the cash-out scene tells the player and leaves. A re-send would
+                // only fetch the answer that was lost.
+                DebugLogs::LogWarning(std::string("Empty answer: ") + (r ? r->GetUrl() : std::string()));
+                cashoutRewardData.reset();
+                OnCollectCashoutMinigameRewardComplete.Raise();
+                return;
+            }
             cashoutRewardData = reply->reward;
             atmCashBeforeCashOut = reply->atmCashBeforeCashOut;
             miniGameId = reply->miniGameId.value_or("");

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the ad-mediation kit. An ad plays on an ad screen of its own over the game ("Watch
 // to the end", "Close"); if the player does nothing it ends as scripted: watched to the end or
@@ -74,7 +75,7 @@ public:
     void WatchToTheEnd();
     void CloseAd();
 
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
     int InterstitialLoads() const { return interstitialLoads_; }
 
 private:
@@ -91,7 +92,7 @@ private:
     void End(uint64_t id, bool watched);
     void ShowScreen(bool rewarded);
 
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     bool initialized_ = false;
     bool interstitialReady_ = false;
     bool interstitialLoading_ = false;

@@ -1,6 +1,7 @@
 #include "game_service.h"
 
 #include "client_token.h"
+#include "json_fields.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +148,19 @@ GameService::GameService(Store& store, WorldTemplates worlds, GameSettings setti
 std::int64_t GameService::Now() const
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           clockOffset_.load();
+}
+
+Reply GameService::AdminAdvanceClock(const json& body)
+{
+    std::lock_guard lock(mutex_);
+    const std::int64_t seconds = NumberOf(body, "advanceSeconds");
+    if (seconds < 0) {
+        return ErrorReply(400, 400, "the clock only moves forward");
+    }
+    clockOffset_ += seconds;
+    return Reply{200, {{"code", 200}, {"now", Now()}}};
 }
 
 std::string GameService::RandomHex(std::size_t bytes, bool secret)
@@ -240,13 +253,37 @@ json GameService::UserAppStatusJson(const PlayerRow& p)
             {"onBoardingStep", p.onBoardingStep}};
 }
 
+void ConvertAlarms(json& awarded, BalanceRow& balance)
+{
+    for (auto& reward : awarded) {
+        if (reward.value("type", std::string()) != "ATM_ALARMS") {
+            continue;
+        }
+        const int amount = reward.value("amount", 0);
+        if (balance.atmAlarm + amount <= GameRules::kAtmAlarmsMax) {
+            balance.atmAlarm += amount;
+            continue;
+        }
+        reward["type"] = "ATM_ENERGY_FROM_ALARM";
+        balance.atmEnergy = std::min(balance.atmEnergyMax, balance.atmEnergy + amount);
+    }
+}
+
+int GameService::DailyGrants(const std::string& uid)
+{
+    const auto grants = docs_.Load("dailyGrants", uid);
+    return grants ? grants->value("grants", 0) : 0;
+}
+
 json GameService::FreeDailyRollsJson(const PlayerRow& p, std::int64_t now)
 {
+    static constexpr const char* kWatchStates[] = {"WATCH_FIRST_ADD", "WATCH_SECOND_ADD", "WATCH_THIRD_ADD"};
+    const int grants = std::clamp(DailyGrants(p.uid), 0, GameRules::kDailyGrants - 1);
     return {{"uid", p.uid},
             {"nextAvailable", p.dailyNextAvailable},
             {"lastReceived", p.dailyLastReceived},
             {"streakDays", p.dailyStreakDays},
-            {"freeDailyRollsState", now >= p.dailyNextAvailable ? "WATCH_FIRST_ADD" : "ON_COOLDOWN"}};
+            {"freeDailyRollsState", now >= p.dailyNextAvailable ? kWatchStates[grants] : "ON_COOLDOWN"}};
 }
 
 int GameService::AdPromptCounter(int gamesPlayed) const
@@ -383,6 +420,8 @@ json GameService::RandomRewards(int count, bool breakable)
                 rewards.push_back({{"type", "ATM_CASH_COIN"}, {"amount", 5}});
             } else if (roll < 90) {
                 rewards.push_back({{"type", "ATM_ATTACK"}, {"amount", 1}});
+            } else if (roll < 95) {
+                rewards.push_back({{"type", "ATM_ALARMS"}, {"amount", 1}});
             } else {
                 rewards.push_back({{"type", "NO_WIN"}, {"amount", 0}});
             }
@@ -763,6 +802,8 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
     Accumulate(json(unbreakables.begin(), unbreakables.begin() + unbreakablesHit), multiplier, awardedUnbreakables,
                tokens, rolls, atmCash);
 
+    ConvertAlarms(awardedBreakables, balance);
+    ConvertAlarms(awardedUnbreakables, balance);
     balance.rolls += rolls - multiplier;
     balance.tokens += tokens;
     balance.atmCash += atmCash;
@@ -890,16 +931,28 @@ Reply GameService::FreeDailyRolls(const std::string& uid, bool claim)
     Transaction transaction(store_.Db());
     BalanceRow balance = FreshBalance(uid, now);
     json reply = {{"code", 200}, {"uid", uid}};
+    int grants = DailyGrants(uid);
     if (claim) {
-        const bool streak = player->dailyLastReceived > 0 && now - player->dailyLastReceived < 2 * GameRules::kDaySeconds;
-        player->dailyStreakDays = streak ? player->dailyStreakDays + 1 : 1;
+        // The grant is named by the state it was taken in ("WATCH_FIRST_ADD" for the first box).
+        const std::string reason = FreeDailyRollsJson(*player, now)["freeDailyRollsState"];
+        if (grants == 0) {
+            const bool streak =
+                player->dailyLastReceived > 0 && now - player->dailyLastReceived < 2 * GameRules::kDaySeconds;
+            player->dailyStreakDays = streak ? player->dailyStreakDays + 1 : 1;
+        }
         player->dailyLastReceived = now;
         balance.rolls += GameRules::kDailyRolls;
         ApplyRefill(balance, now);
         store_.SaveBalance(balance);
-        reply["reward"] = Reward("FREE_DAILY_ROLLS", "ROLLS", GameRules::kDailyRolls);
+        reply["reward"] = Reward(reason, "ROLLS", GameRules::kDailyRolls);
+        ++grants;
     }
-    player->dailyNextAvailable = now + GameRules::kDaySeconds;
+    // A dismissal, or the day's last grant, puts the rolls on cool-down until tomorrow.
+    if (!claim || grants >= GameRules::kDailyGrants) {
+        player->dailyNextAvailable = now + GameRules::kDaySeconds;
+        grants = 0;
+    }
+    docs_.Save("dailyGrants", uid, uid, {{"uid", uid}, {"grants", grants}});
     store_.SavePlayer(*player);
     transaction.Commit();
     reply["freeDailyRolls"] = FreeDailyRollsJson(*player, now);
@@ -1135,7 +1188,10 @@ Reply GameService::AdminPlayer(const std::string& uid)
                   {"balance", BalanceJson(FreshBalance(uid, now))},
                   {"worlds", std::move(worlds)},
                   {"currentGameId", player->currentGameId},
-                  {"gamesPlayed", player->gamesPlayed}}};
+                  {"gamesPlayed", player->gamesPlayed},
+                  {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
+                  {"redeemAddress", docs_.Load("redeemAddress", uid).value_or(json::object())},
+                  {"cashouts", docs_.List("cashout", uid)}}};
 }
 
 } // namespace backend

@@ -126,6 +126,10 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class RefundRewardRequest : public GameNetworkRequest {
@@ -134,6 +138,10 @@ public:
     using ResponseHelper = RewardRedeemRequest::ResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/refund"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order refunded; the balance then shows the tokens back.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 // The order history is the only reply that carries a gift card's credentials.
@@ -195,6 +203,10 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class PayPalRetryRequest : public GameNetworkRequest {
@@ -203,4 +215,8 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/retry"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order failed no more.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
