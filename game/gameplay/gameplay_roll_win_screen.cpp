@@ -179,7 +179,15 @@ void GameplayRollWinScreen::RunPostRollModifiers() {
         }
         if (currency == CurrencyType::CROWNS)
             if (auto* holder = crownRewardsHolder.Get(); holder && !holder->activeSelf()) holder->SetActive(true);
-        if (auto* tile = GetRollRewardObject(currency)) tile->StartUpdate(amount);
+        auto* tile = GetRollRewardObject(currency);
+        // A roll that paid nothing else left the tiles hidden: the ad's reward shows them, and a
+        // hidden tile's effect would never end.
+        if (tile && !tile->gameObject()->activeInHierarchy())
+            if (auto* holder = rewardsHolder.Get(); holder && !holder->activeSelf()) holder->SetActive(true);
+        if (tile && tile->gameObject()->activeInHierarchy())
+            tile->StartUpdate(amount);
+        else
+            PostRollModifierDone(currency);
     }
 }
 

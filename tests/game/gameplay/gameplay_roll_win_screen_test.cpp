@@ -122,6 +122,23 @@ TEST_F(GameplayRollWinScreenTest, AnAcceptedAdPayingCrownsShowsTheCrownsTile) {
     EXPECT_EQ(Amount(CurrencyType::CROWNS), "3");
 }
 
+// A double that paid only its crown hides the other tiles; the accepted offer's tokens show them
+// and the screen goes on.
+TEST_F(GameplayRollWinScreenTest, AnAcceptedAdAfterARollOfOnlyACrownShowsItsTileAndGoesOn) {
+    SetRoll({5, 5}, {}, {});
+    player->diceGameEndData->crownsWonDouble = 1;
+    Present();
+    auto* win = WinScreen();
+    ASSERT_FALSE(win->rewardsHolder->activeSelf());
+    win->state = GameplayRollWinScreen::WinState::AdOpportunity;
+    AdsManager::Instance()->OnPostRollAdOpportunityAcceptedAndCompleted.Raise({{CurrencyType::TOKENS, 10}});
+    Wait(1.05);
+    EXPECT_TRUE(win->rewardsHolder->activeSelf());
+    EXPECT_EQ(Amount(CurrencyType::TOKENS), "20");  // the dice's ten pips and the ad's ten
+    RunUntilHandedBack();
+    EXPECT_TRUE(HandedBack());
+}
+
 TEST_F(GameplayRollWinScreenTest, DuringTheTutorialTheScreenWaitsForTheStep) {
     SetTutorialStep("ROLL_2_STEP");
     SetRoll({2, 3}, {Reward("ROLLS", 2)}, {Reward("ROLLS", 2)});

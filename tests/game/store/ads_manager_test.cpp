@@ -138,14 +138,17 @@ TEST_F(AdsFixture, TheAdScreenAsksThePlayer) {
     }
 }
 
-// A second request before the first ad closed takes over: the first caller hears nothing.
+// A second request before the first ad closed takes over: the first caller hears nothing, even when
+// its ad closes watched; the second ends in one callback (here the kit cannot show two at once).
 TEST_F(AdsFixture, ASecondRequestTakesOverTheFirstCallersCallback) {
     int first = 0, second = 0;
     ads->ShowRewardedVideo("Alerts Revenge", [&] { ++first; }, [&] { ++first; });
-    ads->ShowRewardedVideo("Alerts Revenge", [&] { ++second; });
+    ads->ShowRewardedVideo("Alerts Revenge", [&] { ++second; }, [&] { ++second; });
     RunSeconds(5);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+    EXPECT_FALSE(ads->adPlaying);
+    EXPECT_FALSE(ads->OnAdPlacementShownCallback);
 }
 
 // Reloads run after the asked delay on the game clock and are never cancelled.
