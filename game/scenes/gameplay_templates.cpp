@@ -24,6 +24,7 @@
 #include "game/jackpot/jackpot_popups.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/rewards_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/hud/crowns_currency_widget.h"
@@ -381,12 +382,7 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 if (auto* bar = hud->currenciesHud.Get())
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))
                         DressRollsCounter(*rolls, screen->rollButton.Get());
-                auto* card = Box("MembershipCardHolder", &root, {200, 120}, {400, 430});
-                auto* cardButton = Box("MembershipCard", card, {200, 120}, {0, 0});
-                cardButton->AddComponent<engine::Image>()->SetColor(kPanel);
-                cardButton->AddComponent<engine::Button>();
-                Label(cardButton, "Text", "Card", 36);
-                screen->membershipCardButton = cardButton->AddComponent<MembershipCardButton>();
+                screen->membershipCardButton = RewardsTemplates::BuildMembershipCardTracker(root, {400, 430});
                 auto* outOfRolls = Box("OutOfRolls", &root, {600, 80}, {0, -400});
                 Label(outOfRolls, "Text", "Out of rolls", 40, kButton);
                 outOfRolls->SetActive(false);

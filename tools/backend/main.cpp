@@ -47,6 +47,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::IsMember(backend::kOnboardingSteps));
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
+    app.add_flag("--manual-delivery", options.game.manualOrderDelivery,
+                 "orders wait until POST /__players/<uid>/orders/advance moves them on");
     app.add_flag("--quiet", quiet, "do not print one line per request");
     try {
         app.parse(argc, argv);
