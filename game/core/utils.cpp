@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/localization.h"
+#include "engine/net/http_url.h"
 #include "game/core/debug_logs.h"
 
 std::optional<std::map<std::string, std::string, std::less<>>> Utils::countryNames;
@@ -96,4 +97,9 @@ bool RendererExtensions::IsVisibleFrom(const engine::RectTransform* rectTransfor
         if (p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height) ++onScreen;
     }
     return onScreen > 0;
+}
+
+bool Utils::IsHttpsAddress(std::string_view address) {
+    auto url = engine::HttpUrl::Parse(address);
+    return url && url->scheme == "https";
 }

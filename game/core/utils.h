@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset_registry.h"
 #include "engine/core/coroutine.h"
@@ -62,6 +63,9 @@ public:
     static std::string GetCountryName(const std::string& alpha2);
     // Forgets the country table so the next lookup builds it again (after a language change).
     static void ClearCountryNames();
+
+    // Pictures of other players are fetched only from https addresses.
+    static bool IsHttpsAddress(std::string_view address);
 
 private:
     static void BuildCountryNames();

@@ -1,6 +1,7 @@
 #include "game/gameplay/empty_dice_controller_widget.h"
 
 #include "game/gameplay/gameplay_manager.h"
+#include "game/minigames/atm_attack_minigame_manager.h"
 
 void EmptyDiceControllerWidget::OnEnable() {
     Selectable::OnEnable();
@@ -44,11 +45,29 @@ void EmptyDiceControllerWidget::Release(engine::Vector2 position) {
 }
 
 void EmptyDiceControllerWidget::Swipe(engine::Vector2 direction) {
-    if (usageType != UsageType::Gameplay) return;  // the minigames' managers take their own throws
-    if (auto* session = GameplayManager::Instance()) session->DoDiceRollJoystick(direction);
+    switch (usageType) {
+        case UsageType::Gameplay:
+            if (auto* session = GameplayManager::Instance()) session->DoDiceRollJoystick(direction);
+            break;
+        case UsageType::ATMAttack:
+            if (auto* attack = ATMAttackMinigameManager::Instance()) attack->OnDiceRollJoystick(direction);
+            break;
+        case UsageType::DailyReward:
+        case UsageType::ATM:
+            break;  // their managers take their throws when they come
+    }
 }
 
 void EmptyDiceControllerWidget::Tap() {
-    if (usageType != UsageType::Gameplay) return;
-    if (auto* session = GameplayManager::Instance()) session->DoDiceRollTap();
+    switch (usageType) {
+        case UsageType::Gameplay:
+            if (auto* session = GameplayManager::Instance()) session->DoDiceRollTap();
+            break;
+        case UsageType::ATMAttack:
+            if (auto* attack = ATMAttackMinigameManager::Instance()) attack->OnDiceRollTap();
+            break;
+        case UsageType::DailyReward:
+        case UsageType::ATM:
+            break;
+    }
 }

@@ -1000,6 +1000,9 @@ void GameplayManager::OnClosePopup(UIPopupId popupId, bool forced) {
         case PopupId::KeepPlayingIapPopup:
             if (!forced) OnKeepPlayingIapClosed();
             break;
+        case PopupId::PurchaseSuccessfulPopup:
+            if (InOutOfRolls(state_)) OnOutOfRollsPurchaseClosed();
+            break;
         case PopupId::OutOfRollsIapPopup:
             if (!forced) OnOutOfRollsIapClosed();
             break;

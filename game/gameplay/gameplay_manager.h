@@ -353,6 +353,7 @@ private:
     void OnUpdateFlexibleAnswer();
     void OnKeepPlayingIapClosed();
     void OnOutOfRollsIapClosed();
+    void OnOutOfRollsPurchaseClosed();
     void OnOnboardingStepDone(GlobalEnums::OnboardingEventType eventType);
     void OnOnboardingHintDone(GlobalEnums::OnboardingEventType eventType);
     void ReadInterstitialSettings();

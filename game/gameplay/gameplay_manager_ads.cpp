@@ -248,6 +248,12 @@ void GameplayManager::OnOutOfRollsIapClosed() {
     if (ui && ui->showOutOfRollsIapPopupFromSequence) AfterOutOfRollsIapClose();
 }
 
+// The success popup of a purchase made in the sequence took the store popup's place (a forced close,
+// which the store popup's own handling ignores): the bought rolls may allow a throw now.
+void GameplayManager::OnOutOfRollsPurchaseClosed() {
+    AfterOutOfRollCheck();
+}
+
 void GameplayManager::AfterOutOfRollsIapClose() {
     auto* ui = UIManager::Instance();
     if (!ui) {

@@ -65,8 +65,8 @@ void VarnelWidget::UpdatePlayerNameText() {
     auto* text = playerNameText.Get();
     if (!player || !player->varnelData || !text) return;
     const auto& name = player->varnelData->name;
-    // The server's text, shown in rich text.
-    if (name && !name->empty()) text->SetText(TextPlaceholders::EscapeRichText(*name));
+    // Another player's name is never read as markup: escaped where the label is rich text.
+    if (name && !name->empty()) text->SetText(text->richText() ? TextPlaceholders::EscapeRichText(*name) : *name);
 }
 
 void VarnelWidget::UpdatePlayerCashText() {

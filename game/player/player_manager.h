@@ -445,7 +445,7 @@ private:
     void OnClaimRewardRetrieved(const RequestPtr& request);
     void OnRefundRewardRetrieved(const RequestPtr& request);
     void OnPayPalAnswer(const RequestPtr& request, engine::Event<>& completion);
-    void OnAttackThrowRetrieved(const RequestPtr& request);
+    void OnAttackThrowRetrieved(const RequestPtr& request, const std::string& sessionId);
     void OnUserTournamentDataRetrieved(const RequestPtr& request);
     void OnUnclaimedTournamentPrizeRetrieved(const RequestPtr& request);
     void OnPreviousCrownRoyaleLeaderboardRetrieved(const RequestPtr& request);

@@ -6,6 +6,7 @@
 
 #include "engine/core/localization.h"
 #include "game/core/debug_logs.h"
+#include "game/core/utils.h"
 #include "game/net/game_network_manager.h"
 #include "game/player/player_manager.h"
 #include "game/services/plugins_manager.h"

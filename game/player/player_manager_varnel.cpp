@@ -40,21 +40,26 @@ void PlayerManager::GetVarnel() {
 }
 
 void PlayerManager::UpdateATMAttackMinigame(bool targetHit) {
+    // The answer belongs to the session the throw was made in.
+    const std::string sessionId = UpdateATMAttackMinigameRequest::CurrentAttackMinigameId();
     if (auto* network = GameNetworkManager::Instance())
         network->UpdateATMAttackMinigame(
-            targetHit, [this](const RequestPtr& r) { OnAttackThrowRetrieved(r); }, nullptr);
+            targetHit, [this, sessionId](const RequestPtr& r) { OnAttackThrowRetrieved(r, sessionId); }, nullptr);
 }
 
-void PlayerManager::OnAttackThrowRetrieved(const RequestPtr& request) {
+void PlayerManager::OnAttackThrowRetrieved(const RequestPtr& request, const std::string& sessionId) {
     auto reply = ReadReplyOf<UpdateATMAttackMinigameRequest>(request);
     if (!reply) return ReportEmptyAnswer(request);
-    // An attack left while its throw was in flight is not started again by the late answer.
-    if (atmAttackMinigameSessionUpdateData) {
-        atmAttackMinigameSessionUpdateData->attackMinigameId = reply->attackMinigameId;
-        atmAttackMinigameSessionUpdateData->state = reply->state;
-        atmAttackMinigameSessionUpdateData->rewardList =
-            reply->rewardList.value_or(std::vector<RewardResultData>{});
+    // An attack left while its throw was in flight (or replaced by another) takes nothing from the
+    // late answer; only the balance, the server's own, is kept.
+    if (!atmAttackMinigameSessionUpdateData || atmAttackMinigameSessionUpdateData->attackMinigameId != sessionId) {
+        DebugLogs::LogWarning("Attack throw answer for a session no longer running: ignored");
+        UpdatePlayerInventoryData(reply->balance);
+        return;
     }
+    atmAttackMinigameSessionUpdateData->attackMinigameId = reply->attackMinigameId;
+    atmAttackMinigameSessionUpdateData->state = reply->state;
+    atmAttackMinigameSessionUpdateData->rewardList = reply->rewardList.value_or(std::vector<RewardResultData>{});
     UpdatePlayerInventoryData(reply->balance);
 
     const std::string source = GetWorldFriendlyName(enteredWorldId);
@@ -107,9 +112,14 @@ void PlayerManager::StartRevenge(const std::string& revengeTargetUid) {
         [this](const RequestPtr& r) {
             auto reply = ReadReplyOf<RevengeRequest>(r);
             if (!reply) return ReportEmptyAnswer(r);
-            varnelData = ToVarnelData(reply->varnel);
-            if (!StartAttackMinigameSession(reply->attackMinigameSession))
+            // A revenge that started no session leaves nothing behind: no attack to run, and the
+            // Varnel stays the player's own rather than the attacker.
+            if (StartAttackMinigameSession(reply->attackMinigameSession)) {
+                varnelData = ToVarnelData(reply->varnel);
+            } else {
                 DebugLogs::LogWarning("Revenge answer without an attack session");
+                atmAttackMinigameSessionUpdateData.reset();
+            }
             OnRevengeStartComplete.Raise();
         },
         nullptr);

@@ -12,6 +12,7 @@
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
@@ -99,7 +100,12 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              engine::DontDestroyOnLoad(&root);
          }},
         // Last: it subscribes to the managers made before it.
-        {"UIManager", [](engine::GameObject& root) { ConfigureUIManager(*root.AddComponent<UIManager>()); }},
+        {"UIManager",
+         [](engine::GameObject& root) {
+             auto* ui = root.AddComponent<UIManager>();
+             ConfigureUIManager(*ui);
+             AttackTemplates::Configure(*ui);
+         }},
     };
 }
 
@@ -113,6 +119,7 @@ void RegisterAll(engine::App& app) {
     });
     app.RegisterScene("GameMenu", [] { engine::GameObject::Create("GameMenu"); });
     RegisterWorldScenes(app);
+    AttackTemplates::RegisterAll(app);
 }
 
 }  // namespace GameScenes

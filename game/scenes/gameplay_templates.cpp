@@ -25,6 +25,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/rewards_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/hud/crowns_currency_widget.h"
@@ -383,10 +384,12 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))
                         DressRollsCounter(*rolls, screen->rollButton.Get());
                 screen->membershipCardButton = RewardsTemplates::BuildMembershipCardTracker(root, {400, 430});
-                auto* outOfRolls = Box("OutOfRolls", &root, {600, 80}, {0, -400});
-                Label(outOfRolls, "Text", "Out of rolls", 40, kButton);
+                auto* outOfRolls = Box("OutOfRolls", &root, {400, 110}, {0, -420});
+                StoreTemplates::BuildOutOfRollsFloatingButton(outOfRolls);
                 outOfRolls->SetActive(false);
                 screen->OutOfRollsFloatingButtonHolder = outOfRolls;
+                screen->iapStoreButtonHolder = StoreTemplates::BuildStoreFloatingButton(&root, {-420, 300});
+                screen->starterPackFloatingButton = StoreTemplates::BuildStarterPackFloatingButton(&root, {400, 300});
                 auto* attack = Box("AttackItem", &root, {400, 80}, {0, 200});
                 Label(attack, "Text", "Attack!", 44, kButton);
                 attack->SetActive(false);

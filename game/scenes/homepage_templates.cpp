@@ -39,10 +39,13 @@
 #include "game/homepage/world_progress_widget.h"
 #include "game/homepage/worlds_selector.h"
 #include "game/homepage/worlds_slider.h"
+#include "game/minigames/atm_alarms_currency_widget.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/vertical_group_layout_base.h"
@@ -118,19 +121,6 @@ using UIScreenId = GlobalEnums::UIScreenId;
 using UIPopupId = GlobalEnums::UIPopupId;
 using TooltipId = GlobalEnums::TooltipId;
 using CurrencyType = GlobalEnums::CurrencyType;
-
-// Stands in for a popup's animation clip: after its length it calls the popup back, as the clip's
-// end event would.
-class TimedAnimation : public engine::Component {
-public:
-    void Play(float seconds, std::function<void()> done) { StartCoroutine(Run(seconds, std::move(done))); }
-
-private:
-    engine::Coroutine Run(float seconds, std::function<void()> done) {
-        co_await engine::WaitForSeconds(seconds);
-        if (done) done();
-    }
-};
 
 engine::Localize* LocalizedLabel(GameObject* parent, const std::string& name, const std::string& term,
                                  float size, engine::Color color = engine::Color::White()) {
@@ -296,8 +286,13 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             auto* hudObject = GameObject::Create("HomepageHud", &root);
             Stretch(*hudObject);
             auto* hud = hudObject->AddComponent<HomepageHud>();
-            hud->currenciesHud =
-                HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+            CurrenciesHud* bar = HudTemplates::BuildCurrencyBar(*hudObject, {CurrencyType::ROLLS, CurrencyType::TOKENS});
+            // The alarms counter opens the security list; three counters across the bar.
+            HudTemplates::AddCounter<AtmAlarmsCurrencyWidget>(*bar, AttackTemplates::AlarmsLook(), 350);
+            for (auto& counter : bar->currencyWidgets)
+                if (auto* rect = engine::RectTransform::Of(counter->transform()))
+                    rect->SetAnchoredPosition({rect->anchoredPosition().x - 175, rect->anchoredPosition().y});
+            hud->currenciesHud = bar;
             auto* profile = ButtonWithLabel(hudObject, "Profile", "Profile", {180, 110}, {-420, 700},
                                             [hud] { hud->OnProfileButton(); });
             hud->profileAvatar = profile->GetComponent<engine::Image>();
@@ -331,8 +326,7 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
                             {0, 0}, [screen] { screen->OnMrZindleRewardButton(); });
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
-            ButtonWithLabel(screen->OutOfRollsFloatingButtonHolder.Get(), "OutOfRolls", "Out of rolls",
-                            {300, 100}, {0, 0}, [screen] { screen->OnShopButton(); });
+            StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
             ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
                             {0, 0}, [screen] { screen->OnShopButton(); });

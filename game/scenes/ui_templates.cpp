@@ -20,6 +20,7 @@
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/rewards_templates.h"
+#include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/generic_one_button_input_text_popup.h"
@@ -292,7 +293,6 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::ErrorPopup, ErrorPopupTemplate()},
         {UIPopupId::TourneyGenericPopup, GenericTwoButtonPopupTemplate("TourneyGenericPopup")},
         {UIPopupId::RateUsPopup, GenericTwoButtonPopupTemplate("RateUsPopup")},
-        {UIPopupId::PurchaseSuccessfulPopup, GenericPopupTemplate("PurchaseSuccessfulPopup")},
         {UIPopupId::IapNotInitializedPopup, StandInPopupTemplate("IapNotInitializedPopup", "Store not ready",
                                                                  "The store is not available yet.")},
         {UIPopupId::GetMoreRollsPopup,
@@ -300,9 +300,6 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::TourneyLeaderboardPopup,
          StandInPopupTemplate("TourneyLeaderboardPopup", "Tourney results",
                               "Your last cash tourney is over.")},
-        {UIPopupId::StarterPackIapPopup,
-         StandInPopupTemplate("StarterPackIapPopup", "Starter pack", "A pack of rolls for a limited time.",
-                              "Later")},
         {UIPopupId::DailyRewardWatchAdPopup, DailyRewardWatchAdPopupTemplate()},
         {UIPopupId::ATMSecurityPopup, StandInPopupTemplate("ATMSecurityPopup", "Your ATM was attacked",
                                                            "Take your revenge on the Varnel.")},
@@ -325,6 +322,7 @@ void ConfigureUIManager(UIManager& ui) {
     };
     HudTemplates::ConfigureCollectAnims(ui);
     LandingTemplates::Configure(ui);
+    StoreTemplates::Configure(ui);
     // Before the homepage's: it adds its world widgets to the gameplay screen made here.
     GameplayTemplates::Configure(ui);
     HomepageTemplates::Configure(ui);

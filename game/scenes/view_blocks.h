@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -42,5 +43,17 @@ protected:
 };
 
 void Bind(engine::GameObject& owner, engine::Text* label, std::function<std::string()> value);
+
+// Stands in for an animation clip: after its length it calls back, as the clip's end event would.
+class TimedAnimation : public engine::Component {
+public:
+    void Play(float seconds, std::function<void()> done) { StartCoroutine(Run(seconds, std::move(done))); }
+
+private:
+    engine::Coroutine Run(float seconds, std::function<void()> done) {
+        co_await engine::WaitForSeconds(seconds);
+        if (done) done();
+    }
+};
 
 }  // namespace GameScenes::Views

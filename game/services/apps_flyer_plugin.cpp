@@ -48,3 +48,7 @@ void AppsFlyerPlugin::onAppOpenAttribution(const std::string& attributionData) {
 void AppsFlyerPlugin::onAppOpenAttributionFailure(const std::string& error) {
     DebugLogs::Log("AppsFlyer app open attribution failed: " + error);
 }
+
+void AppsFlyerPlugin::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+    kit_->SendEvent(eventName, values);
+}

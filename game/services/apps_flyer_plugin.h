@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     void onConversionDataFail(const std::string& error);
     void onAppOpenAttribution(const std::string& attributionData);
     void onAppOpenAttributionFailure(const std::string& error);
+    // An in-app event for the attribution service (the store's "af_purchase").
+    void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
 
     AttributionKit& Kit() { return *kit_; }
 

@@ -20,3 +20,8 @@ void AttributionKit::StartSDK() {
 void AttributionKit::EnablePushNotificationHandling() {
     calls_.push_back("EnablePushNotificationHandling");
 }
+
+void AttributionKit::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+    calls_.push_back("SendEvent " + eventName);
+    events_.push_back({eventName, values});
+}

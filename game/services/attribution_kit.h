@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,19 @@ public:
     void InitSDK(const std::string& devKey, const std::string& appId, Callbacks callbacks);
     void StartSDK();
     void EnablePushNotificationHandling();
+    // An in-app event with its text values; kept in SentEvents, nothing is sent anywhere.
+    void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
     bool Started() const { return started_; }
     const std::vector<std::string>& Calls() const { return calls_; }
+    struct InAppEvent {
+        std::string name;
+        std::map<std::string, std::string> values;
+    };
+    const std::vector<InAppEvent>& SentEvents() const { return events_; }
 
 private:
     Callbacks callbacks_;
     std::vector<std::string> calls_;
+    std::vector<InAppEvent> events_;
     bool started_ = false;
 };

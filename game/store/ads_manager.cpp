@@ -1,7 +1,10 @@
 #include "game/store/ads_manager.h"
 
+#include <utility>
+
 #include "game/services/iron_source_plugin.h"
 #include "game/services/plugins_manager.h"
+#include "game/ui/error_popup.h"
 
 namespace {
 IronSourcePlugin* AdPlugin() {
@@ -29,4 +32,43 @@ void AdsManager::LoadNextIAAd() {
 
 void AdsManager::LoadNextRVAd() {
     if (auto* plugin = AdPlugin()) plugin->LoadNextRVAd();
+}
+
+void AdsManager::ShowRewardedVideo(const std::string& adSource, std::function<void()> onShown,
+                                   std::function<void()> onNoAds, bool overrideOnNoAdsAvailableDefault) {
+    IronSourcePlugin* plugin = AdPlugin();
+    if (!plugin) return;
+    OnAdPlacementShownCallback = std::move(onShown);
+    if (plugin->GetNextRewardedVideoAd(adSource)) {
+        watchRVAd = adPlaying = true;
+        plugin->OnRewardedVideoViewed.Add(this, &AdsManager::OnAdPlacementShownDefault);
+        plugin->ShowRewardedVideoAd(adSource);
+        return;
+    }
+    if (plugin->GetNextInterstitialAd(adSource)) {
+        watchRVAd = false;
+        adPlaying = true;
+        plugin->OnInterstitialVideoViewed.Add(this, &AdsManager::OnAdPlacementShownDefault);
+        plugin->ShowInterstitialAd(adSource);
+        return;
+    }
+    // A subscription left from an earlier ad goes.
+    (watchRVAd ? plugin->OnRewardedVideoViewed : plugin->OnInterstitialVideoViewed)
+        .Remove(this, &AdsManager::OnAdPlacementShownDefault);
+    if (!overrideOnNoAdsAvailableDefault) OnNoAdsAvailableDefault(adSource);
+    if (onNoAds) onNoAds();
+}
+
+void AdsManager::OnAdPlacementShownDefault() {
+    if (!adPlaying) return;
+    adPlaying = false;
+    if (IronSourcePlugin* plugin = AdPlugin())
+        (watchRVAd ? plugin->OnRewardedVideoViewed : plugin->OnInterstitialVideoViewed)
+            .Remove(this, &AdsManager::OnAdPlacementShownDefault);
+    auto callback = std::exchange(OnAdPlacementShownCallback, nullptr);
+    if (callback) callback();
+}
+
+void AdsManager::OnNoAdsAvailableDefault(const std::string& adSource) {
+    ErrorPopup::ShowError(adSource == "Homepage" ? ErrorType::NoAdAvailableMoreRolls : ErrorType::NoAdAvailableContinue);
 }

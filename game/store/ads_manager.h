@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "engine/core/event.h"
 #include "game/core/global_enums.h"
@@ -40,6 +42,18 @@ public:
     engine::Event<const std::map<GlobalEnums::CurrencyType, int>&> OnPostRollAdOpportunityAcceptedAndCompleted;
     engine::Event<> OnPostRollAdOpportunityRejected;
     engine::Event<> OnPostRollAdOpportunityFailed;
+
+    // --- rewarded videos, the one way to ask for one. Exactly one outcome: onShown runs later, once,
+    // when the ad closes (an interstitial stands in when no video is ready); or, inside the call, the
+    // no-ad popup (unless overridden) and then onNoAds; or, without the ad plug-in, nothing at all.
+    // A second request before the first ad closed replaces the first caller's onShown.
+    void ShowRewardedVideo(const std::string& adSource, std::function<void()> onShown,
+                           std::function<void()> onNoAds, bool overrideOnNoAdsAvailableDefault);
+    void OnAdPlacementShownDefault();
+    static void OnNoAdsAvailableDefault(const std::string& adSource);
+    std::function<void()> OnAdPlacementShownCallback;
+    bool watchRVAd = false;
+    bool adPlaying = false;
 
     // After that many seconds, the wrapper's LoadNextIAAd.
     void LoadNextInterstitialVideoAd(float seconds);

@@ -1,4 +1,10 @@
+// The catalogue: its request, its answer, the products' registration with the platform store and
+// the lookups the store views make.
+#include <algorithm>
+
+#include "engine/data/enum_names.h"
 #include "game/core/debug_logs.h"
+#include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/store_requests.h"
@@ -23,6 +29,7 @@ void IAPManager::OnProductsReply(const std::shared_ptr<NetworkRequest>& request)
         // A body that does not read as a catalogue counts as one without products.
         auto reply = call->ReadResponse<IapGetProductsRequest::ResponseHelper>();
         productsData = reply ? std::move(reply->iapProducts) : std::vector<IapProductData>{};
+        ++productsRevision_;
         std::vector<std::string> productIds;
         auto* textures = TextureCacheManager::Instance();
         for (const auto& product : productsData) {
@@ -37,7 +44,41 @@ void IAPManager::OnProductsReply(const std::shared_ptr<NetworkRequest>& request)
 void IAPManager::RegisterProductsWithStore(const std::vector<std::string>& productIds) {
     // The store initialises once per process; later catalogues stay unregistered until the next launch.
     if (IsInitialized()) return;
-    // This client has no platform purchase store to initialise, so the ids stay unregistered and
-    // every view list stays empty.
-    DebugLogs::Log("IAP: " + std::to_string(productIds.size()) + " products, no platform store to register them with");
+    StoreConfiguration configuration;
+    configuration.consumableProductIds = productIds;
+    kit_->Initialize(*this, std::move(configuration));
+}
+
+void IAPManager::OnInitialized(std::shared_ptr<StoreController> controller,
+                               std::shared_ptr<StoreExtensionProvider> extensions) {
+    m_StoreController = std::move(controller);
+    m_StoreExtensionProvider = std::move(extensions);
+    ++productsRevision_;
+    DebugLogs::Log("IAP: store initialised");
+}
+
+void IAPManager::OnInitializeFailed(StoreInitializationFailure reason) {
+    // Silent: the next catalogue tries again, and the views find the store not ready.
+    DebugLogs::Log("IAP: store initialisation failed, reason " + std::to_string(static_cast<int>(reason)));
+}
+
+bool IAPManager::IsProductValid(const std::string& productId) const {
+    if (!IsInitialized()) return false;
+    const auto* product = m_StoreController->WithID(productId);
+    return product && product->availableToPurchase;
+}
+
+std::vector<IapProductData> IAPManager::GetProductsForGameView(std::string_view gameView) const {
+    std::vector<IapProductData> products;
+    for (const auto& product : productsData)
+        if (product.gameView == gameView && product.id && IsProductValid(*product.id))
+            products.push_back(product);
+    std::stable_sort(products.begin(), products.end(),
+                     [](const IapProductData& a, const IapProductData& b) { return a.weight < b.weight; });
+    return products;
+}
+
+bool IAPManager::IsTimedProductAvailable(GlobalEnums::IapGameViewType gameView) const {
+    auto products = GetProductsForGameView(engine::EnumToName(gameView));
+    return !products.empty() && products.front().duration - ServerTime::Current() > 0;
 }

@@ -206,22 +206,25 @@ TEST_F(LandingFlow, ALinkedPlayerSignsInSilentlyOnTheNextLaunch) {
     EXPECT_EQ(LoginRecord(dir / "client")["socialId"], "GOOGLE");
     Calls();
 
-    // The daily offer comes up over the world; declined, the way leads home, past a shop this build
-    // has no screen for, to the profile and its settings.
-    auto second = Run({"wait 5", "tap No thanks", "tap Home", "wait 1", "tap Shop", "tap Profile", "tap Settings", "quit"},
+    // The daily offer comes up over the world; declined, the way leads home, into the shop and back,
+    // to the profile and its settings.
+    auto second = Run({"wait 5", "tap No thanks", "tap Home", "wait 1", "tap Shop", "tap Back", "tap Profile",
+                       "tap Settings", "quit"},
                       settings);
     EXPECT_EQ(second.result.exitCode, 0) << second.result.Describe();
     EXPECT_FALSE(second.AnyShows(kGoogleButton)) << "no sign-in offered to a linked player";
     EXPECT_FALSE(second.AnyShows(kGuestButton));
-    ASSERT_EQ(second.screens.size(), 8u) << second.result.Describe();
+    ASSERT_EQ(second.screens.size(), 9u) << second.result.Describe();
     EXPECT_NE(second.screens[1].find(kGameplay), std::string::npos) << second.screens[1];
     EXPECT_NE(second.screens[4].find(kHomepage), std::string::npos) << second.screens[4];
-    EXPECT_NE(second.screens[5].find(kHomepage), std::string::npos) << "the homepage stays:\n" << second.screens[5];
-    const std::string& profile = second.screens[6];
+    EXPECT_NE(second.screens[5].find("== InstantRollsScreen =="), std::string::npos) << second.screens[5];
+    EXPECT_NE(second.screens[5].find("$1.99"), std::string::npos) << "the store's packs\n" << second.screens[5];
+    EXPECT_NE(second.screens[6].find(kHomepage), std::string::npos) << second.screens[6];
+    const std::string& profile = second.screens[7];
     EXPECT_NE(profile.find("== ProfileScreen =="), std::string::npos) << profile;
     EXPECT_NE(profile.find("Ann Lee"), std::string::npos) << "the linked account's name\n" << profile;
     EXPECT_EQ(profile.find("Connect account"), std::string::npos) << "no link offered when linked\n" << profile;
-    const std::string& shownSettings = second.screens[7];
+    const std::string& shownSettings = second.screens[8];
     EXPECT_NE(shownSettings.find("== SettingsScreen =="), std::string::npos) << shownSettings;
     EXPECT_NE(shownSettings.find("Log out"), std::string::npos) << shownSettings;
     EXPECT_NE(shownSettings.find("Delete account"), std::string::npos) << shownSettings;

@@ -335,10 +335,10 @@ void BackendServer::RegisterRoutes()
     Api("GET", "/v1/tourney/" + id + "/leaderboard/([^/]+)", Player, true,
         [this](Call& c) { return game_.TourneyLeaderboard(c.uid, c.request.matches[2].str()); });
 
-    // Calls answered with their success code and empty lists only.
-    const json none = json::object();
-    Generic("POST", "/v1/iap/products", 200, {{"iapProducts", json::array()}}, false);
-    Generic("POST", "/v1/iap/purchase/validate", 1000, {{"rewards", json::array()}}, false);
+    // The in-app store.
+    Api("POST", "/v1/iap/products", Player, false, [this](Call& c) { return game_.IapProducts(c.uid, c.body); });
+    Api("POST", "/v1/iap/purchase/validate", Player, false,
+        [this](Call& c) { return game_.ValidatePurchase(c.uid, c.body); });
     // Anything else: recorded, open to faults, then 404.
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
         Api(method, ".*", Public, false, [](Call&) { return ErrorReply(404, 404, "no such call"); });
@@ -415,6 +415,15 @@ void BackendServer::RegisterAdminRoutes()
         game_.QueueDice(std::move(dice));
         reply(response, Reply{200, {{"code", 200}}});
     });
+    http_.Post("/__handoff", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        const std::string minigame = body.is_object() ? body.value("minigame", std::string()) : std::string();
+        if (!game_.QueueHandOff(minigame)) {
+            reply(response, ErrorReply(400, 400, "minigame is one of ATMAttack, ATM"));
+            return;
+        }
+        reply(response, Reply{200, {{"code", 200}}});
+    });
     http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPlayer(request.matches[1].str()));
     });
@@ -444,6 +453,9 @@ void BackendServer::RegisterAdminRoutes()
             return;
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
+    });
+    http_.Get("/__purchases/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminPurchases(request.matches[1].str()));
     });
 }
 

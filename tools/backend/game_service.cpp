@@ -139,6 +139,9 @@ GameService::GameService(Store& store, WorldTemplates worlds, GameSettings setti
     : store_(store), social_(store.Db()), worlds_(std::move(worlds)), settings_(std::move(settings))
 {
     rng_.seed(settings_.seed ? *settings_.seed : (static_cast<std::uint64_t>(secretSource_()) << 32) ^ secretSource_());
+    if (!settings_.handOff.empty()) {
+        handOffs_.push_back(settings_.handOff);
+    }
 }
 
 std::int64_t GameService::Now() const
@@ -368,6 +371,8 @@ json GameService::RandomRewards(int count, bool breakable)
                 rewards.push_back({{"type", "ROLLS"}, {"amount", 1}});
             } else if (roll < 88) {
                 rewards.push_back({{"type", "ATM_CASH_COIN"}, {"amount", 5}});
+            } else if (roll < 90) {
+                rewards.push_back({{"type", "ATM_ATTACK"}, {"amount", 1}});
             } else {
                 rewards.push_back({{"type", "NO_WIN"}, {"amount", 0}});
             }
@@ -795,6 +800,7 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
         next["code"] = 200;
         reply["nextDiceGame"] = std::move(next);
     }
+    HandOffRoll(uid, reply["awardedBoardReward"], balance, reply, now);
     reply["balance"] = BalanceJson(balance);
     reply["tournament"] = CrownsAfterRoll(uid, *game, Int(body, "crownHits", 0), now);
     game->endReplyJson = reply.dump();
@@ -998,6 +1004,7 @@ void GameService::Reset()
     docs_.Clear();
     social_.Clear();
     queuedDice_.clear();
+    handOffs_.clear();
 }
 
 void GameService::QueueDice(std::vector<std::pair<int, int>> dice)
@@ -1029,6 +1036,9 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
     player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    if (body.contains("createdAt") && body["createdAt"].is_number_integer()) {
+        player->createdAt = body["createdAt"].get<std::int64_t>();
+    }
     for (auto [key, field] : {std::pair{"email", &player->email}, std::pair{"firstName", &player->firstName},
                               std::pair{"lastName", &player->lastName}}) {
         if (body.contains(key)) {

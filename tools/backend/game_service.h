@@ -33,13 +33,20 @@ inline const std::vector<std::string> kOnboardingSteps = {
     "CASHOUT_MINIGAME_STEP", "CROWN_STEP", "TOURNAMENT_CROWN_HIT_STEP", "TOURNAMENT_CROWN_DESTROY_STEP",
     "TOURNAMENT_CROWN_SPAWN_STEP", "NORMAL_FLOW"};
 
+// The minigames a world roll can be handed to, by the client's scene names.
+inline const std::vector<std::string> kHandOffMinigames = {"ATMAttack", "ATM"};
+
 struct GameSettings {
     std::string passPhrase = "VARNELSLOCAL2026";
+    // The key the platform store's stand-in signs its receipts with (the client's "store.receiptKey").
+    std::string storeKey = "VARNELSSTORELOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";
     std::optional<std::uint64_t> seed;
     // Orders wait in Sending (PayPal: REQUESTED) until the development call moves them on, instead
     // of being delivered at the next history read.
     bool manualOrderDelivery = false;
+    // The first world roll after the start goes to this minigame (one of kHandOffMinigames).
+    std::string handOff;
 };
 
 // Rule constants, also reported to the client in the game data.
@@ -97,11 +104,16 @@ public:
     // Offer wall: the offers completed and not claimed yet, and their claim (by transaction ids).
     Reply UnclaimedOffers(const std::string& uid);
     Reply ClaimOffers(const std::string& uid, const nlohmann::json& body);
+    // The store: the catalogue of roll packs (of one view, or all) and the validation of a receipt.
+    Reply IapProducts(const std::string& uid, const nlohmann::json& body);
+    Reply ValidatePurchase(const std::string& uid, const nlohmann::json& body);
 
     // Administration for tests.
     void Reset();
     // Queues dice pairs that the next games take instead of random ones.
     void QueueDice(std::vector<std::pair<int, int>> dice);
+    // The next world roll (of any player) is handed to that minigame; false for an unknown one.
+    bool QueueHandOff(const std::string& minigame);
     Reply AdminUpdatePlayer(const std::string& uid, const nlohmann::json& body);
     Reply AdminPlayer(const std::string& uid);
     // An offer the player completed, as the offer-wall provider reports it.
@@ -154,6 +166,8 @@ public:
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
     Reply AdminLinkSocial(const nlohmann::json& body);
     Reply AdminSocialLinks();
+    // The purchases credited to a player, oldest first.
+    Reply AdminPurchases(const std::string& uid);
 
 private:
     struct Award {
@@ -202,6 +216,7 @@ private:
     std::mt19937_64 rng_;
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
+    std::deque<std::string> handOffs_;
     ClaimStore claims_{store_.Db()};
 
     // Helpers of the prize economy and the competitions; the caller holds the service lock.
@@ -214,6 +229,13 @@ private:
                                             const std::string& email, BalanceRow& balance, std::int64_t now);
     void EnsureRivals();
     nlohmann::json AttackSession(const std::string& uid, const std::string& targetUid, std::int64_t now);
+    // The rival with the most ATM cash; empty without rivals.
+    std::string VarnelUid();
+    // What a finished roll hands over to, by the queued hand-offs first and then the rules (an
+    // attack reward starts an attack on the Varnel): the answer's attack session, or the balance's
+    // full energy for the cash-out.
+    void HandOffRoll(const std::string& uid, const nlohmann::json& awarded, BalanceRow& balance, nlohmann::json& reply,
+                     std::int64_t now);
     // The running tournament period, after closing any that ended.
     nlohmann::json CurrentTournamentPeriod(std::int64_t now);
     void CloseTournamentPeriod(const nlohmann::json& period);

@@ -1,10 +1,15 @@
 // The Varnel, attacks and revenge of the stand-in server.
 //
 // The rivals are server-side players with an ATM. The Varnel is the rival with the most ATM cash.
-// An attack has five throws: in the first phase hits wear the shield down (two hits) and drain ATM
-// energy, in the second a hit on the machine takes half the target's cash and ends the attack; a
-// second miss sets off the alarm and ends it too. Rivals' attacks on a player (recorded by tests)
+// An attack has five throws and puts half the target's cash at stake: in the first phase hits wear
+// the shield down (two hits) and drain ATM energy, in the second a hit on the machine takes the cash
+// still at stake and ends the attack. Each miss lowers the stake by a quarter; a second miss sets off
+// the alarm and ends the attack with nothing taken. Rivals' attacks on a player (recorded by tests)
 // can be avenged once the revenge cool-down has passed, each attack once.
+//
+// A world roll hands over to an attack on the Varnel when its awarded board rewards hold an attack,
+// or when a hand-off to "ATMAttack" is queued; a queued "ATM" hand-off fills the ATM energy, which
+// sends the client to the cash-out.
 #include "game_service.h"
 #include "json_fields.h"
 
@@ -33,6 +38,7 @@ constexpr int kAttackThrows = 5;
 constexpr double kShieldWearPerHit = 0.5;
 constexpr int kEnergyToDrain = 2;
 constexpr int kMissesToAlarm = 2;
+constexpr int kStakeLostPerMissDivisor = 4;
 constexpr std::int64_t kRevengeCooldownSeconds = 3600;
 
 json RivalJson(const json& rival)
@@ -65,15 +71,16 @@ json GameService::AttackSession(const std::string& uid, const std::string& targe
 {
     const auto target = docs_.Load("rival", targetUid);
     const int targetCash = target ? target->value("atmCash", 0) : 0;
+    const int stake = targetCash / 2;
     const json state = {{"phase", "PHASE_1"},
                         {"status", "IN_PROGRESS"},
                         {"diceThrowsLeft", kAttackThrows},
                         {"energyFieldLevel", 1.0},
                         {"alarmTriggered", false},
                         {"atmMachineHit", false},
-                        {"maxCashToSteal", targetCash / 2},
+                        {"maxCashToSteal", stake},
                         {"maxEnergyToDrain", kEnergyToDrain},
-                        {"currentCashToSteal", 0},
+                        {"currentCashToSteal", stake},
                         {"currentEnergyDrained", 0},
                         {"multiplierIndex", 0}};
     const auto id = RandomHex(8, false);
@@ -83,19 +90,60 @@ json GameService::AttackSession(const std::string& uid, const std::string& targe
     return {{"attackMinigameId", id}, {"state", state}};
 }
 
-Reply GameService::Varnel(const std::string& uid)
+std::string GameService::VarnelUid()
 {
-    std::lock_guard lock(mutex_);
     EnsureRivals();
     auto rivals = docs_.ListAll("rival");
     auto richest = std::max_element(rivals.begin(), rivals.end(), [](const json& a, const json& b) {
         return a.value("atmCash", 0) < b.value("atmCash", 0);
     });
+    return richest != rivals.end() ? TextOf(*richest, "uid") : std::string();
+}
+
+Reply GameService::Varnel(const std::string& uid)
+{
+    std::lock_guard lock(mutex_);
     json reply = {{"code", 200}, {"uid", uid}};
-    if (richest != rivals.end()) {
-        reply["varnel"] = RivalJson(*richest);
+    if (const auto varnel = docs_.Load("rival", VarnelUid())) {
+        reply["varnel"] = RivalJson(*varnel);
     }
     return Reply{200, std::move(reply)};
+}
+
+bool GameService::QueueHandOff(const std::string& minigame)
+{
+    if (std::find(kHandOffMinigames.begin(), kHandOffMinigames.end(), minigame) == kHandOffMinigames.end()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    handOffs_.push_back(minigame);
+    return true;
+}
+
+void GameService::HandOffRoll(const std::string& uid, const json& awarded, BalanceRow& balance, json& reply,
+                              std::int64_t now)
+{
+    std::string handOff;
+    if (!handOffs_.empty()) {
+        handOff = handOffs_.front();
+        handOffs_.pop_front();
+    } else {
+        for (const char* list : {"breakableRewards", "unBreakableRewards"}) {
+            for (const auto& reward : awarded.value(list, json::array())) {
+                if (reward.value("type", std::string()) == "ATM_ATTACK") {
+                    handOff = "ATMAttack";
+                }
+            }
+        }
+    }
+    if (handOff == "ATMAttack") {
+        const auto target = VarnelUid();
+        if (!target.empty()) {
+            reply["attackMinigameSession"] = AttackSession(uid, target, now);
+        }
+    } else if (handOff == "ATM") {
+        balance.atmEnergy = balance.atmEnergyMax;
+    }
 }
 
 Reply GameService::AttacksList(const std::string& uid)
@@ -195,8 +243,7 @@ Reply GameService::AttackThrow(const std::string& uid, const std::string& attack
             state["phase"] = "PHASE_2";
         }
     } else if (hit) {
-        const int stolen = state.value("maxCashToSteal", 0) - state.value("currentCashToSteal", 0);
-        state["currentCashToSteal"] = state.value("maxCashToSteal", 0);
+        const int stolen = state.value("currentCashToSteal", 0);
         state["status"] = "ENDED";
         if (auto target = docs_.Load("rival", TextOf(*session, "targetUid"))) {
             (*target)["atmCash"] = std::max(0, target->value("atmCash", 0) - stolen);
@@ -206,6 +253,8 @@ Reply GameService::AttackThrow(const std::string& uid, const std::string& attack
         rewards.push_back(Reward("ATM_ATTACK", "ATM_CASH", stolen));
     } else {
         (*session)["misses"] = session->value("misses", 0) + 1;
+        state["currentCashToSteal"] = std::max(
+            0, state.value("currentCashToSteal", 0) - state.value("maxCashToSteal", 0) / kStakeLostPerMissDivisor);
         if (session->value("misses", 0) >= kMissesToAlarm) {
             state["alarmTriggered"] = true;
             state["status"] = "ENDED";

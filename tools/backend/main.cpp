@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     app.add_flag("--allow-remote", allowRemote, "allow listening on a non-loopback address");
     app.add_option("--db", options.dbPath, "SQLite database file")->capture_default_str();
     app.add_option("--pass-phrase", options.game.passPhrase, "pass phrase that client tokens are bcrypt hashes of");
+    app.add_option("--store-key", options.game.storeKey, "key the store's receipts are signed with");
     app.add_option("--data-dir", options.dataDir, "folder holding worlds/<id>/world_template.json")
         ->capture_default_str()
         ->check(CLI::ExistingDirectory);
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
     app.add_flag("--manual-delivery", options.game.manualOrderDelivery,
                  "orders wait until POST /__players/<uid>/orders/advance moves them on");
+    app.add_option("--hand-off", options.game.handOff, "hand the first world roll to this minigame")
+        ->check(CLI::IsMember(backend::kHandOffMinigames));
     app.add_flag("--quiet", quiet, "do not print one line per request");
     try {
         app.parse(argc, argv);

@@ -85,15 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"plainMiss", 3, false, false, Rewards({}), {{"Miss", 2, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VarnelAttack, AThrowAnsweredAfterTheAttackWasLeftStartsNoSession) {
+TEST_F(VarnelAttack, AThrowAnsweredAfterTheAttackWasLeftIsIgnored) {
     StartSession("atk-1");
+    auto done = Count(player->OnUpdateATMAttackMinigameComplete);
     Answer("/minigame/attack/atk-1",
-           {{"code", 200}, {"attackMinigameId", "atk-1"}, {"balance", BalanceJson(1)}});
+           {{"code", 200}, {"attackMinigameId", "atk-1"}, {"state", {{"atmMachineHit", false}}}, {"balance", BalanceJson(1)}});
     player->UpdateATMAttackMinigame(true);
     player->ExitATMAttackMinigame();
     Settle();
     EXPECT_FALSE(player->atmAttackMinigameSessionUpdateData);
-    EXPECT_EQ(player->playerData.balance.rolls, 1);
+    EXPECT_EQ(*done, 0);
+    EXPECT_TRUE(Tracked("Attack Throw").empty());
+    EXPECT_EQ(player->playerData.balance.rolls, 1) << "the server's balance is still taken";
+}
+
+TEST_F(VarnelAttack, AThrowAnsweredAfterAnotherAttackStartedLeavesThatOneAlone) {
+    StartSession("atk-1");
+    Answer("/minigame/attack/atk-1",
+           {{"code", 200}, {"attackMinigameId", "atk-1"}, {"state", {{"diceThrowsLeft", 0}, {"status", "ENDED"}}}});
+    player->UpdateATMAttackMinigame(true);
+    player->ExitATMAttackMinigame();
+    StartSession("atk-2");
+    Settle();
+    ASSERT_TRUE(player->atmAttackMinigameSessionUpdateData);
+    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId, "atk-2");
+    EXPECT_FALSE(player->atmAttackMinigameSessionUpdateData->state);
 }
 
 TEST_F(VarnelAttack, VarnelIsTakenFromTheProfile) {
@@ -127,7 +143,7 @@ TEST_F(VarnelAttack, RevengeBecomesAvailableAtTheSecondTheServerTimeReachesIt) {
     engine::DeviceClock::UseSystemClock();
 }
 
-TEST_F(VarnelAttack, RevengeStartsTheAttackOnTheTargetAndWithoutASessionKeepsTheRunningOne) {
+TEST_F(VarnelAttack, RevengeStartsTheAttackOnTheTargetAndWithoutASessionLeavesNothingBehind) {
     auto done = Count(player->OnRevengeStartComplete);
     Answer("/revenge",
            {{"code", 200},
@@ -144,8 +160,8 @@ TEST_F(VarnelAttack, RevengeStartsTheAttackOnTheTargetAndWithoutASessionKeepsThe
     player->StartRevenge("a-2");
     Settle();
     EXPECT_EQ(*done, 2) << "raised also when no session could start";
-    EXPECT_EQ(player->varnelData->uid, "a-2");
-    EXPECT_EQ(player->atmAttackMinigameSessionUpdateData->attackMinigameId, "atk-2");
+    EXPECT_EQ(player->varnelData->uid, "a-1") << "the failed target did not become the Varnel";
+    EXPECT_FALSE(player->atmAttackMinigameSessionUpdateData) << "no session record is left to start an attack";
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
+              "  [~] Store\n"
               "  [~] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
               "  [-] Home\n");  // as the exit
@@ -122,7 +123,8 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Progress info\n"
+              "  [2] Store\n"
+              "  [3] Progress info\n"
               "  [-] Progress: 0 of 0..1\n"
               "  [-] Home\n");
 }

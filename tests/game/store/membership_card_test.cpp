@@ -6,14 +6,14 @@
 #include "game/scenes/rewards_templates.h"
 #include "game/store/membership_card_button.h"
 #include "game/store/membership_card_popups.h"
-#include "tests/game/store/store_fixture.h"
+#include "tests/game/store/rewards_fixture.h"
 
 namespace {
 
 using Status = GlobalEnums::MembershipCardHolderStatus;
 using UIPopupId = GlobalEnums::UIPopupId;
 
-class MembershipCardTest : public storetest::StoreFixture {
+class MembershipCardTest : public rewardstest::RewardsFixture {
 protected:
     MembershipCardButton* Tracker() {
         if (!tracker_) {

@@ -6,16 +6,16 @@
 #include "game/store/order_detail_redeem_popup.h"
 #include "game/store/reward_redeem_confirm_popup.h"
 #include "game/store/reward_redeem_screen.h"
-#include "tests/game/store/store_fixture.h"
+#include "tests/game/store/rewards_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class RedemptionTest : public storetest::StoreFixture {
+class RedemptionTest : public rewardstest::RewardsFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        RewardsFixture::SetUp();
         AddBareScreen(UIScreenId::MainMenu);
         ui->ShowScreen(UIScreenId::MainMenu, false, false);
         SetValidCard();

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "game/store/rewards_screen.h"
-#include "tests/game/store/store_fixture.h"
+#include "tests/game/store/rewards_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class RewardsScreenTest : public storetest::StoreFixture {
+class RewardsScreenTest : public rewardstest::RewardsFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        RewardsFixture::SetUp();
         AddBareScreen(UIScreenId::MainMenu);
         ui->ShowScreen(UIScreenId::MainMenu, false, false);
     }

@@ -1,77 +1,127 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
-#include <cstdint>
+#include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/device_clock.h"
-#include "engine/core/local_calendar.h"
-#include "engine/core/localization.h"
-#include "engine/data/file_io.h"
-#include "engine/frontend/ui_snapshot.h"
-#include "game/player/player_manager.h"
-#include "game/ui/ui_manager.h"
-#include "tests/game/player/economy_fixture.h"
+#include "engine/core/settings.h"
+#include "game/core/server_time.h"
+#include "game/store/iap_manager.h"
+#include "tests/game/ui/ui_fixture.h"
 
 namespace storetest {
 
-// A signed-in player over the scripted server with the rewards views, the English texts, the
-// device clock pinned and the local time zone at UTC.
-class StoreFixture : public testsupport::EconomyFixture {
+using nlohmann::json;
+using UIPopupId = GlobalEnums::UIPopupId;
+using UIScreenId = GlobalEnums::UIScreenId;
+
+inline const std::string kPack = "pellory.varnels.prod.keepplayingmedium";
+
+inline json Product(const std::string& id, const std::string& view, int weight, json extra = json::object()) {
+    json product = {{"id", id},         {"status", "ACTIVE"}, {"listPrice", 0},  {"finalPrice", 2.99},
+                    {"rewardAmount", 150}, {"rewardCurrency", "ROLLS"}, {"promotion", ""}, {"weight", weight},
+                    {"duration", 0},    {"gameView", view}};
+    product.update(extra);
+    return product;
+}
+
+inline json Entry(const std::string& productId, const std::string& code, int amount = 150,
+                  const std::string& currency = "ROLLS") {
+    return {{"productId", productId},
+            {"quantity", 1},
+            {"reward", {{"currencyCode", currency}, {"amount", amount}}},
+            {"code", code}};
+}
+
+inline std::string FromBase64(const std::string& text) {
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    out.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    if (!text.empty() && text.back() == '=') out.pop_back();
+    if (text.size() > 1 && text[text.size() - 2] == '=') out.pop_back();
+    return out;
+}
+
+// A validation answer granting the entries, with the balance the server keeps.
+inline engine::HttpResponse Validated(const std::vector<json>& rewards, int rolls = 170) {
+    return engine::FakeHttpTransport::Reply(200, json{{"code", 1000},
+                                                      {"uid", "p-1"},
+                                                      {"marketplace", "GOOGLE"},
+                                                      {"rewards", rewards},
+                                                      {"balance", {{"rolls", rolls}}}}
+                                                     .dump());
+}
+
+// The purchase manager, its store stand-in and the UI over a scripted server: a catalogue of one
+// keep-playing pack unless a test gives another, and validation answers a test sets.
+class StoreFixture : public uitest::UIFixture {
 protected:
-    static constexpr int64_t kNow = 1'800'000'000;  // server seconds
-    using UIScreenId = GlobalEnums::UIScreenId;
-    using UIPopupId = GlobalEnums::UIPopupId;
-
     void SetUp() override {
-        engine::DeviceClock::Set(kNow * 1000);
-        engine::LocalCalendar::SetTimeZone("UTC");
-        EconomyFixture::SetUp();
-        if (auto table = engine::ReadTextFile("data/localization/en.json")) engine::Localization::LoadJson(*table);
+        UIFixture::SetUp();
+        store = IAPManager::Instance();
+        ASSERT_NE(store, nullptr);
+        player->playerCredentials.playerId = "p-1";
+        player->playerCredentials.jwtToken = "token-1";
+        catalogue = json::array({Product(kPack, "KEEP_PLAYING", 1)});
+        fake->SetHandler([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
+            if (request.url.find("/iap/products") != std::string::npos)
+                return engine::FakeHttpTransport::Reply(200, json{{"code", 200}, {"iapProducts", catalogue}}.dump());
+            if (request.url.find("/iap/purchase/validate") != std::string::npos) {
+                validations.push_back(json::parse(request.body));
+                if (!validate) return std::nullopt;  // no answer yet
+                return validate(validations.back());
+            }
+            return engine::FakeHttpTransport::Reply(200, R"({"code":200})");
+        });
+        store->OnIapValidatePurchaseSuccess.Add([this](int rolls) { successes.push_back(rolls); });
+        store->OnIapValidatePurchaseFailed.Add([this] { ++failures; });
     }
+
     void TearDown() override {
-        EconomyFixture::TearDown();
-        engine::Localization::Clear();
-        engine::LocalCalendar::SetTimeZone("");
-        engine::DeviceClock::UseSystemClock();
+        if (HasFailure())
+            for (const auto& line : logLines) std::cerr << line << "\n";
+        UIFixture::TearDown();
     }
 
-    static nlohmann::json Item(const std::string& id, int tokens, double dollars = 10,
-                               const std::string& name = "Gift card") {
-        return {{"rewardId", id},   {"rewardName", name},        {"priceAmount", dollars},
-                {"prizeAmount", tokens}, {"rewardImageUrl", ""}, {"brandDisclaimer", ""}, {"termsAndConditions", ""}};
-    }
-    static nlohmann::json Catalog(nlohmann::json items, bool open = true) {
-        return {{"code", 200}, {"storeOpen", open}, {"paypalImageURL", ""}, {"catalog", std::move(items)}};
-    }
-    void SetCard(GlobalEnums::MembershipCardHolderStatus status, std::vector<int32_t> pieces,
-                 int64_t expires = kNow + 3600) {
-        MembershipCardData card;
-        card.cardHolderStatus = status;
-        card.collectedPiecesSet = std::move(pieces);
-        card.expirationDate = expires;
-        player->membershipCardData = card;
-    }
-    void SetValidCard(int64_t expires = kNow + 3600) {
-        SetCard(GlobalEnums::MembershipCardHolderStatus::REVEALED, {1, 2, 3, 4, 5, 6}, expires);
+public:
+    using testsupport::GameFixture::Settle;
+
+    // The catalogue answered and the store started with its products.
+    void StartStore() {
+        store->GetProductsAPI();
+        Settle();
+        ASSERT_TRUE(store->IsInitialized());
     }
 
-    template <class T>
-    T* Screen(UIScreenId id) const {
-        return dynamic_cast<T*>(ui->GetScreen(id));
+    // A purchase of the pack paid at once and delivered.
+    void BuyPaid(const std::string& productId = kPack) {
+        store->Kit().Script(StorePurchaseOutcome::Paid);
+        store->BuyConsumable(productId);
+        Settle();
     }
-    template <class T>
-    T* Popup(UIPopupId id) const {
-        return dynamic_cast<T*>(ui->GetPopup(id));
+
+    void RunSeconds(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) app.RunFrame(0.1);
     }
-    bool Shown(const engine::Ref<engine::GameObject>& object) const {
-        return object && object->activeInHierarchy();
+
+    size_t Confirmations() const {
+        size_t n = 0;
+        for (const auto& call : store->Kit().Calls()) n += call.rfind("ConfirmPendingPurchase", 0) == 0;
+        return n;
     }
-    // What a player would read now.
-    std::string Seen() { return engine::UISnapshot::Take(app).Render(); }
-    bool Sees(const std::string& text) { return Seen().find(text) != std::string::npos; }
+
+    IAPManager* store = nullptr;
+    json catalogue;
+    std::function<engine::HttpResponse(const json& body)> validate;
+    std::vector<json> validations;
+    std::vector<int> successes;
+    int failures = 0;
 };
 
 }  // namespace storetest

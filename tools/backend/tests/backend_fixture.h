@@ -29,12 +29,16 @@ protected:
         options.logRequests = false;
         options.game.passPhrase = kPassPhrase;
         options.game.seed = 7;
+        Configure(options);
         server_ = std::make_unique<backend::BackendServer>(options);
         port_ = server_->Bind();
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_->Listen(); });
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     }
+
+    // A test's own options, over the defaults above.
+    virtual void Configure(backend::ServerOptions&) {}
 
     void TearDown() override
     {

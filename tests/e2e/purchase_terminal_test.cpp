@@ -1,0 +1,273 @@
+// Buying rolls against the real local backend, through the terminal front end: a player out of
+// rolls buys a pack on the purchase sheet and throws again; and a client that dies after the
+// server has the receipt but before it confirmed the purchase to the store (or before the
+// validation got through at all) is started again on the same data: the pack is credited once.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/asset_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/localization.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/frontend/terminal_frontend.h"
+#include "engine/net/curl_http_transport.h"
+#include "engine/net/reachability.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/player/player_manager.h"
+#include "game/scenes/game_scenes.h"
+#include "game/store/iap_manager.h"
+#include "tests/support/backend_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* kSmallKeepPlaying = "pellory.varnels.prod.keepplayingsmall";  // 50 rolls, $0.99
+constexpr const char* kSmallBall = "pellory.varnels.prod.storesmallball";           // 100 rolls, $1.99
+
+class PurchaseTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.Started()) << backend.Describe();
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        engine::ReachabilityChecker::SetCurrent(
+            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
+        std::ifstream table(std::string(VARNELS_SOURCE_DIR) + "/data/localization/en.json");
+        std::stringstream text;
+        text << table.rdbuf();
+        engine::Localization::LoadJson(text.str());
+    }
+
+    void TearDown() override {
+        Kill();
+        if (HasFailure())
+            for (const auto& line : logLines) std::cerr << line << "\n";
+        engine::Log::SetSink({});
+        engine::Log::SetEnabled(false);
+        engine::Localization::Clear();
+        engine::ReachabilityChecker::SetCurrent(nullptr);
+    }
+
+    // A launch of the client on the test's data directory (a new one, the first time).
+    void Launch() {
+        engine::Settings::Reset({{"serverAddress", backend.Address()},
+                                 {"passPhrase", "VARNELSLOCAL2026"},
+                                 {"dataDir", dir / "data"}});
+        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
+        app = std::make_unique<engine::App>();
+        frontend = std::make_unique<engine::TerminalFrontend>(*app, [this](double s) { Advance(s); });
+        app->Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
+        GameScenes::RegisterAll(*app);
+        app->LoadSceneNow(GameScenes::kStartScene);
+        Advance(0.1);
+    }
+
+    // The client stops where it is: no frame runs after this, nothing is saved on the way out.
+    void Kill() {
+        frontend.reset();
+        app.reset();
+        engine::HttpTransport::SetCurrent(nullptr);
+    }
+
+    void Advance(double seconds) {
+        const int frames = std::max(1, static_cast<int>(seconds * 60));
+        for (int i = 0; i < frames; ++i) {
+            app->RunFrame(1.0 / 60.0);
+            std::this_thread::sleep_for(200us);
+        }
+    }
+    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
+        for (double t = 0; t < maxSeconds; t += 0.1) {
+            if (done(frontend->Screen())) return true;
+            Advance(0.1);
+        }
+        return done(frontend->Screen());
+    }
+    bool WaitForScreen(const std::string& text, double maxSeconds = 30) {
+        return WaitFor([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, maxSeconds);
+    }
+    void Tap(const std::string& label) {
+        auto result = frontend->Execute("tap " + label);
+        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
+    }
+    // Until the next throw may be made, declining the session-start offers on the way.
+    bool WaitForRoll(double maxSeconds = 30) {
+        return WaitFor(
+            [this](const std::string& screen) {
+                for (const char* answer : {"Later", "No thanks"})
+                    if (screen.rfind("== GameplayScreen ==", 0) != 0 &&
+                        screen.find("] " + std::string(answer) + "\n") != std::string::npos) {
+                        frontend->Execute(std::string("tap ") + answer);
+                        return false;
+                    }
+                auto* session = GameplayManager::Instance();
+                return screen.find("] Roll\n") != std::string::npos && session &&
+                       session->state() == GameplayState::RollReady;
+            },
+            maxSeconds);
+    }
+
+    json AdminGet(const std::string& path) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Get(path.c_str());
+        return result ? json::parse(result->body, nullptr, false) : json();
+    }
+    void AdminPost(const std::string& path, const json& body) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Post(path.c_str(), body.dump(), "application/json");
+        ASSERT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
+    }
+    json Purchases() { return AdminGet("/__purchases/" + uid)["purchases"]; }
+    int ServerRolls() { return AdminGet("/__players/" + uid)["balance"]["rolls"]; }
+    // The validation requests the backend has received, and how many it has answered.
+    std::pair<int, int> Validations() {
+        int received = 0, answered = 0;
+        const json log = AdminGet("/__requests");
+        if (!log.contains("requests")) return {0, 0};
+        for (const auto& r : log["requests"])
+            if (r.value("path", std::string()) == "/v1/iap/purchase/validate") {
+                ++received;
+                answered += r.value("status", 0) != 0 || !r.value("fault", std::string()).empty();
+            }
+        return {received, answered};
+    }
+    size_t PendingOnDevice() {
+        return IAPManager::Instance() ? IAPManager::Instance()->Kit().PendingPurchases().size() : 0;
+    }
+
+    // A new guest in the first world, ready to throw.
+    void SignInAndPlay() {
+        ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
+        Tap("Play as guest");
+        ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
+        uid = PlayerManager::Instance()->GetPlayerId();
+        ASSERT_FALSE(uid.empty());
+    }
+
+    testsupport::BackendProcess backend{[] {
+        testsupport::BackendOptions options;
+        options.args = {"--seed", "5", "--quiet"};
+        return options;
+    }()};
+    testsupport::TempDir dir{"varnels-e2e-purchase"};
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::TerminalFrontend> frontend;
+    std::string uid;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAgain) {
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(SignInAndPlay());
+    // The last roll: the server has one left.
+    AdminPost("/__players/" + uid, {{"balance", {{"rolls", 1}}}});
+    Tap("Roll");
+    ASSERT_TRUE(WaitForScreen("== KeepPlayingIapPopup ==")) << frontend->Screen();
+    ASSERT_TRUE(WaitForScreen("50 rolls $0.99")) << frontend->Screen();
+    EXPECT_EQ(PlayerManager::Instance()->GetRollsBalance(), 0);
+    Tap("$0.99");
+    ASSERT_TRUE(WaitForScreen("== PurchaseSheet ==")) << frontend->Screen();
+    const std::string sheet = frontend->Screen();
+    EXPECT_NE(sheet.find("50 Rolls"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("USD 0.99"), std::string::npos) << sheet;
+    EXPECT_TRUE(Purchases().empty()) << "nothing is paid before the player confirms";
+    Tap("Confirm");
+    ASSERT_TRUE(WaitForScreen("Success!")) << frontend->Screen();
+    EXPECT_NE(frontend->Screen().find("Thank you for your purchase."), std::string::npos);
+    Tap("Continue");
+    ASSERT_TRUE(WaitForRoll()) << frontend->Screen();
+    EXPECT_NE(frontend->Screen().find("Rolls 50"), std::string::npos) << frontend->Screen();
+    Tap("Roll");
+    ASSERT_TRUE(WaitFor([this](const std::string&) { return ServerRolls() == 49; })) << frontend->Screen();
+    ASSERT_TRUE(WaitForRoll()) << frontend->Screen();
+    EXPECT_NE(frontend->Screen().find("Rolls 49"), std::string::npos) << frontend->Screen();
+
+    const json purchases = Purchases();
+    ASSERT_EQ(purchases.size(), 1u) << purchases;
+    EXPECT_EQ(purchases[0]["productId"], kSmallKeepPlaying);
+    EXPECT_EQ(purchases[0]["rolls"], 50);
+    EXPECT_EQ(PendingOnDevice(), 0u) << "confirmed to the store";
+    for (const auto& line : logLines) EXPECT_EQ(line.find("eyJ"), std::string::npos) << "a receipt in the log";
+}
+
+struct KillCase {
+    const char* name;
+    json fault;           // on the validation, while the client dies
+    bool creditedBefore;  // the server has credited it by the time the client is started again
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledMidPurchase : public PurchaseTerminal, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledMidPurchase, TheNextStartCreditsThePackOnceAndLosesNothing) {
+    const auto& c = GetParam();
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(SignInAndPlay());
+    const int before = ServerRolls();
+    Tap("Store");
+    ASSERT_TRUE(WaitForScreen("== InstantRollsScreen ==")) << frontend->Screen();
+    ASSERT_TRUE(WaitForScreen("100 rolls $1.99")) << frontend->Screen();
+    Tap("100 rolls $1.99");
+    ASSERT_TRUE(WaitForScreen("== PurchaseSheet ==")) << frontend->Screen();
+    json fault = c.fault;
+    fault["path"] = "/v1/iap/purchase/validate";
+    AdminPost("/__faults", fault);
+    Tap("Confirm");
+    ASSERT_TRUE(WaitFor([this](const std::string&) { return Validations().first == 1; })) << frontend->Screen();
+    EXPECT_EQ(PendingOnDevice(), 1u);
+    Kill();
+
+    // The server finishes what it was doing while the client is gone.
+    for (int i = 0; i < 100 && Validations().second < 1; ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(Validations().second, 1);
+    EXPECT_EQ(ServerRolls(), c.creditedBefore ? before + 100 : before);
+
+    Launch();
+    // The guest signs in again: the same account, from the saved login.
+    ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
+    Tap("Play as guest");
+    // Delivered again as soon as the store has started, before the player can buy anything.
+    ASSERT_TRUE(WaitFor([this](const std::string&) { return Validations().first == 2; }, 60)) << frontend->Screen();
+    ASSERT_TRUE(WaitFor([this](const std::string&) { return PendingOnDevice() == 0; })) << "confirmed this time";
+    ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
+
+    const json purchases = Purchases();
+    ASSERT_EQ(purchases.size(), 1u) << purchases;
+    EXPECT_EQ(purchases[0]["productId"], kSmallBall);
+    EXPECT_EQ(ServerRolls(), before + 100) << "credited once";
+    EXPECT_EQ(PlayerManager::Instance()->GetPlayerId(), uid);
+    EXPECT_EQ(PlayerManager::Instance()->GetRollsBalance(), before + 100);
+
+    // A third start has nothing left to deliver.
+    Kill();
+    Launch();
+    ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
+    Tap("Play as guest");
+    ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
+    EXPECT_EQ(PlayerManager::Instance()->GetPlayerId(), uid);
+    EXPECT_EQ(Validations().first, 2);
+    EXPECT_EQ(ServerRolls(), before + 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KilledMidPurchase,
+    ::testing::Values(KillCase{"afterTheServerHadTheReceipt", {{"delayMs", 3000}}, true},
+                      KillCase{"beforeTheValidationGotThrough", {{"drop", true}}, false}));
+
+}  // namespace
