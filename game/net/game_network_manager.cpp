@@ -31,6 +31,16 @@ void GameNetworkManager::RetryLastRequest() {
 void GameNetworkManager::ProcessRequest(std::shared_ptr<NetworkRequest> request, bool showAnimation) {
     if (!request) return;
     if (showAnimation && OnConnectionStart.HasSubscribers()) OnConnectionStart.Raise();
+    auto* game = dynamic_cast<GameNetworkRequest*>(request.get());
+    if (game && game->NeedsCheckBeforeResend()) {
+        // The server may have acted on the earlier exchange: its state decides whether this goes again.
+        auto check = game->checkBeforeResend;
+        engine::Ref<GameNetworkManager> self(this);
+        check([self, request] {
+            if (auto* manager = self.Get()) manager->StartCoroutine(request->Process());
+        });
+        return;
+    }
     StartCoroutine(request->Process());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,15 @@ public:
     // The signed-in account the request was built for (PlayerManager::AccountEpoch); a request of an
     // account the device has since forgotten is never sent again.
     uint64_t accountEpoch = 0;
+
+    // Set on a call that is not idempotent (it orders, claims or pays without an id the server
+    // dedupes). Once an exchange of it has ended in a way the server may have acted on (anything but
+    // a 401), the request layer does not send it again blindly: it runs this check, which reads the
+    // state the call changes and calls `resend` only when the change is not there; otherwise the check
+    // takes the state it found and the request ends there.
+    using ResendCheck = std::function<void(std::function<void()> resend)>;
+    ResendCheck checkBeforeResend;
+    bool NeedsCheckBeforeResend() const { return checkBeforeResend && Exchanges() > 0 && LastStatus() != 401; }
 
     // A cached text as a body member: empty means not known yet, and such a member is left out.
     static std::optional<std::string> TextOrNone(const std::string& text) {

@@ -106,6 +106,8 @@ engine::Coroutine NetworkRequest::Process() {
     co_await transfer;
     ReceiveResponse(transfer);
     const engine::HttpResponse& answer = *Response();
+    ++exchanges_;
+    lastStatus_ = answer.status;
     if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
 
     bool failed;

@@ -37,6 +37,10 @@ public:
     std::vector<std::pair<std::string, std::string>> headers;
     std::string requestPayload;
     int32_t ConsecutiveFails() const { return consecutiveFails_; }
+    // Exchanges that ended so far (answered or lost), and the HTTP status of the last one (0 when
+    // its answer was lost).
+    int32_t Exchanges() const { return exchanges_; }
+    int64_t LastStatus() const { return lastStatus_; }
 
     void AddHeader(const std::string& key, const std::string& value);
     // Drops the first header of that key (exact match) and appends the new pair at the end.
@@ -82,4 +86,6 @@ protected:
     mutable std::optional<nlohmann::json> parsedReply_;
     mutable bool replyParsed_ = false;
     int32_t consecutiveFails_ = 0;
+    int32_t exchanges_ = 0;
+    int64_t lastStatus_ = 0;
 };

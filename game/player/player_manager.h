@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,20 @@ private:
     bool MoneyCallInFlight(const std::string& key) const;
     void AnsweredMoneyCall(const std::string& key, const RequestPtr& request);
     std::map<std::string, std::weak_ptr<const void>> moneyCallsInFlight_;
+    // The money calls that change orders are not idempotent: after an exchange the server may have
+    // acted on, the orders are read (and stored) first. `takeIfDone` looks in the stored lists for the
+    // call's change; when it is there it ends the call from that state and answers true, otherwise the
+    // call goes again. GuardResend sets this up on the request the call just sent.
+    void GuardResend(const RequestPtr& before, std::function<bool()> takeIfDone);
+    void CheckOrdersBeforeResend(const RequestPtr& request, std::function<bool()> takeIfDone,
+                                 std::function<void()> resend);
+    const Order* FindGiftCardOrder(const std::string& refId) const;
+    const CashOrderData* FindCashOrder(int64_t createdAt) const;
+    // What a placed order leads to: the history, the rate-us offer, the page view.
+    void ShowRedeemedOrders();
+    // Orders this device has seen placed, by reference: a re-sent redemption looks for one not among them.
+    std::set<std::string> knownOrderRefs_;
+    void RememberOrderRefs();
     void OnRedeemRewardRetrieved(const RequestPtr& request);
     void OnClaimRewardRetrieved(const RequestPtr& request);
     void OnRefundRewardRetrieved(const RequestPtr& request);

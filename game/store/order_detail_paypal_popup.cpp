@@ -2,22 +2,15 @@
 
 #include "game/player/player_manager.h"
 #include "game/store/store_picture.h"
+#include "game/store/store_view_parts.h"
 #include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
+
+using namespace StoreViewParts;
 
 namespace {
 
 using CashOrderStatus = GlobalEnums::CashOrderStatus;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (auto* go = object.Get()) go->SetActive(active);
-}
-
-std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->text() : std::string(); }
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (auto* l = label.Get()) l->SetText(text);
-}
 
 }  // namespace
 

@@ -4,15 +4,10 @@
 
 #include "game/player/player_manager.h"
 #include "game/store/order_history_button.h"
+#include "game/store/store_view_parts.h"
 #include "game/ui/ui_manager.h"
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (auto* go = object.Get()) go->SetActive(active);
-}
-
-}  // namespace
+using namespace StoreViewParts;
 
 void OrderHistoryScreen::OnEnable() {
     auto* player = PlayerManager::Instance();

@@ -4,16 +4,11 @@
 #include "game/core/texture_cache_manager.h"
 #include "game/player/player_manager.h"
 #include "game/services/remote_config.h"
+#include "game/store/store_view_parts.h"
 #include "game/ui/text/text_placeholders.h"
 #include "game/ui/ui_manager.h"
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (auto* go = object.Get()) go->SetActive(active);
-}
-
-}  // namespace
+using namespace StoreViewParts;
 
 // ---------------------------------------------------------------- the card
 

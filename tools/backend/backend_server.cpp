@@ -35,6 +35,9 @@ std::string Describe(const FaultRule& rule)
     if (rule.drop) {
         return "drop";
     }
+    if (rule.dropAfterAction) {
+        return "dropAfterAction";
+    }
     if (rule.emptyBody) {
         return "emptyBody";
     }
@@ -151,7 +154,11 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
     const auto seq = requests_.Record(std::move(record));
 
     std::string applied;
-    if (auto fault = faults_.Take(request.method, request.path)) {
+    bool dropAfterAction = false;
+    if (auto fault = faults_.Take(request.method, request.path); fault && fault->dropAfterAction) {
+        applied = Describe(*fault);
+        dropAfterAction = true;
+    } else if (fault) {
         applied = Describe(*fault);
         if (fault->delayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
@@ -220,6 +227,13 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
         if (allowed) {
             reply = handler(call);
         }
+    }
+    if (dropAfterAction) {
+        // The server has acted; the answer is lost on the way back.
+        DropConnection(request.remote_addr, request.remote_port, request.local_port);
+        response.status = 500;
+        requests_.SetOutcome(seq, 0, applied);
+        return;
     }
     Write(response, reply);
     requests_.SetOutcome(seq, reply.status, applied);

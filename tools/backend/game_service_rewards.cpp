@@ -73,7 +73,7 @@ json CatalogItem(const GiftCard& card)
             {"createdAt", "2026-01-01T00:00:00Z"}};
 }
 
-// An order as the claim, redeem and refund answers carry it: the credentials travel in the history only.
+// An order as the redeem and refund answers carry it: the credentials travel in the claim and the history.
 json WithoutCredentials(json order)
 {
     order["credentials"] = json::object();
@@ -240,7 +240,8 @@ Reply GameService::ClaimRewardOrder(const std::string& uid, const json& body)
     Transaction transaction(store_.Db());
     (*order)["status"] = kOrderClaimed;
     docs_.Save("giftOrder", ref, uid, *order);
-    json answer = {{"code", 200}, {"order", WithoutCredentials(*order)}, {"dto", CardJson(uid)}};
+    // The claim hands over the card: its answer carries the credentials, as the history does.
+    json answer = {{"code", 200}, {"order", *order}, {"dto", CardJson(uid)}};
     docs_.SaveFirstAnswer(uid, "claimOrder", ref, answer);
     transaction.Commit();
     return Reply{200, std::move(answer)};

@@ -136,7 +136,7 @@ public:
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
 };
 
-// The order history is the only reply that carries a gift card's credentials.
+// The order history and the claim answer carry a gift card's credentials.
 class OrderHistoryRequest : public GameNetworkRequest {
 public:
     // An absent list means "keep the cached one", so neither starts empty.
