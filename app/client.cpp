@@ -60,8 +60,11 @@ std::string DefaultDataDir() {
     return ".varnels";
 }
 
-// Makes the data directory; the reason it cannot be used is told with or without --log.
-std::optional<std::string> PrepareDataDir(const std::string& dataDir, bool log) {
+// Makes the data directory, checks that files can be made and removed in it and locks it for this
+// process; the reason it cannot be used is told with or without --log. A second client on the same
+// directory would break the first one's saves, so it stops here, before anything touches them.
+std::optional<std::string> PrepareDataDir(const std::string& dataDir, bool log,
+                                          std::optional<engine::DirectoryLock>& lock) {
     std::string reason;
     engine::Log::SetEnabled(true);
     engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
@@ -71,8 +74,13 @@ std::optional<std::string> PrepareDataDir(const std::string& dataDir, bool log) 
     bool usable = engine::EnsureDirectory(dataDir, 0700);
     engine::Log::SetSink({});
     engine::Log::SetEnabled(log);
-    if (usable) return std::nullopt;
-    return "cannot use the data directory " + dataDir + (reason.empty() ? "" : " (" + reason + ")");
+    const std::string refused = "cannot use the data directory " + dataDir;
+    if (!usable) return refused + (reason.empty() ? "" : " (" + reason + ")");
+    if (auto unwritable = engine::ProbeWritable(dataDir)) return refused + " (" + *unwritable + ")";
+    std::string why;
+    lock = engine::DirectoryLock::Acquire(dataDir, why);
+    if (!lock) return refused + " (" + why + ")";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -116,7 +124,10 @@ int Run(const Options& options) {
         if (auto error = LoadSettingsFile(options.settingsFile)) return Fail(ExitCode::BadStart, *error);
     if (!options.server.empty()) engine::Settings::Set("serverAddress", options.server);
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    if (auto reason = PrepareDataDir(dataDir, options.log)) return Fail(ExitCode::DataDirUnusable, *reason);
+    // Held until the client stops.
+    std::optional<engine::DirectoryLock> dataDirLock;
+    if (auto reason = PrepareDataDir(dataDir, options.log, dataDirLock))
+        return Fail(ExitCode::DataDirUnusable, *reason);
     engine::Settings::Set("dataDir", dataDir);
 
     engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
@@ -169,6 +180,8 @@ int Run(const Options& options) {
     engine::Log::Info("Client stopped");
     engine::ReachabilityChecker::SetCurrent(nullptr);
     engine::HttpTransport::SetCurrent(nullptr);
+    if (code == static_cast<int>(ExitCode::ScriptFailed))
+        return Fail(ExitCode::ScriptFailed, "a command of the terminal script could not be carried out");
     if (code != 0) return code;
     if (outcome.code != ExitCode::Ok) return Fail(outcome.code, "the headless run " + outcome.reason);
     return 0;

@@ -22,6 +22,8 @@ struct Options {
 // How the client ends. Every code but Ok comes with one line on standard error saying why.
 enum class ExitCode {
     Ok = 0,
+    // A terminal script had a command that could not be carried out (the screen it met is printed).
+    ScriptFailed = 1,
     // The command line or the settings were refused.
     BadStart = 2,
     // The private data directory cannot be made or used.

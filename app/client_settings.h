@@ -1,10 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace client {
 
@@ -16,6 +16,9 @@ struct KnownSetting {
     SettingType type;
     bool nonNegative = false;  // numbers only
 };
+
+// A settings file is a few hundred bytes; nothing near this is one.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
 
 // Every setting the client reads, with the type it reads it as. Keys not listed pass unchecked.
 const std::vector<KnownSetting>& KnownSettings();

@@ -2,23 +2,93 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/client.h"
 #include "engine/core/app.h"
 #include "engine/frontend/terminal_frontend.h"
+#include "engine/net/curl_http_transport.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/ui/landing_screen.h"
+#include "game/ui/ui_manager.h"
 
 namespace client {
+
+namespace {
+
+// Frames of the length asked for, no faster than the wall clock, so that server answers arrive
+// while the front end waits; a slow frame is not made up for. With waitForAnswers, a frame first
+// waits (a while at most) for the answers still on their way: each then arrives on the frame
+// after its request whatever the network's delay, and a seeded run plays the same frames each time.
+class RealTimeFrames {
+public:
+    RealTimeFrames(engine::App& app, bool waitForAnswers)
+        : app_(app), waitForAnswers_(waitForAnswers), next_(Clock::now()) {}
+
+    void Run(double seconds) {
+        if (waitForAnswers_)
+            if (auto* curl = dynamic_cast<engine::CurlHttpTransport*>(engine::HttpTransport::Current().get())) {
+                const auto until = Clock::now() + kLongestWait;
+                while (curl->Unfinished() > 0 && Clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        app_.RunFrame(seconds);
+        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto now = Clock::now();
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else
+            next_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // A server slower than this lets the game go on meanwhile.
+    static constexpr std::chrono::seconds kLongestWait{2};
+    engine::App& app_;
+    bool waitForAnswers_;
+    Clock::time_point next_;
+};
+
+}  // namespace
 
 bool UsesTerminalFrontend(const Options& options) {
     if (options.terminal || !options.scriptFile.empty()) return true;
     return !options.headless && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
+bool ClientBusy() {
+    auto* ui = UIManager::Instance();
+    // A popup waits for the player.
+    if (ui && ui->CurrentPopupId() != GlobalEnums::UIPopupId::None) return false;
+    // The landing screen between the start or a sign-in and the first world: the services start,
+    // the player signs in and the start-up chain loads.
+    if (ui && ui->CurrentScreenId() == GlobalEnums::UIScreenId::Landing)
+        if (auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
+            landing && landing->gameObject()->activeInHierarchy() && !landing->signInButtonsShown)
+            return true;
+    // A world visit between the states the player acts in: from the world's opening or a throw of
+    // the dice to the next roll.
+    auto* session = GameplayManager::Instance();
+    if (!session) return false;
+    switch (session->state()) {
+        case GameplayState::None:
+        case GameplayState::RollReady:
+        case GameplayState::OutOfRolls:
+            return false;
+        default:
+            return true;
+    }
+}
+
 int RunTerminalFrontend(engine::App& app, const Options& options) {
-    // Frames run on the wall clock, so server answers arrive while the front end waits.
-    engine::TerminalFrontend frontend(app, [&app](double seconds) { app.RunRealTime(seconds); });
+    RealTimeFrames frames(app, options.seed.has_value());
+    engine::TerminalFrontend frontend(app, [&frames](double seconds) { frames.Run(seconds); });
+    frontend.busy = ClientBusy;
     if (!options.scriptFile.empty()) {
         std::ifstream script(options.scriptFile);
         if (!script) {

@@ -7,6 +7,14 @@
 // Counts heap allocations of the whole benchmark program; include in exactly one source per binary.
 inline std::atomic<size_t> g_allocations{0};
 
+// Bullet's own allocator, counted apart: btAlignedAllocSetCustom(CountingBulletAlloc, CountingBulletFree).
+inline std::atomic<size_t> g_bulletAllocations{0};
+inline void* CountingBulletAlloc(std::size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+inline void CountingBulletFree(void* p) { std::free(p); }
+
 // Not inlined: at -O3 GCC would otherwise see free() reached from a new-expression's pointer and
 // report a mismatched deallocation.
 #define VARNELS_ALLOC_COUNTER_NOINLINE __attribute__((noinline))

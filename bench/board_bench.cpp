@@ -74,8 +74,8 @@ void BM_BoardRecordAndReplay(benchmark::State& state) {
         Layout entry;
         auto* object = board->CreateBoardObject("object_" + std::to_string(i),
                                                 Record(types[kind], models[kind], kind), entry);
-        object->transform()->localPosition = {static_cast<float>(i % 8) - 3.5f, 0.5f,
-                                              static_cast<float>(i / 8) - 2.0f};
+        object->transform()->SetLocalPosition(
+            {static_cast<float>(i % 8) - 3.5f, 0.5f, static_cast<float>(i / 8) - 2.0f});
     }
     std::vector<engine::Rigidbody*> dice;
     for (int d = 0; d < 2; ++d) {

@@ -39,15 +39,6 @@ constexpr float kMaxAngularVelocity = 50;
 // both worlds see the same contact values and follow the same trajectories.
 const float kFriction = std::sqrt(0.3f), kBounce = std::sqrt(0.1f);
 
-std::atomic<size_t> g_bulletAllocations{0};
-void* CountingAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountingFree(void* p) {
-    std::free(p);
-}
-
 struct Box {
     Vector3 position;
     Vector3 size;
@@ -101,7 +92,7 @@ struct EngineThrow {
         for (const Box& b : StaticBoxes()) {
             auto* object = GameObject::Create("object" + std::to_string(n++), board);
             object->tag = "BoardObject";
-            object->transform()->localPosition = b.position;
+            object->transform()->SetLocalPosition(b.position);
             auto* model = nested ? GameObject::Create("model", object) : object;
             auto* box = model->AddComponent<BoxCollider>();
             box->SetSize(b.size);
@@ -254,19 +245,24 @@ void PrintRatio(const char* label, int rounds) {
     engine.Throw();
     raw.Throw();
     std::vector<double> engineMs, rawMs, ratios;
-    auto time = [](auto& scene) {
+    auto time = [](auto& scene, bench::Side side) {
         auto start = std::chrono::steady_clock::now();
+        bench::Count(side);
         scene.Throw();
+        bench::Count(side);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < rounds; ++i) {
         double e, r;
+        // Under callgrind only the nested board's rounds are counted.
+        const bench::Side engineSide = nested ? bench::Side::Engine : bench::Side::None;
+        const bench::Side rawSide = nested ? bench::Side::Raw : bench::Side::None;
         if (i % 2) {
-            e = time(engine);
-            r = time(raw);
+            e = time(engine, engineSide);
+            r = time(raw, rawSide);
         } else {
-            r = time(raw);
-            e = time(engine);
+            r = time(raw, rawSide);
+            e = time(engine, engineSide);
         }
         engineMs.push_back(e);
         rawMs.push_back(r);
@@ -287,10 +283,12 @@ void PrintRatio(const char* label, int rounds) {
 
 }  // namespace
 
-// --rounds=N sets the side-by-side rounds (0 skips them).
+// --rounds=N sets the side-by-side rounds (0 skips them); --count=engine or --count=raw has
+// callgrind count the nested board's rounds of that side.
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    btAlignedAllocSetCustom(CountingBulletAlloc, CountingBulletFree);
     const int rounds = bench::TakeRounds(argc, argv, 200);
+    bench::TakeCountedSide(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -38,29 +39,44 @@
 #include "game/scenes/dice_templates.h"
 #include "game/worlds/worlds_manager.h"
 
-// The roll loop's whole throw on world_0's generated board: the computation of up to 1000 steps
-// with the board's behaviours and contacts, the recording and the value correction, timed as the
-// frame that runs it. Beside it the same colliders as a Bullet world of their own, stepped as many
-// times with the same per-body arithmetic (drag, turn-rate limit), started the same way.
+// The roll loop's whole throw on world_0's board as a new player gets it (every breakable its
+// layout holds, its movers) with the real dice: the computation of up to 1000 steps with the
+// board's behaviours and contacts, the recording and the value correction, timed as the frame that
+// runs it. Beside it, in the same run, the same colliders as a Bullet world of their own, stepped
+// as many times with the same per-body arithmetic (drag, turn-rate limit), started the same way.
 //
-// Two throws: one that settles (and so stops early), and one cut off after 1000 steps because a
-// die was thrown from beyond the board and falls for ever. Every round builds the world afresh, so
-// every round is the same throw. allocs counts operator new per step of the throw, from its second
-// step to its last (the world's second throw: its lists have grown in the first).
+// Two throws: one that settles, and the worst case, in which both dice keep rolling over the board
+// for all 1000 steps: every half second each die is sent at 5 units a second towards another point
+// of the board, the same rule on both sides. Every round builds the world afresh and throws once
+// to warm it (its lists grow, its movers stand where that throw left them), then times the same
+// throw again. Allocations are counted per step of the throw, from its second step to its last, in
+// operator new and in Bullet's own allocator, on both sides.
+//
+// For instruction counts on a loaded machine, the timed throws of one side only:
+//   valgrind --tool=callgrind --collect-atstart=no bench/throw_bench --rounds=4 --benchmark_filter=NONE
+//       --case=awake --count=engine        (or --count=raw)
 namespace {
 
 using engine::Vector3;
 
 constexpr uint64_t kSeed = 7;
+constexpr int kPushEvery = 25;  // steps: half a second
+constexpr float kPushSpeed = 5.0f;
+constexpr float kPushLift = 2.5f;
+constexpr float kPushRadius = 6.0f;
 
-// Notes the allocation count as the throw's steps pass it, so the allocations of the steps
-// themselves are told apart from those of the throw's start and end.
-class StepAllocations : public BoardObjectBehaviourDynamic {
-public:
-    size_t atFirst = 0, atLast = 0;
+// Both allocators' counts at one moment.
+struct Allocations {
+    size_t news = 0, bullets = 0;
+    static Allocations Now() { return {g_allocations.load(), g_bulletAllocations.load()}; }
+};
+
+// What one side allocated per step between the marks of its second and last steps.
+struct StepAllocations {
+    Allocations atFirst, atLast;
     int first = -1, last = -1;
-    void DoFixedUpdateAndRecord(int step) override {
-        const size_t now = g_allocations.load();
+    void Mark(int step) {
+        const Allocations now = Allocations::Now();
         if (step == 1) {
             first = step;
             atFirst = now;
@@ -68,9 +84,23 @@ public:
         last = step;
         atLast = now;
     }
-    // Allocations per step from the second step to the last.
-    double PerStep() const { return last > first && first >= 0 ? double(atLast - atFirst) / (last - first) : 0.0; }
+    double News() const { return Per(atLast.news - atFirst.news); }
+    double Bullets() const { return Per(atLast.bullets - atFirst.bullets); }
+    double Per(size_t count) const { return last > first && first >= 0 ? double(count) / (last - first) : 0.0; }
 };
+
+// The velocity the worst case gives a die at its k-th push: towards a point of a circle over the
+// board (the points spread by the golden angle), a little upwards.
+Vector3 PushVelocity(int k, int die, Vector3 position) {
+    const float angle = 2.39996f * static_cast<float>(2 * k + die);
+    Vector3 across{kPushRadius * std::cos(angle) - position.x, 0, kPushRadius * std::sin(angle) - position.z};
+    const float length = across.Magnitude();
+    across = length > 1e-3f ? across * (kPushSpeed / length) : Vector3{kPushSpeed, 0, 0};
+    return {across.x, kPushLift, across.z};
+}
+bool Pushes(int step) {
+    return (step + 1) % kPushEvery == 0;
+}
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -78,8 +108,46 @@ btVector3 Bt(Vector3 v) {
 btQuaternion Bt(engine::Quaternion q) {
     return {q.x, q.y, q.z, q.w};
 }
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Above the ground and inside the walls.
+bool OnTheBoard(Vector3 p) {
+    return p.y > -0.5f && p.y < 5.0f && std::fabs(p.x) < 10.0f && std::fabs(p.z) < 10.0f;
+}
+
+// The last of the board's registered behaviours: marks the allocation counts as the throw's steps
+// pass it and, in the worst case, pushes the dice.
+class ThrowProbe : public BoardObjectBehaviourDynamic {
+public:
+    GameplayManager* gameplay = nullptr;
+    bool push = false;
+    StepAllocations allocations;
+    void DoFixedUpdateAndRecord(int step) override {
+        if (push && Pushes(step) && gameplay) {
+            for (size_t d = 0; d < gameplay->dicesList.size(); ++d) {
+                Dice* die = gameplay->dicesList[d].Get();
+                engine::Rigidbody* body = die ? die->diceBody() : nullptr;
+                if (!body) continue;
+                const Vector3 want = PushVelocity((step + 1) / kPushEvery, static_cast<int>(d), body->position());
+                body->AddForce((want - body->velocity()) * body->mass(), engine::ForceMode::Impulse);
+            }
+        }
+        allocations.Mark(step);
+    }
+};
+
+int CountEntries(const WorldTemplate& layout, const std::string& type) {
+    int n = 0;
+    for (const auto& row : layout.layout)
+        for (const auto& column : row)
+            for (const auto& level : column)
+                for (const Layout& entry : level) n += entry.itemType == type;
+    return n;
 }
 
 // ---------------------------------------------------------------- the world scene
@@ -89,27 +157,27 @@ struct WorldScene {
     Board* board = nullptr;
     GameplayManager* gameplay = nullptr;
     PlayerManager* player = nullptr;
+    ThrowProbe* probe = nullptr;
     WorldData world;
-    bool cutOff;
     int steps = 0;
     size_t allocations = 0;
 
-    StepAllocations* probe = nullptr;
-
-    explicit WorldScene(bool cutOffThrow, bool countSteps = false) : cutOff(cutOffThrow) {
+    explicit WorldScene(bool awake) {
         app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
         engine::GameObject::Create("local")->AddComponent<LocalDataManager>();
         auto* statics = engine::GameObject::Create("static")->AddComponent<StaticDataManager>();
         player = engine::GameObject::Create("player")->AddComponent<PlayerManager>();
         statics->GetWorldsCatalogApi();
         world = *statics->GetWorldData("world_0");
+        auto full = statics->GetWorldTemplateData("world_0");
         UserAppStatus status;
         status.onBoardingStep = "NORMAL_FLOW";
         player->userAppStatus = status;
         player->playerData.balance.rolls = 1 << 30;
-        PlayerWorldProgressData progress;  // every breakable of the template may be placed
+        // A new player's world: the server counts every breakable of the layout.
+        PlayerWorldProgressData progress;
         progress.worldId = "world_0";
-        progress.breakablesCount = progress.breakablesCountMax = 12;
+        progress.breakablesCount = progress.breakablesCountMax = CountEntries(*full, "BREAKABLE");
         player->playerData.worldDefinitionDTOs = {progress};
         DiceGameStartData game;
         game.gameId = "bench";
@@ -118,25 +186,20 @@ struct WorldScene {
 
         BoardTemplates::RegisterAll(app);
         engine::Random::InitState(kSeed);
-        auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(statics->GetWorldTemplateData("world_0"));
-        auto* root = engine::GameObject::Create("World");
-        board = BoardTemplates::BuildBoard(*root);
+        auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(full);
+        // Nested as the world scene nests it.
+        auto* root = engine::GameObject::Create("world_0");
+        auto* boardRoot = engine::GameObject::Create("Board", root);
+        board = BoardTemplates::BuildBoard(*boardRoot);
         board->SetWorldData(std::make_shared<const WorldData>(world));
         board->SetWorldTemplateData(current);
         board->CreateBoard();
         board->CreateBoardObjects();
         for (int i = 0; i < 10; ++i) app.RunFrame(0.02);  // the models arrive
-        if (countSteps) {
-            auto* go = engine::GameObject::Create("StepAllocations", root);
-            auto* object = go->AddComponent<BoardObject>();
-            object->board = board;
-            probe = go->AddComponent<StepAllocations>();
-            probe->SetParentObject(object);
-        }
 
-        auto* session = engine::GameObject::Create("Gameplay");
+        auto* session = engine::GameObject::Create("GameplayManager", root);
         session->SetActive(false);
-        auto* holder = engine::GameObject::Create("DicesHolder", session);
+        auto* holder = engine::GameObject::Create("DicesHolder", root);
         gameplay = session->AddComponent<GameplayManager>();
         gameplay->board = board;
         gameplay->dicesHolder = holder;
@@ -145,6 +208,14 @@ struct WorldScene {
         gameplay->SetData(world);
         gameplay->CreateDices();
         gameplay->ResetDices();
+
+        auto* go = engine::GameObject::Create("ThrowProbe", root);
+        auto* object = go->AddComponent<BoardObject>();
+        object->board = board;
+        probe = go->AddComponent<ThrowProbe>();
+        probe->SetParentObject(object);
+        probe->gameplay = gameplay;
+        probe->push = awake;
         app.RunFrame(0.02);
     }
 
@@ -157,24 +228,11 @@ struct WorldScene {
     // Puts the dice back and starts a throw with the same seed, up to the frame that computes it.
     void Prepare() {
         gameplay->ResetDices();
-        if (cutOff)  // the second die starts beyond the right wall, over nothing
-            if (Dice* die = gameplay->dicesList[1].Get()) {
-                Vector3 p = die->transform()->position();
-                die->transform()->SetPosition({p.x + 30, p.y, p.z});
-            }
         gameplay->destroyedDestroyableDatas.clear();
         gameplay->hitUndestroyableDatas.clear();
         engine::Random::InitState(kSeed);
         gameplay->SetState(GameplayManager::GameplayState::RollReady);
         gameplay->DoDiceRollTap();
-    }
-
-    // The frame's throw: computation, first replayed step, correction.
-    void Throw() {
-        const size_t before = g_allocations.load();
-        gameplay->UpdateRolling();
-        allocations = g_allocations.load() - before;
-        steps = gameplay->totalSimulationSteps() + 1;
     }
 
     // The replay is not watched here: back to free movement.
@@ -184,14 +242,38 @@ struct WorldScene {
         board->SetDynamicState(BoardObjectBehaviourDynamic::DynamicState::MoveFreely);
         gameplay->SetState(GameplayManager::GameplayState::WatchIAAd);
     }
+
+    // On the board and still rolling at the recording's end (the first replayed step has already
+    // put the dice elsewhere).
+    bool DiceRollingOnTheBoard() const {
+        if (steps < 6) return false;
+        for (auto& ref : gameplay->dicesList) {
+            const Dice* die = ref.Get();
+            if (!die) return false;
+            const Vector3 end = die->recordInformation[static_cast<size_t>(steps - 1)].recordedPosition;
+            const Vector3 before = die->recordInformation[static_cast<size_t>(steps - 6)].recordedPosition;
+            if (!OnTheBoard(end) || Vector3::Distance(end, before) < 0.01f) return false;
+        }
+        return true;
+    }
 };
+
+// The frame's throw: computation, first replayed step, correction.
+void EngineThrow(WorldScene& scene, bool timed) {
+    const size_t before = g_allocations.load();
+    if (timed) bench::Count(bench::Side::Engine);
+    scene.gameplay->UpdateRolling();
+    if (timed) bench::Count(bench::Side::Engine);
+    scene.allocations = g_allocations.load() - before;
+    scene.steps = scene.gameplay->totalSimulationSteps() + 1;
+}
 
 // ---------------------------------------------------------------- the same colliders on Bullet
 
 // The board's colliders as Bullet objects, built before the engine's throw so they stand where the
 // throw found them. The movers' colliders follow, step by step, the path the engine's throw
 // recorded for their objects; like a collider game code moves in the engine they pair with the
-// dice and the triggers, not with the other solid colliders.
+// dice and the triggers, not with the other solid colliders, and stay active.
 struct RawWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -210,17 +292,20 @@ struct RawWorld {
     };
     std::vector<Mover> movers;
     Vector3 force, torque;
-    float drag, angularDrag, maxAngularVelocity;
+    float mass, drag, angularDrag, maxAngularVelocity;
     float dieFriction, dieBounciness;
+    bool push;
     int trigger = 0, solid = 0;
+    StepAllocations allocations;
 
-    explicit RawWorld(WorldScene& scene) {
+    RawWorld(WorldScene& scene, bool awake) : push(awake) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
         const WorldPhysicsSettingsData& settings = scene.world.worldPhysicsSettings;
         dieFriction = std::max(settings.diceDynamicFriction, 1e-3f);
         dieBounciness = std::max(settings.diceBounciness, 1e-3f);
+        mass = settings.diceMass;
         drag = settings.diceDrag;
         angularDrag = settings.diceAngularDrag;
         maxAngularVelocity = settings.maxAngularVelocity;
@@ -237,8 +322,8 @@ struct RawWorld {
             starts.emplace_back(Bt(t->rotation()), Bt(t->position()));
             shapes.push_back(Hull(die->diceMeshCollider()->vertices(), Abs(t->lossyScale())));
             btVector3 inertia;
-            shapes.back()->calculateLocalInertia(settings.diceMass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(settings.diceMass, nullptr, shapes.back().get(), inertia);
+            shapes.back()->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
             info.m_linearSleepingThreshold = 0.1f;
             info.m_angularSleepingThreshold = 0.1f;
             info.m_friction = dieFriction;
@@ -322,6 +407,7 @@ struct RawWorld {
         if (const BoardObjectBehaviourDynamicMoving* mover = MoverOf(c)) {
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | responds);
             world.addCollisionObject(object.get(), kKinematic, kAll ^ kKinematic);
+            object->forceActivationState(ACTIVE_TAG);
             const engine::Transform* ot = mover->transform();
             const btTransform objectPose(Bt(ot->rotation()), Bt(ot->position()));
             movers.push_back({object.get(), mover, objectPose.inverse() * pose, {}});
@@ -350,7 +436,6 @@ struct RawWorld {
                 const btTransform& pose = mover.path[static_cast<size_t>(s)];
                 mover.object->setWorldTransform(pose);
                 mover.object->setInterpolationWorldTransform(pose);
-                mover.object->activate(true);
             }
             for (auto& die : dice) {
                 Clamp(*die);
@@ -361,6 +446,15 @@ struct RawWorld {
             world.stepSimulation(step, 0, step);
             for (auto& die : dice)
                 if (die->isActive()) Clamp(*die);
+            if (push && Pushes(s))
+                for (size_t d = 0; d < dice.size(); ++d) {
+                    btRigidBody* rb = dice[d].get();
+                    const Vector3 at = FromBt(rb->getWorldTransform().getOrigin());
+                    const Vector3 want = PushVelocity((s + 1) / kPushEvery, static_cast<int>(d), at);
+                    rb->applyCentralImpulse(Bt((want - FromBt(rb->getLinearVelocity())) * mass));
+                    rb->activate(true);
+                }
+            allocations.Mark(s);
         }
     }
 
@@ -369,35 +463,53 @@ struct RawWorld {
         btScalar sq = w.length2();
         if (sq > maxAngularVelocity * maxAngularVelocity) body.setAngularVelocity(w * (maxAngularVelocity / std::sqrt(sq)));
     }
+
+    bool DiceRollingOnTheBoard() const {
+        for (const auto& die : dice)
+            if (!OnTheBoard(FromBt(die->getWorldTransform().getOrigin())) || !die->isActive() ||
+                die->getLinearVelocity().length() < 0.1f)
+                return false;
+        return true;
+    }
 };
+
+void TimedRawThrow(RawWorld& raw, int steps, float step) {
+    bench::Count(bench::Side::Raw);
+    raw.Throw(steps, step);
+    bench::Count(bench::Side::Raw);
+}
 
 // ---------------------------------------------------------------- one round
 
-// A fresh world and its Bullet twin, each warmed by one throw first (the world's lists grow in
-// its first throw, and the movers then stand where that throw left them; the twin is built after
-// it). Then the engine's throw, and the same number of steps on Bullet right after it, under the
-// same machine load. Only one world may live at a time (its managers are single instances).
+// A fresh world and its Bullet twin, each warmed by one throw first (the twin is built after the
+// engine's warm-up). Then the engine's throw, and the same number of steps on Bullet right after
+// it, under the same machine load. Only one world may live at a time (its managers are single
+// instances).
 struct Round {
     double engineMs = 0, rawMs = 0;
     int steps = 0;
     int boardObjects = 0, solid = 0, trigger = 0, movers = 0;
     int faces[2] = {0, 0};
+    bool engineOnBoard = false, rawOnBoard = false;
     size_t allocations = 0;
+    StepAllocations engineSteps, rawSteps;
 
-    explicit Round(bool cutOff) {
+    explicit Round(bool awake) {
         using Clock = std::chrono::steady_clock;
-        auto scene = std::make_unique<WorldScene>(cutOff);
+        auto scene = std::make_unique<WorldScene>(awake);
         const float step = engine::Time::FixedDeltaTime();
         scene->Prepare();
-        scene->Throw();
+        EngineThrow(*scene, false);
         scene->Abandon();
-        RawWorld raw(*scene);
+        RawWorld raw(*scene, awake);
         scene->Prepare();
         auto start = Clock::now();
-        scene->Throw();
+        EngineThrow(*scene, true);
         engineMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         steps = scene->steps;
         allocations = scene->allocations;
+        engineSteps = scene->probe->allocations;
+        engineOnBoard = scene->DiceRollingOnTheBoard();
         raw.TakeMoverPaths(steps);
         boardObjects = scene->BoardObjectCount();
         faces[0] = scene->gameplay->simulatedDiceRoll[0];
@@ -406,44 +518,37 @@ struct Round {
 
         raw.Throw(steps, step);
         start = Clock::now();
-        raw.Throw(steps, step);
+        TimedRawThrow(raw, steps, step);
         rawMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        rawSteps = raw.allocations;
+        rawOnBoard = raw.DiceRollingOnTheBoard();
         solid = raw.solid;
         trigger = raw.trigger;
         movers = static_cast<int>(raw.movers.size());
     }
 };
 
-// Allocations per step of a throw (its second step to its last), on a world of its own that also
-// carries the probe; warmed by one throw like the timed ones.
-double StepAllocationsOf(bool cutOff) {
-    WorldScene scene(cutOff, true);
-    scene.Prepare();
-    scene.Throw();
-    scene.Abandon();
-    scene.Prepare();
-    scene.Throw();
-    return scene.probe->PerStep();
-}
-
 // ---------------------------------------------------------------- benchmarks
 
-// allocs: per step of the throw; allocs_per_throw: all of the throw's frame, start and end included.
-void RunThrows(benchmark::State& state, bool cutOff, bool engine) {
+// allocs and bullet_allocs: per step of the throw; allocs_per_throw: operator new in all of the
+// throw's frame, start and end included.
+void RunThrows(benchmark::State& state, bool awake, bool engine) {
     size_t allocations = 0;
     int steps = 0;
+    StepAllocations last;
     for (auto _ : state) {
-        Round round(cutOff);
+        Round round(awake);
         state.SetIterationTime((engine ? round.engineMs : round.rawMs) / 1000.0);
         allocations += round.allocations;
         steps = round.steps;
+        last = engine ? round.engineSteps : round.rawSteps;
     }
     state.counters["steps"] = steps;
-    if (engine) {
-        state.counters["allocs"] = StepAllocationsOf(cutOff);
+    state.counters["allocs"] = last.News();
+    state.counters["bullet_allocs"] = last.Bullets();
+    if (engine)
         state.counters["allocs_per_throw"] =
             static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    }
 }
 
 void BM_WorldThrow(benchmark::State& state) {
@@ -452,50 +557,61 @@ void BM_WorldThrow(benchmark::State& state) {
 void BM_WorldThrowRawBullet(benchmark::State& state) {
     RunThrows(state, false, false);
 }
-void BM_WorldThrowCutOff(benchmark::State& state) {
+void BM_WorldThrowAwake(benchmark::State& state) {
     RunThrows(state, true, true);
 }
-void BM_WorldThrowCutOffRawBullet(benchmark::State& state) {
+void BM_WorldThrowAwakeRawBullet(benchmark::State& state) {
     RunThrows(state, true, false);
 }
 BENCHMARK(BM_WorldThrow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldThrowRawBullet)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldThrowCutOff)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldThrowCutOffRawBullet)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldThrowAwake)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldThrowAwakeRawBullet)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Both in every round, one right after the other: best and median of the rounds.
-void PrintRatio(const char* label, bool cutOff, int rounds) {
+void PrintRatio(const char* label, bool awake, int rounds) {
     std::vector<double> engineMs, rawMs, ratios;
-    Round first(cutOff);
+    Round first(awake);
     for (int i = 0; i < rounds; ++i) {
-        Round round(cutOff);
+        Round round(awake);
         engineMs.push_back(round.engineMs);
         rawMs.push_back(round.rawMs);
         ratios.push_back(round.engineMs / round.rawMs);
     }
     const double bestEngine = *std::min_element(engineMs.begin(), engineMs.end());
     const double bestRaw = *std::min_element(rawMs.begin(), rawMs.end());
+    const double per1000 = 1000.0 / first.steps;
     std::cout << label << ": world_0, " << first.boardObjects << " board objects (" << first.movers
               << " moving colliders), " << first.solid << " solid and " << first.trigger << " trigger colliders, "
               << first.steps << " steps (of at most " << GameplayManager::maxiterations << "), faces "
-              << first.faces[0] << " and " << first.faces[1] << "; " << rounds
-              << " rounds: engine best " << bestEngine << " ms (" << bestEngine * 1000.0 / first.steps
-              << " ms per 1000 steps), raw Bullet best " << bestRaw << " ms, ratio of bests " << bestEngine / bestRaw
-              << ", median ratio " << bench::Median(ratios) << ", allocations per step " << StepAllocationsOf(cutOff)
-              << " (" << first.allocations << " in the throw's frame, at its start and end)" << std::endl;
+              << first.faces[0] << " and " << first.faces[1] << ", both dice rolling on the board at the end: engine "
+              << (first.engineOnBoard ? "yes" : "no") << ", raw Bullet " << (first.rawOnBoard ? "yes" : "no") << "\n  "
+              << rounds << " rounds: engine best " << bestEngine << " ms (" << bestEngine * per1000
+              << " ms per 1000 steps), median " << bench::Median(engineMs) << " ms; raw Bullet best " << bestRaw
+              << " ms (" << bestRaw * per1000 << " ms per 1000 steps), median " << bench::Median(rawMs)
+              << " ms; ratio of bests " << bestEngine / bestRaw << ", median ratio " << bench::Median(ratios)
+              << "\n  allocations per step (operator new, Bullet): engine " << first.engineSteps.News() << ", "
+              << first.engineSteps.Bullets() << "; raw Bullet " << first.rawSteps.News() << ", "
+              << first.rawSteps.Bullets() << " (engine operator new in the throw's whole frame: "
+              << first.allocations << ")" << std::endl;
 }
 
 }  // namespace
 
-// --rounds=N sets the side-by-side rounds (0 skips them).
+// --rounds=N sets the side-by-side rounds (0 skips them); --case=settle or --case=awake picks one;
+// --count=engine or --count=raw has callgrind count that side's timed throws.
 int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(CountingBulletAlloc, CountingBulletFree);
     const int rounds = bench::TakeRounds(argc, argv, 40);
+    const std::string which = bench::TakeOption(argc, argv, "case");
+    bench::TakeCountedSide(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     if (rounds > 0) {
-        PrintRatio("throw that settles", false, rounds);
-        PrintRatio("throw cut off (a die thrown from beyond the board)", true, rounds);
+        if (which.empty() || which == "settle") PrintRatio("throw that settles", false, rounds);
+        if (which.empty() || which == "awake")
+            PrintRatio("worst case (both dice kept rolling over the board)", true, rounds);
     }
     benchmark::Shutdown();
     return 0;

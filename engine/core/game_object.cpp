@@ -73,7 +73,10 @@ void GameObject::SetParent(GameObject* parent) {
     auto& from = parent_ ? parent_->children_ : app->roots_;
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     parent_ = parent;
-    if (transform_) transform_->parent_ = parent ? parent->transform_ : nullptr;
+    if (transform_) {
+        transform_->parent_ = parent ? parent->transform_ : nullptr;
+        transform_->ParentChanged();
+    }
     if (parent) {
         persistent_ = false;
         parent->children_.push_back(self);
@@ -143,6 +146,8 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         if (transform_) {
             // A specialised transform takes the place (and the pose) of the one the object was made with.
+            // Whoever followed the old one (and so the objects below it) must look again.
+            transform_->ParentChanged();
             t->CopyPoseFrom(*transform_);
             for (auto it = components_.begin(); it != components_.end(); ++it)
                 if (it->get() == transform_) {

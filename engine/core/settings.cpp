@@ -1,9 +1,7 @@
 #include "engine/core/settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
+#include "engine/data/file_io.h"
 
 namespace engine {
 namespace {
@@ -23,14 +21,12 @@ void Settings::Reset(const nlohmann::json& defaults) {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Settings file could not be opened: " + path);
+    auto text = ReadTextFile(path, kMaxFileBytes);
+    if (!text) {
+        Log::Error("Settings file could not be read: " + path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Error("Settings file is not a JSON object: " + path);
         return false;

@@ -1,9 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -13,8 +13,11 @@ class Settings {
 public:
     // Replaces every value with the built-in defaults.
     static void Reset(const nlohmann::json& defaults);
+    // A settings file is small; one past this is refused.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
     // Lays the file's top-level members over the current values; false (and a logged error naming
-    // only the path) when the file cannot be read as a JSON object.
+    // only the path) when the file cannot be read as a JSON object (or is not a regular file of at
+    // most kMaxFileBytes).
     static bool LoadFile(const std::string& path);
     static void Set(std::string_view key, nlohmann::json value);
     static bool Has(std::string_view key);

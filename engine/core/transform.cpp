@@ -26,7 +26,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!worldPositionStays || go->parent() == before) return;
     SetPositionAndRotation(worldPosition, worldRotation);
     Vector3 parentScale = parent() ? parent()->lossyScale() : Vector3::One();
-    localScale = InverseScale(worldScale, parentScale);
+    SetLocalScale(InverseScale(worldScale, parentScale));
 }
 
 int Transform::childCount() const { return gameObject() ? static_cast<int>(gameObject()->children().size()) : 0; }
@@ -64,16 +64,16 @@ void Transform::SetAsLastSibling() {
 
 // Asked per object every physics step: a loop carrying the point up, as TransformPoint does.
 Vector3 Transform::position() const {
-    Vector3 p = localPosition;
+    Vector3 p = localPosition_;
     for (const Transform* t = parent_; t; t = t->parent_)
-        p = t->PlainLocally() ? t->localPosition + p
-                               : t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
+        p = t->PlainLocally() ? t->localPosition_ + p
+                              : t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
     return p;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
     Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -90,16 +90,19 @@ Vector3 Transform::eulerAngles() const {
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation;
+    if (!parent_) return localRotation_;
     const Quaternion above = parent_->rotation();
-    const Quaternion& q = localRotation;
     // No local turn: the parent's rotation as it is (the product would give it up to a zero's sign).
-    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f ? above : above * q;
+    return turns_ ? above * localRotation_ : above;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
     Transform* p = parent();
-    localRotation = p ? Quaternion::Inverse(p->rotation()) * worldRotation : worldRotation;
+    if (!p) return SetLocalRotation(worldRotation);
+    const Quaternion above = p->rotation();
+    // Parents without a turn: the rotation as it is (the product would give it up to a zero's sign).
+    const bool plain = above.x == 0.0f && above.y == 0.0f && above.z == 0.0f && above.w == 1.0f;
+    SetLocalRotation(plain ? worldRotation : Quaternion::Inverse(above) * worldRotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
@@ -109,11 +112,11 @@ void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRo
 
 Vector3 Transform::lossyScale() const {
     Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
 }
@@ -123,7 +126,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, localPoint);
+    Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, localPoint);
     Transform* p = parent();
     return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -131,7 +134,9 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(worldPoint) : worldPoint;
-    return InverseScale(Quaternion::Inverse(localRotation) * (inParent - localPosition), localScale);
+    // Asked for every body the world writes back each step; most parents neither turn nor scale.
+    if (plain_) return inParent - localPosition_;
+    return InverseScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
@@ -139,7 +144,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
 }
 
 Vector3 Transform::TransformVector(Vector3 localVector) const {
-    Vector3 inParent = localRotation * Vector3::Scale(localScale, localVector);
+    Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, localVector);
     Transform* p = parent();
     return p ? p->TransformVector(inParent) : inParent;
 }
@@ -147,7 +152,7 @@ Vector3 Transform::TransformVector(Vector3 localVector) const {
 Vector3 Transform::InverseTransformVector(Vector3 worldVector) const {
     Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformVector(worldVector) : worldVector;
-    return InverseScale(Quaternion::Inverse(localRotation) * inParent, localScale);
+    return InverseScale(Quaternion::Inverse(localRotation_) * inParent, localScale_);
 }
 
 void Transform::Translate(Vector3 translation, Space relativeTo) {
@@ -160,7 +165,7 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion delta = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self)
-        localRotation = localRotation * delta;
+        SetLocalRotation(localRotation_ * delta);
     else
         SetRotation(delta * rotation());
 }
@@ -171,10 +176,44 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
+void Transform::Report(bool reparented) {
+    reparented_ = reparented_ || reparented;
+    if (listed_) return;
+    listed_ = true;
+    watch_->changed_.push_back(this);
+}
+
+void TransformWatch::Follow(Transform* t, int tag) {
+    t->watch_ = this;
+    t->watchTag_ = tag;
+    t->listed_ = false;
+    t->reparented_ = false;
+}
+
+void TransformWatch::Unfollow(Transform* t) {
+    if (t->watch_ != this) return;
+    if (t->listed_)
+        for (Transform*& entry : changed_)
+            if (entry == t) entry = nullptr;
+    t->watch_ = nullptr;
+    t->watchTag_ = -1;
+    t->listed_ = false;
+    t->reparented_ = false;
+}
+
+void TransformWatch::Clear() {
+    for (Transform* t : changed_)
+        if (t) {
+            t->listed_ = false;
+            t->reparented_ = false;
+        }
+    changed_.clear();
+}
+
 void Transform::CopyPoseFrom(const Transform& other) {
-    localPosition = other.localPosition;
-    localRotation = other.localRotation;
-    localScale = other.localScale;
+    SetLocalPosition(other.localPosition_);
+    SetLocalRotation(other.localRotation_);
+    SetLocalScale(other.localScale_);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -52,7 +52,7 @@ bool SyncDirectory(const std::filesystem::path& directory) {
 
 // Opens for reading without blocking on a pipe or device; -1 with `status` set otherwise.
 int OpenLocal(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks,
-              LocalFileText::Status& status) {
+              LocalFileText::Status& status, std::string& problem) {
     using Status = LocalFileText::Status;
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
@@ -63,14 +63,14 @@ int OpenLocal(const std::filesystem::path& path, std::size_t maxBytes, bool foll
         } else {
             status = Status::Unreadable;
             if (error == ELOOP && !followLinks)
-                Log::Error("refused " + path.string() + ": it is a symbolic link");
+                problem = "refused " + path.string() + ": it is a symbolic link";
             else
-                LogFailure("cannot open", path, error);
+                problem = "cannot open " + path.string() + ": " + ErrorText(error);
+            Log::Error(problem);
         }
         return -1;
     }
     struct stat info {};
-    std::string problem;
     if (::fstat(fd, &info) != 0)
         problem = "cannot inspect " + path.string() + ": " + ErrorText(errno);
     else if (!S_ISREG(info.st_mode))
@@ -88,18 +88,21 @@ int OpenLocal(const std::filesystem::path& path, std::size_t maxBytes, bool foll
 }
 
 // Reads to the end into `text`; false (logged) on a read error or beyond `maxBytes`.
-bool ReadAll(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+bool ReadAll(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
+             std::string& problem) {
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) return true;
         if (n < 0) {
             if (errno == EINTR) continue;
-            LogFailure("cannot read", path, errno);
+            problem = "cannot read " + path.string() + ": " + ErrorText(errno);
+            Log::Error(problem);
             return false;
         }
         if (static_cast<std::size_t>(n) > maxBytes - text.size()) {  // it grew since it was measured
-            Log::Error("larger than " + std::to_string(maxBytes) + " bytes: " + path.string());
+            problem = "larger than " + std::to_string(maxBytes) + " bytes: " + path.string();
+            Log::Error(problem);
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
@@ -145,31 +148,28 @@ void RemoveEntry(const std::filesystem::path& path) {
 
 LocalFileText ReadLocalFile(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks) {
     LocalFileText result;
-    int fd = OpenLocal(path, maxBytes, followLinks, result.status);
+    int fd = OpenLocal(path, maxBytes, followLinks, result.status, result.problem);
     if (fd < 0) return result;
-    if (!ReadAll(fd, path, maxBytes, result.text)) result = {LocalFileText::Status::Unreadable, {}};
+    if (!ReadAll(fd, path, maxBytes, result.text, result.problem)) {
+        result.status = LocalFileText::Status::Unreadable;
+        result.text.clear();
+    }
     ::close(fd);
     return result;
 }
 
 LocalFileText::Status ProbeLocalFile(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks) {
     LocalFileText::Status status = LocalFileText::Status::Missing;
-    int fd = OpenLocal(path, maxBytes, followLinks, status);
+    std::string problem;
+    int fd = OpenLocal(path, maxBytes, followLinks, status, problem);
     if (fd >= 0) ::close(fd);
     return status;
 }
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) LogFailure("cannot open", path, errno);
-        return std::nullopt;
-    }
-    std::string text;
-    bool read = ReadAll(fd, path, std::numeric_limits<std::size_t>::max(), text);
-    ::close(fd);
-    if (!read) return std::nullopt;
-    return text;
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    auto read = ReadLocalFile(path, maxBytes);
+    if (read.status != LocalFileText::Status::Text) return std::nullopt;
+    return std::move(read.text);
 }
 
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text, unsigned mode) {
@@ -328,6 +328,48 @@ bool RemoveFile(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     LogFailure("cannot remove", path, errno);
     return false;
+}
+
+std::optional<std::string> ProbeWritable(const std::filesystem::path& directory) {
+    std::string probe = (directory / ".write-probe-XXXXXX").string();
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot write in it: " + ErrorText(errno);
+    bool written = WriteAll(fd, "probe");
+    int error = errno;
+    ::close(fd);
+    bool removed = ::unlink(probe.c_str()) == 0;
+    if (!written) return "cannot write in it: " + ErrorText(error);
+    if (!removed) return "cannot remove a file from it: " + ErrorText(errno);
+    return std::nullopt;
+}
+
+std::optional<DirectoryLock> DirectoryLock::Acquire(const std::filesystem::path& directory,
+                                                    std::string& why) {
+    auto path = directory / kFileName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        why = "cannot make its lock file: " + ErrorText(errno);
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        why = error == EWOULDBLOCK ? "it is in use by another client" : "cannot lock it: " + ErrorText(error);
+        return std::nullopt;
+    }
+    return DirectoryLock(fd);
+}
+
+DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor lets the lock go
 }
 
 }  // namespace engine

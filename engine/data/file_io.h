@@ -5,14 +5,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Whole-file helpers for the private data directory. None of them throws; failures are logged
 // with the path and returned as false / none.
 
 namespace engine {
 
-// The whole file; none when it is missing or cannot be read (only the latter is logged).
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+// What any file read is allowed at most unless its caller says otherwise.
+inline constexpr std::size_t kDefaultMaxFileBytes = 16u * 1024u * 1024u;
+
+// The whole file, through ReadLocalFile: a regular file of at most `maxBytes`, never a pipe or a
+// device. None when it is missing or cannot be read (only the latter is logged).
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
+                                        std::size_t maxBytes = kDefaultMaxFileBytes);
 
 // Replaces `path` with `text` so a crash leaves either the old file or the new one, never half
 // of one: a temporary file in the same directory is written, synced and renamed over the
@@ -38,10 +44,13 @@ struct LocalFileText {
     };
     Status status = Status::Missing;
     std::string text;
+    // Why it is unreadable, naming the path ("not a regular file: ...", "larger than N bytes: ...").
+    std::string problem;
 };
 
-// Reads a regular file of at most `maxBytes` without ever blocking on a device or pipe. With
-// `followLinks` false a symbolic link at `path` is refused as unreadable.
+// The one reader of the client's files: a regular file of at most `maxBytes`, read without ever
+// blocking on a device or pipe. With `followLinks` false a symbolic link at `path` is refused as
+// unreadable.
 LocalFileText ReadLocalFile(const std::filesystem::path& path, std::size_t maxBytes, bool followLinks = true);
 // As ReadLocalFile, without reading: Text means the file could be read.
 LocalFileText::Status ProbeLocalFile(const std::filesystem::path& path, std::size_t maxBytes,
@@ -65,5 +74,27 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 
 // True when no file is left at `path` (removed, or there was none). Never removes a directory.
 bool RemoveFile(const std::filesystem::path& path);
+
+// Makes and removes a probe file in the directory: none when that works, else why not.
+std::optional<std::string> ProbeWritable(const std::filesystem::path& directory);
+
+// An exclusive lock on a directory (an flock on a lock file in it), held until the object goes.
+// A second process asking for it is refused at once, never made to wait.
+class DirectoryLock {
+public:
+    static constexpr const char* kFileName = ".lock";
+    // The lock, or none with `why` set (held by another process, or the lock file cannot be made).
+    static std::optional<DirectoryLock> Acquire(const std::filesystem::path& directory, std::string& why);
+
+    DirectoryLock(DirectoryLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+
+private:
+    explicit DirectoryLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
 
 }  // namespace engine

@@ -3,10 +3,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -15,6 +19,9 @@
 namespace engine {
 
 namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return "";
@@ -35,6 +42,20 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && !*end;
 }
+// The screen with its numbers left out: what changes when a countdown ticks is not a new screen.
+std::string Shape(const std::string& screen) {
+    std::string shape;
+    shape.reserve(screen.size());
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(screen[i]))) {
+            shape += screen[i];
+            continue;
+        }
+        shape += '#';
+        while (i + 1 < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i + 1]))) ++i;
+    }
+    return shape;
+}
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
@@ -43,16 +64,50 @@ const char* TerminalFrontend::Help() {
     return "commands: tap N | tap <label> | drag N dx dy | type N <text> | wait S | back | look | quit\n";
 }
 
-std::string TerminalFrontend::Screen() {
+const UISnapshot& TerminalFrontend::Look() {
     last_ = UISnapshot::Take(app_);
-    return last_.Render();
+    numbers_.Assign(last_);
+    lastText_ = last_.Render();
+    std::vector<std::string> views = last_.ViewNames();
+    if (views != shownViews_) {
+        if (!shownPrinted_ && !shownViews_.empty()) passed_.push_back(shownText_);
+        shownViews_ = std::move(views);
+        shownPrinted_ = false;
+    }
+    shownText_ = lastText_;
+    return last_;
+}
+
+std::string TerminalFrontend::Screen() {
+    Look();
+    return lastText_;
+}
+
+std::vector<std::string> TerminalFrontend::TakePassedScreens() {
+    return std::exchange(passed_, {});
+}
+
+void TerminalFrontend::Run(double seconds) {
+    for (double done = 0; done + 1e-9 < seconds && !app_.QuitRequested();) {
+        const double step = std::min(kFrame, seconds - done);
+        advance_(step);
+        done += step;
+        Look();
+    }
 }
 
 const UISnapshot::Element* TerminalFrontend::Resolve(const std::string& target, std::string& error) {
     int number = 0;
     if (ParseInt(target, number)) {
         const auto* e = last_.Find(number);
-        if (!e) error = "no element " + target + " on the screen";
+        if (!e) {
+            error = "no element " + target + " on the screen";
+            return nullptr;
+        }
+        if (!e->Operable()) {
+            error = "element " + target + (e->interactable ? " is covered" : " cannot be used now");
+            return nullptr;
+        }
         return e;
     }
     return last_.FindByLabel(target, error);
@@ -83,15 +138,17 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         result.quit = true;
         return result;
     }
+    // What the player read is what a command aims at: the controls as the screen shows them now.
+    Look();
     if (command == "back") {
         events.InjectKey(KeyCode::Escape);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     if (command == "wait") {
         double seconds = 0;
         if (!ParseNumber(rest, seconds) || seconds < 0) return fail("wait takes a number of seconds");
-        advance_(seconds);
+        Run(seconds);
         return result;
     }
     if (command == "tap") {
@@ -100,7 +157,7 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         const auto* e = Resolve(rest, error);
         if (!e) return fail(error);
         events.InjectClick(e->centre);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     if (command == "drag") {
@@ -114,7 +171,7 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         const auto* e = Resolve(target, error);
         if (!e) return fail(error);
         events.InjectDrag(e->centre, e->centre + Vector2{static_cast<float>(x), static_cast<float>(y)}, 10);
-        advance_(0.3);
+        Run(0.3);
         return result;
     }
     if (command == "type") {
@@ -127,10 +184,11 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
         std::string error;
         const auto* e = target.empty() ? nullptr : Resolve(target, error);
         if (!e) return fail(target.empty() ? "type takes an element and the text: type N text" : error);
+        if (e->kind != UISnapshot::Element::Kind::InputField) return fail("element " + target + " is not a text field");
         events.InjectClick(e->centre);
         events.InjectText(text);
         events.InjectKey(KeyCode::Return);
-        advance_(0.05);
+        Run(0.05);
         return result;
     }
     return fail("unknown command \"" + command + "\"; " + Help());
@@ -138,25 +196,35 @@ TerminalFrontend::Result TerminalFrontend::Execute(const std::string& raw) {
 
 void TerminalFrontend::Settle(double quietSeconds, double maxSeconds) {
     const double step = 0.1;
-    std::string before = Screen();
+    // A countdown ticking on the wall clock is not the client moving on: were it counted, how long
+    // a command waits, and so what a seeded run plays, would hang on where the seconds fall.
+    std::string before = Shape(Screen());
     double quiet = 0;
     for (double spent = 0; spent < maxSeconds && !app_.QuitRequested(); spent += step) {
-        advance_(step);
-        std::string now = Screen();
-        if (now == before && !app_.Extension<EventSystem>().HasPendingInput()) {
+        Run(step);
+        const bool idle = !app_.Extension<EventSystem>().HasPendingInput() && !(busy && busy());
+        std::string now = Shape(lastText_);
+        if (now == before && idle) {
             quiet += step;
             if (quiet + 1e-9 >= quietSeconds) return;
         } else {
             quiet = 0;
-            before = now;
+            before = std::move(now);
         }
     }
+}
+
+void TerminalFrontend::WriteScreens(std::ostream& out) {
+    Look();
+    for (auto& screen : TakePassedScreens()) out << screen << kScreenSeparator << "\n";
+    out << lastText_ << std::flush;
+    shownPrinted_ = true;
 }
 
 int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
     int status = 0;
     Settle();
-    out << Screen() << std::flush;
+    WriteScreens(out);
     std::string line;
     while (!app_.QuitRequested() && std::getline(in, line)) {
         line = Trim(line);
@@ -167,30 +235,46 @@ int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
         if (!r.ok) status = 1;
         if (r.quit) break;
         Settle();
-        out << Screen() << std::flush;
+        WriteScreens(out);
     }
     return status;
 }
 
 int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) {
-    std::string pending, shown;
+    std::string pending, shownShape;
     std::string status = ansi ? Help() : "";
     bool inputOpen = true;
-    double sinceDraw = 1;
-    const double frame = 1.0 / 30.0;
-    auto draw = [&](bool force) {
-        std::string screen = Screen();
-        if (!force && screen == shown) return;
-        shown = screen;
-        if (ansi) out << "\x1b[H\x1b[2J";
-        out << screen;
-        if (!status.empty()) out << status << (status.back() == '\n' ? "" : "\n");
-        out << (ansi ? "> " : "\n") << std::flush;
+    double sinceLook = 1;
+    // What the client itself writes on the standard output (a page it opened) would be wiped by the
+    // next redraw: it is kept and shown under the screen with the command's answer.
+    std::ostringstream written;
+    std::ostream screen(out.rdbuf());
+    struct Restore {
+        std::streambuf* buffer;
+        ~Restore() { std::cout.rdbuf(buffer); }
+    } restore{std::cout.rdbuf(written.rdbuf())};
+    auto takeWritten = [&] {
+        std::string text = written.str();
+        written.str("");
+        return text;
     };
+    // A wait indicator coming and going is no reason to draw again either.
+    auto draw = [&](bool force) {
+        const std::string shape = Shape(last_.Render(false));
+        if (!force && shape == shownShape) return;
+        shownShape = shape;
+        shownPrinted_ = true;
+        passed_.clear();
+        if (ansi) screen << "\x1b[H\x1b[2J";
+        screen << lastText_;
+        if (!status.empty()) screen << status << (status.back() == '\n' ? "" : "\n");
+        screen << (ansi ? "> " : "\n") << std::flush;
+    };
+    Look();
     draw(true);
     while (!app_.QuitRequested()) {
-        advance_(frame);
-        sinceDraw += frame;
+        Run(kFrame);
+        sinceLook += kFrame;
         while (inputOpen) {
             pollfd p{inputFd, POLLIN, 0};
             if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
@@ -207,9 +291,14 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
             std::string line = pending.substr(0, nl);
             pending.erase(0, nl + 1);
             Result r = Execute(line);
-            status = r.message;
+            status = takeWritten() + r.message;
             ran = true;
             if (r.quit) return 0;
+        }
+        // Written between commands (a link opened by a popup's own timer) shows with the next drawing.
+        if (!ran && written.tellp() > 0) {
+            status = takeWritten();
+            ran = true;
         }
         if (!inputOpen && pending.empty()) {
             // The input ended (a pipe or a closed terminal): let the last command take effect, then stop.
@@ -218,9 +307,9 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
             app_.Quit();
             break;
         }
-        if (ran || sinceDraw >= 0.2) {
+        if (ran || sinceLook >= 0.2) {
             draw(ran);
-            sinceDraw = 0;
+            sinceLook = 0;
         }
     }
     return 0;

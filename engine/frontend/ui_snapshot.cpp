@@ -5,14 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/input/event_handlers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -49,6 +52,22 @@ std::string DisplayName(const std::string& name) {
     return Trim(n);
 }
 
+std::string CaptionOf(const GameObject* go) {
+    auto* caption = go->GetComponent<Caption>();
+    return caption && caption->enabled() ? Trim(caption->text) : std::string();
+}
+
+std::string ViewName(const GameObject* view) {
+    std::string caption = CaptionOf(view);
+    return caption.empty() ? DisplayName(view->name) : caption;
+}
+
+void Append(std::string& out, const std::string& part) {
+    if (part.empty()) return;
+    if (!out.empty()) out += ' ';
+    out += part;
+}
+
 std::string Number(float v) {
     char buffer[32];
     if (std::fabs(v - std::round(v)) < 1e-4f)
@@ -56,6 +75,18 @@ std::string Number(float v) {
     else
         std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v));
     return buffer;
+}
+
+// Characters [first, first + count) of a UTF-8 text.
+std::string Characters(const std::string& text, int first, int count) {
+    size_t begin = std::string::npos, at = 0;
+    for (int index = 0;; ++index) {
+        if (index == first) begin = at;
+        if (index == first + count || at >= text.size()) break;
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return begin == std::string::npos ? std::string() : text.substr(begin, at - begin);
 }
 
 Rect ScreenRectOf(const RectTransform* rect) {
@@ -112,6 +143,12 @@ bool OwnSortingCanvas(const GameObject* go) {
     return c && c->enabled() && c->overrideSorting && !c->isRootCanvas();
 }
 
+// A screen canvas holds the screens and popups as its top-level objects; any other canvas (one
+// drawn over a board object, an effect sorted above the screens) is one view as a whole.
+bool HoldsViews(const Canvas* canvas) {
+    return canvas->isRootCanvas() && canvas->renderMode != Canvas::RenderMode::WorldSpace;
+}
+
 std::string TextOf(Text* text) {
     if (!text || !text->isActiveAndEnabled() || text->EffectiveAlpha() <= 0.01f) return "";
     Rect part;
@@ -119,15 +156,26 @@ std::string TextOf(Text* text) {
     return Trim(text->GetParsedText());
 }
 
-// Visible texts of a widget's subtree, joined.
-void CollectTexts(GameObject* go, std::string& out) {
+bool IsWidget(const GameObject* go) {
+    auto* selectable = go->GetComponent<Selectable>();
+    auto* scroll = go->GetComponent<ScrollRect>();
+    return (selectable && selectable->isActiveAndEnabled()) || (scroll && scroll->isActiveAndEnabled());
+}
+
+// Visible texts of a subtree, joined; the texts of widgets below it are theirs unless asked for.
+void CollectTexts(GameObject* go, std::string& out, bool intoWidgets) {
     if (!go->activeInHierarchy()) return;
-    std::string t = TextOf(go->GetComponent<Text>());
-    if (!t.empty()) {
-        if (!out.empty()) out += ' ';
-        out += t;
-    }
-    for (auto& child : go->children()) CollectTexts(child.get(), out);
+    Append(out, TextOf(go->GetComponent<Text>()));
+    for (auto& child : go->children())
+        if (intoWidgets || !IsWidget(child.get())) CollectTexts(child.get(), out, intoWidgets);
+}
+
+// An object that takes clicks itself or through the nearest object above it.
+bool TakesClicks(const GameObject* go) {
+    for (const GameObject* at = go; at; at = at->parent())
+        for (auto& c : at->components())
+            if (!c->IsDestroyed() && dynamic_cast<IPointerClickHandler*>(c.get())) return true;
+    return false;
 }
 
 class Reader {
@@ -138,15 +186,18 @@ public:
         UISystem& ui = app_.Extension<UISystem>();
         std::vector<UIRaycastHit> draw;
         ui.CollectDrawOrder(draw);
-        // Views: the top-level object of the graphic's sorting canvas, ordered by their topmost graphic.
+        // Views, ordered by their topmost graphic.
         std::map<GameObject*, int> topDepth;
         for (const auto& d : draw) {
             Canvas* sorting = SortingCanvasOf(d.gameObject);
             if (!sorting) continue;
             GameObject* root = sorting->gameObject();
-            GameObject* view = d.gameObject;
-            while (view->parent() && view->parent() != root && view != root) view = view->parent();
-            if (view->parent() != root && view != root) continue;
+            GameObject* view = root;
+            if (HoldsViews(sorting)) {
+                view = d.gameObject;
+                while (view->parent() && view->parent() != root && view != root) view = view->parent();
+                if (view->parent() != root && view != root) continue;
+            }
             topDepth[view] = std::max(topDepth.count(view) ? topDepth[view] : -1, d.depth);
         }
         std::vector<std::pair<int, GameObject*>> order;
@@ -157,42 +208,85 @@ public:
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
         for (auto& [depth, view] : order) {
             UISnapshot::View v;
-            v.name = DisplayName(view->name);
+            v.name = ViewName(view);
+            v.root = view;
+            if (auto* caption = view->GetComponent<Caption>()) v.indicator = caption->enabled() && caption->indicator;
             current_ = &v;
             viewRoot_ = view;
-            Walk(view);
+            Walk(view, false);
+            // By where each element stands; a link stands where its text does, and follows it.
             std::stable_sort(v.elements.begin(), v.elements.end(), [](const auto& a, const auto& b) {
-                int ra = static_cast<int>(std::floor(-a.centre.y / 8)),
-                    rb = static_cast<int>(std::floor(-b.centre.y / 8));
+                const Vector2 pa = a.screenRect.Center(), pb = b.screenRect.Center();
+                int ra = static_cast<int>(std::floor(-pa.y / 8)), rb = static_cast<int>(std::floor(-pb.y / 8));
                 if (ra != rb) return ra < rb;
-                return a.centre.x < b.centre.x;
+                return pa.x < pb.x;
             });
             if (!v.elements.empty()) snapshot_.views.push_back(std::move(v));
         }
-        int next = 1;
-        for (auto& v : snapshot_.views)
-            for (auto& e : v.elements)
-                if (e.kind != Kind::Text && e.interactable && e.reachable) e.number = next++;
     }
 
 private:
-    void Walk(GameObject* go) {
+    // inGroup: an object above reads the plain texts as one line, so only widgets are added.
+    void Walk(GameObject* go, bool inGroup) {
         if (!go->activeInHierarchy()) return;
-        if (go != viewRoot_ && OwnSortingCanvas(go)) return;  // drawn as a view of its own
-        if (AddWidget(go)) return;                            // a widget's texts are its label
-        std::string t = TextOf(go->GetComponent<Text>());
-        if (!t.empty()) {
-            UISnapshot::Element e;
-            e.kind = Kind::Text;
-            e.label = t;
-            e.object = go;
-            Place(go, e);
-            current_->elements.push_back(std::move(e));
+        if (go != viewRoot_ && (OwnSortingCanvas(go) || IsView(go))) return;  // drawn as a view of its own
+        if (AddWidget(go)) return;  // a widget's texts are its label
+        if (!inGroup && go != viewRoot_ && go->GetComponent<Caption>() && !IsWidget(go)) {
+            std::string label = CaptionOf(go);
+            CollectTexts(go, label, false);
+            AddText(go, label);
+            inGroup = true;
+        } else if (!inGroup) {
+            auto* text = go->GetComponent<Text>();
+            AddText(go, TextOf(text));
+            if (text) AddLinks(text);
         }
-        for (auto& child : go->children()) {
-            // A canvas's own graphics make it a view; its top-level children are views of their own.
-            if (std::find(views_.begin(), views_.end(), child.get()) != views_.end()) continue;
-            Walk(child.get());
+        for (auto& child : go->children()) Walk(child.get(), inGroup);
+    }
+
+    bool IsView(GameObject* go) const { return std::find(views_.begin(), views_.end(), go) != views_.end(); }
+
+    void AddText(GameObject* go, const std::string& label) {
+        if (label.empty()) return;
+        UISnapshot::Element e;
+        e.kind = Kind::Text;
+        e.label = label;
+        e.object = go;
+        Place(go, e);
+        current_->elements.push_back(std::move(e));
+    }
+
+    // Each link of a text that takes clicks, as a control at its first character.
+    void AddLinks(Text* text) {
+        if (!text->isActiveAndEnabled() || !text->raycastTarget || !TakesClicks(text->gameObject())) return;
+        Rect shown;
+        if (!VisiblePart(text->gameObject(), shown)) return;
+        if (text->havePropertiesChanged()) text->ForceMeshUpdate();
+        TextInfo& info = text->textInfo();
+        for (int k = 0; k < info.linkCount && k < static_cast<int>(info.linkInfo.size()); ++k) {
+            const TextLinkInfo& link = info.linkInfo[static_cast<size_t>(k)];
+            UISnapshot::Element e;
+            e.kind = Kind::Link;
+            e.object = text->gameObject();
+            e.part = k;
+            e.label = Trim(Characters(text->GetParsedText(), link.linkTextfirstCharacterIndex, link.linkTextLength));
+            bool placed = false;
+            for (int i = link.linkTextfirstCharacterIndex;
+                 i >= 0 && i < link.linkTextfirstCharacterIndex + link.linkTextLength &&
+                 i < static_cast<int>(info.characterInfo.size()) && !placed;
+                 ++i) {
+                const TextCharacterInfo& ci = info.characterInfo[static_cast<size_t>(i)];
+                if (!ci.isVisible) continue;
+                Vector3 middle = (ci.bottomLeft + ci.topRight) * 0.5f;
+                Vector3 at = text->transform()->TransformPoint(middle);
+                e.centre = {at.x, at.y};
+                e.screenRect = shown;
+                placed = true;
+            }
+            if (!placed || e.label.empty()) continue;
+            e.interactable = true;
+            e.reachable = Reachable(text->gameObject(), e.centre);
+            current_->elements.push_back(std::move(e));
         }
     }
 
@@ -216,17 +310,19 @@ private:
         e.object = go;
         e.screenRect = part;
         e.centre = part.Center();
+        const std::string caption = CaptionOf(go);
+        if (auto* c = go->GetComponent<Caption>()) e.selected = c->enabled() && c->selected;
         if (selectable) {
             e.interactable = selectable->IsInteractable();
             if (auto* toggle = dynamic_cast<Toggle*>(selectable)) {
                 e.kind = Kind::Toggle;
                 e.value = toggle->isOn() ? "on" : "off";
-                CollectTexts(go, e.label);
+                CollectTexts(go, e.label, true);
             } else if (auto* slider = dynamic_cast<Slider*>(selectable)) {
                 e.kind = Kind::Slider;
                 e.value = Number(slider->value()) + " of " + Number(slider->minValue()) + ".." +
                           Number(slider->maxValue());
-                CollectTexts(go, e.label);
+                CollectTexts(go, e.label, true);
             } else if (auto* field = dynamic_cast<InputField*>(selectable)) {
                 e.kind = Kind::InputField;
                 e.value = field->shownText();
@@ -242,8 +338,9 @@ private:
                 e.label = DisplayName(go->name);
             } else {
                 e.kind = Kind::Button;
-                CollectTexts(go, e.label);
+                CollectTexts(go, e.label, true);
             }
+            if (!caption.empty()) e.label = caption;
             if (e.label.empty()) e.label = DisplayName(go->name);
             e.reachable = Reachable(go, e.centre);
             current_->elements.push_back(std::move(e));
@@ -251,7 +348,7 @@ private:
         }
         e.kind = Kind::ScrollView;
         e.interactable = true;
-        e.label = DisplayName(go->name);
+        e.label = caption.empty() ? DisplayName(go->name) : caption;
         float progress = scroll->vertical ? 1 - scroll->verticalNormalizedPosition()
                                           : scroll->horizontalNormalizedPosition();
         e.value = std::to_string(static_cast<int>(std::round(Mathf::Clamp01(progress) * 100))) + "%";
@@ -272,6 +369,12 @@ private:
     std::vector<GameObject*> views_;
 };
 
+std::string Mark(const UISnapshot::Element& e) {
+    if (!e.IsControl()) return "";
+    if (e.Operable() && e.number) return "[" + std::to_string(e.number) + "] ";
+    return e.interactable ? "[~] " : "[-] ";
+}
+
 }  // namespace
 
 UISnapshot UISnapshot::Take(App& app) {
@@ -281,19 +384,16 @@ UISnapshot UISnapshot::Take(App& app) {
     return snapshot;
 }
 
-std::string UISnapshot::Render() const {
+std::string UISnapshot::Render(bool withIndicators) const {
     std::ostringstream out;
     for (const auto& v : views) {
+        if (v.indicator && !withIndicators) continue;
         out << "== " << v.name << " ==\n";
         for (const auto& e : v.elements) {
-            std::string mark;
-            if (e.kind != Element::Kind::Text)
-                mark = e.number ? "[" + std::to_string(e.number) + "] " : (e.interactable ? "[~] " : "[-] ");
+            const std::string mark = Mark(e);
             std::string line;
             switch (e.kind) {
                 case Element::Kind::Text:
-                    line = e.label;
-                    break;
                 case Element::Kind::Button:
                     line = e.label;
                     break;
@@ -312,7 +412,11 @@ std::string UISnapshot::Render() const {
                 case Element::Kind::ScrollView:
                     line = e.label + " (scroll, " + e.value + ")";
                     break;
+                case Element::Kind::Link:
+                    line = e.label + " (link)";
+                    break;
             }
+            if (e.selected) line += " (selected)";
             // Multi-line texts keep their lines, indented alike.
             std::istringstream lines(line);
             std::string part;
@@ -327,10 +431,17 @@ std::string UISnapshot::Render() const {
     return out.str();
 }
 
+std::vector<std::string> UISnapshot::ViewNames() const {
+    std::vector<std::string> names;
+    for (const auto& v : views)
+        if (!v.indicator) names.push_back(v.name);
+    return names;
+}
+
 const UISnapshot::Element* UISnapshot::Find(int number) const {
     for (const auto& v : views)
         for (const auto& e : v.elements)
-            if (number > 0 && e.number == number) return &e;
+            if (number > 0 && e.IsControl() && e.number == number) return &e;
     return nullptr;
 }
 
@@ -340,7 +451,7 @@ const UISnapshot::Element* UISnapshot::FindByLabel(const std::string& label, std
     std::vector<const Element*> partial;
     for (const auto& v : views)
         for (const auto& e : v.elements) {
-            if (!e.number) continue;
+            if (!e.IsControl() || !e.Operable()) continue;
             std::string l = Lower(e.label);
             if (l == wanted && !exact) exact = &e;
             if (l.find(wanted) != std::string::npos) partial.push_back(&e);
@@ -350,6 +461,85 @@ const UISnapshot::Element* UISnapshot::FindByLabel(const std::string& label, std
     error = partial.empty() ? "nothing to tap is labelled \"" + label + "\""
                             : "\"" + label + "\" matches several elements";
     return nullptr;
+}
+
+// ------------------------------------------------------------------ numbers
+
+void ControlNumbers::Assign(UISnapshot& snapshot) {
+    // A slider that cannot be moved only shows a value: nothing to aim a command at.
+    auto numbered = [](const UISnapshot::Element& e) {
+        return e.IsControl() && e.object && !(e.kind == UISnapshot::Element::Kind::Slider && !e.interactable);
+    };
+    std::set<const GameObject*> viewsShown;
+    for (auto& v : snapshot.views)
+        if (v.root) viewsShown.insert(v.root.Get());
+    struct Seen {
+        UISnapshot::Element* element;
+        const GameObject* view;
+        int held;  // index in held_, or -1
+    };
+    std::vector<Seen> seen;
+    for (auto& h : held_) h.present = false;
+    for (auto& v : snapshot.views)
+        for (auto& e : v.elements) {
+            if (!numbered(e)) continue;
+            int index = -1;
+            for (size_t k = 0; k < held_.size(); ++k)
+                if (held_[k].object.Get() == e.object.Get() && held_[k].part == e.part) index = static_cast<int>(k);
+            if (index >= 0) held_[static_cast<size_t>(index)].present = true;
+            seen.push_back({&e, v.root.Get(), index});
+        }
+    // A control hidden within a view that stays on screen (the roll button during a throw) is
+    // remembered; one gone with its view is forgotten.
+    for (auto& h : held_)
+        if (!h.object || (!h.present && !viewsShown.count(h.view.Get()))) h.number = 0;
+
+    std::set<int> taken;
+    // Those on screen before keep their numbers; those coming back take theirs again when free.
+    for (bool comingBack : {false, true})
+        for (auto& s : seen) {
+            if (s.held < 0) continue;
+            Held& h = held_[static_cast<size_t>(s.held)];
+            if (h.number == 0 || h.shown == comingBack) continue;
+            if (taken.count(h.number)) {
+                h.number = 0;
+                continue;
+            }
+            s.element->number = h.number;
+            taken.insert(h.number);
+        }
+    // New ones take the lowest number that no control on screen holds and that no control hidden in
+    // their own view will come back to; a control hidden in another view gives its number up.
+    for (auto& s : seen) {
+        if (s.element->number) continue;
+        auto reserved = [&](int n) {
+            for (auto& h : held_)
+                if (!h.present && h.number == n && h.view.Get() == s.view) return true;
+            return false;
+        };
+        int n = 1;
+        while (taken.count(n) || reserved(n)) ++n;
+        for (auto& h : held_)
+            if (!h.present && h.number == n) h.number = 0;
+        s.element->number = n;
+        taken.insert(n);
+        if (s.held >= 0) {
+            held_[static_cast<size_t>(s.held)].number = n;
+        } else {
+            held_.push_back({s.element->object, s.element->part, Ref<GameObject>(), n, false, true});
+            s.held = static_cast<int>(held_.size()) - 1;
+        }
+    }
+    std::erase_if(held_, [](const Held& h) { return h.number == 0; });
+    for (auto& h : held_) h.shown = false;
+    for (auto& v : snapshot.views)
+        for (auto& e : v.elements)
+            if (numbered(e) && e.number)
+                for (auto& h : held_)
+                    if (h.object.Get() == e.object.Get() && h.part == e.part) {
+                        h.shown = true;
+                        h.view = v.root;
+                    }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
+#include "engine/net/http_url.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,13 @@ HttpResponse Failure(std::string error) {
     return response;
 }
 
+// The method, and the address only where the request allows it: host and path, never the query.
+std::string LogName(const HttpRequest& request) {
+    if (!request.logsAddress) return request.method + " (address withheld)";
+    auto url = HttpUrl::Parse(request.url);
+    return request.method + " " + (url ? url->ForLog() : std::string("(not a URL)"));
+}
+
 }  // namespace
 
 struct CurlHttpTransport::Impl {
@@ -71,6 +79,7 @@ struct CurlHttpTransport::Impl {
         curl_slist* headerList = nullptr;
         std::string method;
         std::string url;
+        std::string logName;  // what log lines call the exchange
         std::string body;
         std::string replyBody;
         std::map<std::string, std::string> replyHeaders;
@@ -120,6 +129,8 @@ struct CurlHttpTransport::Impl {
     std::string caFile;
     long connectTimeoutMs = 15000;
     long stallSeconds = 30;
+    long lowSpeedBytesPerSecond = 1024;
+    long deadlineMs = 90000;
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
@@ -160,7 +171,7 @@ struct CurlHttpTransport::Impl {
     void Refuse(const HttpRequest& request, Promise<HttpResponse> promise, std::string error) {
         Completion refusal;
         refusal.promise = std::move(promise);
-        refusal.warning = "HTTP " + request.method + " " + request.url + " refused: " + error;
+        refusal.warning = "HTTP " + LogName(request) + " refused: " + error;
         refusal.response = Failure(std::move(error));
         refusal.sentPoll = polls;
         refusal.sentFrame = Time::FrameCount();
@@ -191,8 +202,10 @@ struct CurlHttpTransport::Impl {
             set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
         }
         set(CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        // A trickle ends like a stall, and no exchange outlives its deadline.
+        set(CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
         set(CURLOPT_LOW_SPEED_TIME, stallSeconds);
+        set(CURLOPT_TIMEOUT_MS, deadlineMs);
 
         set(CURLOPT_WRITEFUNCTION, &Impl::OnBody);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
@@ -250,7 +263,7 @@ struct CurlHttpTransport::Impl {
                 error = "connection dropped after the request was sent";
             else
                 error = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(result);
-            done.warning = "HTTP " + t.method + " " + t.url + " failed: " + error;
+            done.warning = "HTTP " + t.logName + " failed: " + error;
             done.response = Failure(std::move(error));
             return done;
         }
@@ -391,6 +404,7 @@ Future<HttpResponse> CurlHttpTransport::Send(HttpRequest request) {
     transfer->promise = promise;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->logName = LogName(request);
     transfer->sentPoll = impl_->polls;
     transfer->sentFrame = Time::FrameCount();
     if (request.maxResponseBytes > 0) {
@@ -452,6 +466,12 @@ void CurlHttpTransport::CancelAll() {
 
 size_t CurlHttpTransport::InFlight() const { return impl_->undelivered; }
 
+size_t CurlHttpTransport::Unfinished() const {
+    std::lock_guard lock(impl_->mutex);
+    const size_t ready = impl_->finished.size() + impl_->waiting.size();
+    return impl_->undelivered > ready ? impl_->undelivered - ready : 0;
+}
+
 void CurlHttpTransport::SetCaFile(std::string path) { impl_->caFile = std::move(path); }
 
 void CurlHttpTransport::SetConnectTimeout(std::chrono::milliseconds timeout) {
@@ -460,6 +480,14 @@ void CurlHttpTransport::SetConnectTimeout(std::chrono::milliseconds timeout) {
 
 void CurlHttpTransport::SetStallTimeout(std::chrono::seconds timeout) {
     impl_->stallSeconds = static_cast<long>(std::max<std::chrono::seconds::rep>(1, timeout.count()));
+}
+
+void CurlHttpTransport::SetLowSpeedLimit(long bytesPerSecond) {
+    impl_->lowSpeedBytesPerSecond = std::max(1L, bytesPerSecond);
+}
+
+void CurlHttpTransport::SetDeadline(std::chrono::milliseconds deadline) {
+    impl_->deadlineMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, deadline.count()));
 }
 
 }  // namespace engine

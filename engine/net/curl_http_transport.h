@@ -39,13 +39,18 @@ public:
     void CancelAll();
     // Sent and not yet delivered.
     size_t InFlight() const;
+    // Sent and not yet finished: the answer is still on its way (delivered at the next Poll once it is not).
+    size_t Unfinished() const;
 
     // Trust only this PEM file instead of the system's roots (tests with a throw-away
     // certificate). Empty restores the system's roots. Applies to transfers sent afterwards.
     void SetCaFile(std::string path);
-    // Defaults: 15 s to connect; a transfer that receives no byte for 30 s fails.
+    // Defaults: 15 s to connect; a transfer slower than 1 KiB/s for 30 s fails (a stall or a
+    // trickle: a real answer never comes that slowly); no exchange lasts more than 90 s in all.
     void SetConnectTimeout(std::chrono::milliseconds timeout);
     void SetStallTimeout(std::chrono::seconds timeout);
+    void SetLowSpeedLimit(long bytesPerSecond);
+    void SetDeadline(std::chrono::milliseconds deadline);
 
 private:
     struct Impl;

@@ -25,6 +25,9 @@ struct HttpRequest {
     // A reply body longer than this ends the transfer as a transport failure as soon as it is
     // passed, so memory stays bounded whatever the server sends. 0: the transport's default.
     size_t maxResponseBytes = 0;
+    // The transport's log lines name the method, host and path (never the query) only when this is
+    // set; otherwise (a picture, whose address may name a player) they name no address at all.
+    bool logsAddress = false;
 };
 
 // What came back. Either an answer arrived (status != 0, transportError empty) or it did not

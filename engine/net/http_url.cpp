@@ -25,15 +25,26 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view address) {
     std::string text(address);
     if (text.find('\0') != std::string::npos) return std::nullopt;
     if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    std::optional<HttpUrl> result;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK)
-        result = HttpUrl{Lower(scheme), Lower(host)};
-    curl_free(scheme);
-    curl_free(host);
+    auto part = [&](CURLUPart which) {
+        char* got = nullptr;
+        std::optional<std::string> value;
+        if (curl_url_get(url.get(), which, &got, 0) == CURLUE_OK) value = got ? got : "";
+        curl_free(got);
+        return value;
+    };
+    auto scheme = part(CURLUPART_SCHEME);
+    auto host = part(CURLUPART_HOST);
+    if (!scheme || !host) return std::nullopt;
+    HttpUrl result;
+    result.scheme = Lower(scheme->c_str());
+    result.host = Lower(host->c_str());
+    result.port = part(CURLUPART_PORT).value_or("");
+    result.path = part(CURLUPART_PATH).value_or("");
     return result;
+}
+
+std::string HttpUrl::ForLog() const {
+    return scheme + "://" + host + (port.empty() ? "" : ":" + port) + path;
 }
 
 bool HttpUrl::IsHttp(std::string_view address) {

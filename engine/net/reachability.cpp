@@ -56,6 +56,10 @@ ServerReachability::~ServerReachability() = default;
 
 NetworkStatus ServerReachability::Status() const { return state_->status; }
 
+void ServerReachability::MarkUnverified() {
+    if (state_->status == NetworkStatus::NetVerified) state_->status = NetworkStatus::Offline;
+}
+
 void ServerReachability::VerifyAgain() {
     auto generation = ++state_->generation;
     auto address = state_->address.empty() ? Settings::GetString("serverAddress") : state_->address;
@@ -69,6 +73,7 @@ void ServerReachability::VerifyAgain() {
     HttpRequest request;
     request.method = "GET";
     request.url = address;
+    request.logsAddress = true;
     std::weak_ptr<State> weak = state_;
     HttpTransport::Current()->Send(std::move(request)).OnComplete([weak, generation](const HttpResponse& r) {
         auto state = weak.lock();

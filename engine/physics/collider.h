@@ -25,8 +25,8 @@ class Rigidbody;
 // not). Disabling the collider or deactivating its object takes it out of the world; enabling it
 // puts it back (a removed collider gets no exit callbacks, as in the phone engine). Sizes follow
 // the object's world scale. The layer is the object's layer (for a body, the body object's layer).
-// Local poses are compared before every step; a new parent or layer that leaves the local pose as
-// it was reaches the world at the start of the next frame (or with the object's next move).
+// A move of the object or of a parent, and a new parent, reach the world before the next step; a new
+// layer at the start of the next frame (or with the object's next move).
 // Contacts count from 0.01 units apart (the phone engine's default contact offset).
 class Collider : public Component {
 public:
@@ -92,7 +92,8 @@ private:
     int layer_ = 0;
     bool attachedTrigger_ = false;  // isTrigger as it was when attached
     bool movable_ = false;          // a standalone collider game code has moved at least once
-    bool awake_ = false;            // a standalone collider kept active for the next step
+    bool awake_ = false;            // a standalone collider kept active
+    float stillTime_ = 0;           // seconds awake since it last moved
     bool dirty_ = false;
     bool live_ = false;  // attached and not on its way out: receives callbacks
 

@@ -7,7 +7,8 @@ namespace engine {
 
 // The convex hull of a mesh's vertices (object space). Only convex use is supported: concave
 // meshes collide as their hull. Without at least four vertices that span a volume it touches
-// nothing.
+// nothing. A hull is found once for each set of vertices and scale: colliders made alike (every
+// die), and a collider shown again, copy it.
 class MeshCollider : public Collider {
 public:
     const std::vector<Vector3>& vertices() const { return vertices_; }

@@ -34,6 +34,9 @@ constexpr int kFixedBit = 4;  // a standalone collider nobody has moved
 constexpr float kContactOffset = 0.01f;
 // Contacts closing slower than this do not bounce (the phone engine's bounce threshold).
 constexpr float kBounceThreshold = 2.0f;
+// How long a collider game code moves stays awake after its last move, in seconds: longer than a
+// moving board object waits at its targets.
+constexpr float kMoverRestDelay = 2.0f;
 
 constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
 
@@ -81,17 +84,18 @@ WorldPose WorldPoseOf(const Transform* t) {
         if (depth == kMaxDepth) return {t->position(), t->rotation(), t->lossyScale()};
         chain[depth++] = p;
     }
-    WorldPose pose{t->localPosition, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
+    WorldPose pose{t->localPosition(), chain[depth - 1]->localRotation(), chain[depth - 1]->localScale()};
     for (int i = 1; i < depth; ++i) {
         const Transform* p = chain[i];
-        pose.position = p->PlainLocally()
-                            ? p->localPosition + pose.position
-                            : p->localPosition + p->localRotation * Vector3::Scale(p->localScale, pose.position);
+        pose.position =
+            p->PlainLocally()
+                ? p->localPosition() + pose.position
+                : p->localPosition() + p->localRotation() * Vector3::Scale(p->localScale(), pose.position);
     }
     for (int i = depth - 2; i >= 0; --i) {
-        const Quaternion& q = chain[i]->localRotation;
-        if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) pose.rotation = pose.rotation * q;
-        pose.scale = Vector3::Scale(pose.scale, chain[i]->localScale);
+        const Transform* p = chain[i];
+        if (p->TurnsLocally()) pose.rotation = pose.rotation * p->localRotation();
+        pose.scale = Vector3::Scale(pose.scale, p->localScale());
     }
     return pose;
 }
@@ -151,8 +155,7 @@ PhysicsWorld::PhysicsWorld(App& app) : app_(app) {
     points_.reserve(64);
     awake_.reserve(16);
     app.AddSystem(App::Phase::PhysicsStep, [this](float dt, float) { Step(dt); });
-    // Parents and layers are compared once a frame (and after membership changes); local poses
-    // before every step.
+    // Layers are compared once a frame (and after membership changes).
     app.AddSystem(App::Phase::Input, [this](float, float) { structureDue_ = true; });
 }
 
@@ -297,8 +300,7 @@ std::vector<Rigidbody*> PhysicsWorld::Rigidbodies() const {
 
 // ---------------------------------------------------------------- membership
 
-void PhysicsWorld::Flush() {
-    if (dispatching_) return;
+void PhysicsWorld::ApplyMembership() {
     if (!dirtyBodies_.empty() || !dirtyColliders_.empty() || refilter_) structureDue_ = true;
     while (!dirtyBodies_.empty() || !dirtyColliders_.empty() || refilter_) {
         if (refilter_) {
@@ -371,8 +373,12 @@ void PhysicsWorld::ResolveCollider(Collider* collider) {
             AttachRider(collider, body);
             break;
         case A::None:
-            break;
+            return;
     }
+    // Who listens is looked up now rather than at the first contact, inside a step.
+    RefreshListeners(collider->gameObject()->components(), collider->listeners_[0]);
+    if (body && body->gameObject() != collider->gameObject())
+        RefreshListeners(body->gameObject()->components(), collider->listeners_[1]);
 }
 
 void PhysicsWorld::Detach(Collider* collider, bool purge) {
@@ -380,7 +386,7 @@ void PhysicsWorld::Detach(Collider* collider, bool purge) {
     switch (collider->attachment_) {
         case A::Standalone:
             world_->removeCollisionObject(collider->object_.get());
-            tracker_.Release(collider->node_);
+            tracker_.Release(collider->node_, {collider, nullptr});
             collider->node_ = -1;
             EraseValue(standalone_, collider);
             EraseValue(awake_, collider);
@@ -429,6 +435,7 @@ void PhysicsWorld::SetStandaloneFlags(Collider* collider) {
 
 void PhysicsWorld::WakeStandalone(Collider* collider) {
     collider->object_->forceActivationState(ACTIVE_TAG);
+    collider->stillTime_ = 0;
     if (!collider->awake_) {
         collider->awake_ = true;
         awake_.push_back(collider);
@@ -463,7 +470,7 @@ void PhysicsWorld::AttachStandalone(Collider* collider) {
     collider->layer_ = LayerOf(collider->gameObject());
     SetStandaloneFlags(collider);
     PlaceStandalone(collider);
-    collider->node_ = tracker_.Track(t);
+    collider->node_ = tracker_.Track(t, {collider, nullptr});
     world_->addCollisionObject(collider->object_.get(), kAllFilter, kAllFilter);
     // Awake for its first step, so it finds what already rests inside it.
     WakeStandalone(collider);
@@ -528,7 +535,7 @@ void PhysicsWorld::PlaceRider(Collider* collider) {
 void PhysicsWorld::RemoveBody(Rigidbody* body) {
     if (!body->inWorld_) return;
     world_->removeRigidBody(body->body_.get());
-    tracker_.Release(body->node_);
+    tracker_.Release(body->node_, {nullptr, body});
     body->node_ = -1;
     EraseValue(inWorld_, body);
     body->inWorld_ = false;
@@ -568,6 +575,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* body) {
     rb->setCollisionFlags(flags);
     rb->setFlags(BT_DISABLE_WORLD_GRAVITY);
     btTransform pose = ToBt(bodyRotation, bodyPosition);
+    body->rotationPulled_ = false;
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
     body->ApplyMassProps();
@@ -579,7 +587,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* body) {
     rb->setUserIndex3(body->isKinematic_ ? 0 : kDynamicBit);
     world_->addRigidBody(rb, kAllFilter, kAllFilter);
     rb->activate(true);
-    body->node_ = tracker_.Track(bt);
+    body->node_ = tracker_.Track(bt, {nullptr, body});
     body->inWorld_ = true;
     inWorld_.push_back(body);
     body->rebuild_ = false;
@@ -628,7 +636,7 @@ void PhysicsWorld::Step(float dt) {
     SyncPoses(false);
     for (auto* b : inWorld_) b->ApplyDrag(dt);
     world_->stepSimulation(dt, 0, dt);
-    PullPoses();
+    PullPoses(dt);
     CollectContacts();
     Dispatch();
     stepping_ = false;
@@ -646,34 +654,34 @@ void PhysicsWorld::TeleportBody(Rigidbody* body) {
         }
     btRigidBody* rb = body->body_.get();
     btTransform pose = ToBt(t->rotation(), t->position());
+    body->rotationPulled_ = false;
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
     rb->updateInertiaTensor();
     rb->activate(true);
 }
 
+// Layers are compared once a frame and before queries, or with a move; local poses and parents
+// report their own changes, so only what game code moved is visited.
 void PhysicsWorld::SyncPoses(bool forQuery) {
-    tracker_.Scan(structureDue_ || forQuery);
+    if (structureDue_ || forQuery) {
+        for (auto* b : inWorld_) RelayerBody(b);
+        for (auto* c : standalone_)
+            if (RelayerStandalone(c) && forQuery) world_->updateSingleAabb(c->object_.get());
+    }
     structureDue_ = false;
+    tracker_.Collect();
+    for (const PoseTracker::Leaf& leaf : tracker_.moved()) {
+        if (leaf.body)
+            MovedBody(leaf.body, forQuery);
+        else
+            MovedStandalone(leaf.collider, forQuery);
+    }
     for (size_t i = 0; i < inWorld_.size(); ++i) {
         Rigidbody* b = inWorld_[i];
-        btRigidBody* rb = b->body_.get();
-        const uint8_t change = tracker_.Changes(b->node_);
-        if (change & PoseTracker::kLayer) {
-            b->layer_ = LayerOf(b->gameObject());
-            rb->setUserIndex2(b->layer_);
-            Readd(rb);
-            for (auto* rider : b->triggers_) {
-                rider->object_->setUserIndex2(b->layer_);
-                Readd(rider->object_.get());
-            }
-        }
-        if (change & PoseTracker::kMoved) {
-            TeleportBody(b);
-            if (forQuery) world_->updateSingleAabb(rb);
-        }
         if (!b->isKinematic_) b->ClampAngularVelocity();
         if (b->triggers_.empty()) continue;
+        btRigidBody* rb = b->body_.get();
         const bool active = rb->isActive();
         for (auto* rider : b->triggers_) {
             if (active) PlaceRider(rider);
@@ -681,56 +689,89 @@ void PhysicsWorld::SyncPoses(bool forQuery) {
             if (forQuery) world_->updateSingleAabb(rider->object_.get());
         }
     }
-    for (size_t i = 0; tracker_.AnyChange() && i < standalone_.size(); ++i) {
-        Collider* c = standalone_[i];
-        const uint8_t change = tracker_.Changes(c->node_);
-        if (!change) continue;
-        btCollisionObject* object = c->object_.get();
-        if (change & PoseTracker::kLayer) {
-            c->layer_ = LayerOf(c->gameObject());
-            object->setUserIndex2(c->layer_);
-            Readd(object);
-            WakeStandalone(c);
-        }
-        if (!(change & PoseTracker::kMoved)) continue;
-        if (!c->movable_) {
-            // First move: from now on it pairs like a kinematic object.
-            c->movable_ = true;
-            SetStandaloneFlags(c);
-            Readd(object);
-        }
-        if (!MoveStandalone(c)) continue;
-        WakeStandalone(c);
-        if (forQuery) world_->updateSingleAabb(object);
-    }
     if (tracker_.Stale())
         RetrackAll();
     else
-        tracker_.Commit();
+        tracker_.Done();
     if (!rebuilds_.empty() || !dirtyColliders_.empty()) Flush();
+}
+
+void PhysicsWorld::MovedBody(Rigidbody* body, bool forQuery) {
+    RelayerBody(body);
+    TeleportBody(body);
+    if (forQuery) world_->updateSingleAabb(body->body_.get());
+}
+
+void PhysicsWorld::MovedStandalone(Collider* collider, bool forQuery) {
+    RelayerStandalone(collider);
+    btCollisionObject* object = collider->object_.get();
+    if (!collider->movable_) {
+        // First move: from now on it pairs like a kinematic object.
+        collider->movable_ = true;
+        SetStandaloneFlags(collider);
+        Readd(object);
+    }
+    if (!MoveStandalone(collider)) return;
+    WakeStandalone(collider);
+    if (forQuery) world_->updateSingleAabb(object);
+}
+
+bool PhysicsWorld::RelayerBody(Rigidbody* body) {
+    const int layer = LayerOf(body->gameObject());
+    if (layer == body->layer_) return false;
+    body->layer_ = layer;
+    btRigidBody* rb = body->body_.get();
+    rb->setUserIndex2(layer);
+    Readd(rb);
+    for (auto* rider : body->triggers_) {
+        rider->object_->setUserIndex2(layer);
+        Readd(rider->object_.get());
+    }
+    return true;
+}
+
+bool PhysicsWorld::RelayerStandalone(Collider* collider) {
+    const int layer = LayerOf(collider->gameObject());
+    if (layer == collider->layer_) return false;
+    collider->layer_ = layer;
+    collider->object_->setUserIndex2(layer);
+    Readd(collider->object_.get());
+    WakeStandalone(collider);
+    return true;
 }
 
 void PhysicsWorld::RetrackAll() {
     tracker_.Clear();
-    for (auto* c : standalone_) c->node_ = tracker_.Track(c->transform());
-    for (auto* b : inWorld_) b->node_ = tracker_.Track(b->transform());
+    for (auto* c : standalone_) c->node_ = tracker_.Track(c->transform(), {c, nullptr});
+    for (auto* b : inWorld_) b->node_ = tracker_.Track(b->transform(), {nullptr, b});
 }
 
-void PhysicsWorld::PullPoses() {
+void PhysicsWorld::PullPoses(float dt) {
     for (auto* b : inWorld_) {
         btRigidBody* rb = b->body_.get();
+        b->rotationPulled_ = false;
         if (b->isKinematic_ || !rb->isActive()) continue;
         b->ClampAngularVelocity();
         const btTransform& pose = rb->getWorldTransform();
-        Transform* t = b->transform();
-        t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        tracker_.Retake(b->node_);
+        b->pulledRotation_ = FromBt(pose.getRotation());
+        b->rotationPulled_ = true;
+        b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), b->pulledRotation_);
     }
+    // The poses just written are Bullet's own.
+    tracker_.Done();
+    // A collider nobody moves rests again after its step awake; one that game code moves stays
+    // awake until it has stood still for a while, so that Bullet keeps it among its moving objects
+    // through the stops of a moving board object instead of taking it out and back (which allocates).
+    size_t kept = 0;
     for (auto* c : awake_) {
+        if (c->movable_ && (c->stillTime_ += dt) < kMoverRestDelay) {
+            awake_[kept++] = c;
+            continue;
+        }
         c->awake_ = false;
         c->object_->forceActivationState(ISLAND_SLEEPING);
     }
-    awake_.clear();
+    awake_.resize(kept);
 }
 
 Collider* PhysicsWorld::ColliderAt(const btCollisionObject* object, int index) {
@@ -854,7 +895,8 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
     const uint32_t otherSerial = sideA ? event.serialB : event.serialA;
     if (!Alive(self, selfSerial) || !Alive(other, otherSerial)) return;
 
-    Collision collision;
+    // Filled for collisions only; triggers carry just the other collider.
+    Collision& collision = collision_;
     const bool isCollision =
         event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit;
     if (isCollision) {
@@ -876,14 +918,13 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
         auto& slots = self->listeners_[t];
         RefreshListeners(components, slots);
         for (size_t k = 0; k < components.size(); ++k) {
-            if (!Alive(self, selfSerial) || !Alive(other, otherSerial)) return;
             Component* component = components[k].get();
-            if (component->IsDestroyed()) continue;
-            // A handler may have changed the components: what the slots do not vouch for is asked.
-            auto* listener = k < slots.size() && slots[k].id == component->GetInstanceID()
-                                 ? slots[k].listener
-                                 : dynamic_cast<ContactListener*>(component);
-            if (!listener) continue;
+            // A handler may have changed the components: a slot that does not vouch for it is read again.
+            if (k >= slots.size()) slots.resize(k + 1);
+            if (slots[k].id != component->GetInstanceID())
+                slots[k] = {component->GetInstanceID(), dynamic_cast<ContactListener*>(component)};
+            ContactListener* listener = slots[k].listener;
+            if (!listener || component->IsDestroyed()) continue;
             switch (event.kind) {
                 case EventKind::CollisionEnter:
                     listener->OnCollisionEnter(collision);
@@ -901,18 +942,17 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
                     listener->OnTriggerExit(other);
                     break;
             }
+            if (!Alive(self, selfSerial) || !Alive(other, otherSerial)) return;
         }
     }
 }
 
-// Which of an object's components listen, by position, for the components it has now. The
-// components are recognised by instance id, which is never reused, so the slots stay right as long
-// as the ids match; a changed list is read again (and only then allocates).
+// Which of an object's components listen, by position. The components are recognised by instance
+// id, which is never reused: a list of another length is read again here (and only then
+// allocates), and a slot whose id no longer matches is read again where it is used.
 void PhysicsWorld::RefreshListeners(const std::vector<std::shared_ptr<Component>>& components,
                                     std::vector<Collider::ListenerSlot>& slots) {
-    bool same = slots.size() == components.size();
-    for (size_t k = 0; same && k < components.size(); ++k) same = slots[k].id == components[k]->GetInstanceID();
-    if (same) return;
+    if (slots.size() == components.size()) return;
     slots.resize(components.size());
     for (size_t k = 0; k < components.size(); ++k)
         slots[k] = {components[k]->GetInstanceID(), dynamic_cast<ContactListener*>(components[k].get())};

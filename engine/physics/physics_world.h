@@ -32,15 +32,18 @@ struct RaycastHit;
 // One thread, one Bullet world, objects added in a fixed order; the same scene and inputs give
 // bit-identical poses on every run. The step path allocates nothing once its lists have grown.
 //
-// A step: membership changes are applied; poses game code wrote are pushed (moved bodies wake);
-// Bullet steps once; moving bodies' poses are written back; the step's manifolds are diffed
-// against the previous step's into enter / stay / exit events, which are then dispatched from that
-// snapshot; membership changes made by handlers are applied after the dispatch.
+// A step: membership changes are applied; the poses game code wrote, and only those (the
+// transforms report their own changes), are pushed (moved bodies wake); Bullet steps once; moving
+// bodies' poses are written back; the step's manifolds are diffed against the previous step's into
+// enter / stay / exit events, which are then dispatched from that snapshot; membership changes
+// made by handlers are applied after the dispatch.
 //
 // Pairing: two colliders that nobody moved and that have no body never pair; neither do two solid
 // colliders without a dynamic body between them. A standalone collider that game code moves once
 // pairs like a kinematic object from then on. Static colliders rest in Bullet and are woken for the
-// step after they are added or moved, so a moved one finds what lies inside it.
+// step after they are added, so they find what lies inside them; a moved one stays awake until it
+// has stood still for two seconds (through a moving object's stops Bullet then keeps it where it
+// keeps moving objects, and allocates nothing to take it out and back).
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(App& app);
@@ -110,7 +113,12 @@ private:
     static Collider* ColliderAt(const btCollisionObject* object, int index);
     static bool Alive(const Collider* collider, uint32_t serial);
 
-    void Flush();
+    // Twice a step: nothing to do is the common answer.
+    void Flush() {
+        if (!dispatching_ && (!dirtyBodies_.empty() || !dirtyColliders_.empty() || refilter_ || !rebuilds_.empty()))
+            ApplyMembership();
+    }
+    void ApplyMembership();
     void ResolveBody(Rigidbody* body);
     void ResolveCollider(Collider* collider);
     void Detach(Collider* collider, bool purge);
@@ -128,7 +136,11 @@ private:
     void PlaceRider(Collider* collider);
     void TeleportBody(Rigidbody* body);
     void SyncPoses(bool forQuery);
-    void PullPoses();
+    void MovedBody(Rigidbody* body, bool forQuery);
+    void MovedStandalone(Collider* collider, bool forQuery);
+    bool RelayerBody(Rigidbody* body);
+    bool RelayerStandalone(Collider* collider);
+    void PullPoses(float dt);
     void CollectContacts();
     void Dispatch();
     void Deliver(const Event& event, bool sideA);
@@ -156,7 +168,7 @@ private:
     std::vector<Collider*> colliders_;   // registered, in registration order
     std::vector<Rigidbody*> bodies_;     // registered, in registration order
     std::vector<Collider*> standalone_;  // colliders without a body, in the world
-    std::vector<Collider*> awake_;       // standalone colliders kept active for the next step
+    std::vector<Collider*> awake_;       // standalone colliders kept active
     std::vector<Rigidbody*> inWorld_;    // bodies in the world
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
@@ -169,6 +181,7 @@ private:
     std::vector<Pair> previous_;
     std::vector<Event> events_;
     std::vector<PointCopy> points_;
+    Collision collision_;  // what a collision callback receives, filled per delivery
     bool stepping_ = false;
     bool dispatching_ = false;
 };

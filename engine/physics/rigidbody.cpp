@@ -189,7 +189,8 @@ Vector3 Rigidbody::position() const {
 }
 
 Quaternion Rigidbody::rotation() const {
-    return inWorld_ ? FromBt(body_->getWorldTransform().getRotation()) : transform()->rotation();
+    if (!inWorld_) return transform()->rotation();
+    return rotationPulled_ ? pulledRotation_ : FromBt(body_->getWorldTransform().getRotation());
 }
 
 }  // namespace engine

@@ -107,6 +107,10 @@ private:
     std::vector<Collider*> parts_;     // solid colliders making the shape, by registration order
     std::vector<Collider*> triggers_;  // trigger colliders riding the body
     int node_ = -1;                    // its transform chain in the world's pose tracker
+    // Bullet's rotation of the body as the world read it after the last step; unknown after a
+    // step that did not read it, a teleport or a rebuild.
+    Quaternion pulledRotation_;
+    bool rotationPulled_ = false;
     int layer_ = 0;
     bool inWorld_ = false;
     bool rebuild_ = true;  // shape, flags or filter changed: re-add at the next flush

@@ -15,7 +15,7 @@ bool IgnoresLayout(const RectTransform* rect) {
     return false;
 }
 float ScaleOnAxis(const RectTransform* rect, int axis) {
-    return axis == 0 ? rect->localScale.x : rect->localScale.y;
+    return axis == 0 ? rect->localScale().x : rect->localScale().y;
 }
 }  // namespace
 

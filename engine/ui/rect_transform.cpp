@@ -85,8 +85,8 @@ Rect RectTransform::PlacedInRect() const {
 
 void RectTransform::Adopt() {
     if (!applied_) return;
-    if (localPosition.x == writtenX_ && localPosition.y == writtenY_) return;
-    anchoredPosition_ = Vector2{localPosition.x, localPosition.y} - ReferencePoint(PlacedInRect());
+    if (localPosition().x == writtenX_ && localPosition().y == writtenY_) return;
+    anchoredPosition_ = Vector2{localPosition().x, localPosition().y} - ReferencePoint(PlacedInRect());
 }
 
 void RectTransform::Apply() {
@@ -104,8 +104,9 @@ void RectTransform::Apply() {
     Vector2 size = placedIn_.Size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     Rect now(Vector2{-pivot_.x * size.x, -pivot_.y * size.y}, size);
     Vector2 local = ReferencePoint(placedIn_) + anchoredPosition_;
-    localPosition.x = writtenX_ = local.x;
-    localPosition.y = writtenY_ = local.y;
+    writtenX_ = local.x;
+    writtenY_ = local.y;
+    SetLocalPosition({local.x, local.y, localPosition().z});
     bool first = !applied_;
     applied_ = true;
     if (!first && Same(now, rect_)) return;
@@ -137,7 +138,7 @@ void RectTransform::Awake() {
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
     // Keep where the object was: its local position becomes the anchored position.
-    anchoredPosition_ = Vector2{localPosition.x, localPosition.y} - ReferencePoint(CurrentParentRect());
+    anchoredPosition_ = Vector2{localPosition().x, localPosition().y} - ReferencePoint(CurrentParentRect());
     Apply();
 }
 
@@ -151,14 +152,14 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    if (applied_ && (localPosition.x != writtenX_ || localPosition.y != writtenY_))
-        return Vector2{localPosition.x, localPosition.y} - ReferencePoint(PlacedInRect());
+    if (applied_ && (localPosition().x != writtenX_ || localPosition().y != writtenY_))
+        return Vector2{localPosition().x, localPosition().y} - ReferencePoint(PlacedInRect());
     return anchoredPosition_;
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
     Vector2 p = anchoredPosition();
-    return {p.x, p.y, localPosition.z};
+    return {p.x, p.y, localPosition().z};
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -192,7 +193,8 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 value) {
-    localPosition.z = value.z;
+    const Vector3 local = localPosition();
+    SetLocalPosition({local.x, local.y, value.z});
     SetAnchoredPosition({value.x, value.y});
 }
 

@@ -95,14 +95,15 @@ void UISystem::PlaceRootCanvas(Canvas& canvas) {
     Vector3 wantScale{scale / (parentScale.x != 0 ? parentScale.x : 1),
                       scale / (parentScale.y != 0 ? parentScale.y : 1),
                       scale / (parentScale.z != 0 ? parentScale.z : 1)};
-    if (rect->localScale.x != wantScale.x || rect->localScale.y != wantScale.y ||
-        rect->localScale.z != wantScale.z)
-        rect->localScale = wantScale;
+    if (rect->localScale().x != wantScale.x || rect->localScale().y != wantScale.y ||
+        rect->localScale().z != wantScale.z)
+        rect->SetLocalScale(wantScale);
     Vector3 centre{width / 2, height / 2, 0};
     if (!rect->parent()) {
-        if (rect->localRotation != Quaternion::Identity()) rect->localRotation = Quaternion::Identity();
-        if (!Same(rect->anchoredPosition(), {centre.x, centre.y}) || rect->localPosition.z != 0) {
-            rect->localPosition.z = 0;
+        if (rect->localRotation() != Quaternion::Identity()) rect->SetLocalRotation(Quaternion::Identity());
+        if (!Same(rect->anchoredPosition(), {centre.x, centre.y}) || rect->localPosition().z != 0) {
+            const Vector3 local = rect->localPosition();
+            rect->SetLocalPosition({local.x, local.y, 0});
             rect->SetAnchoredPosition({centre.x, centre.y});
         }
     } else {

@@ -146,7 +146,7 @@ BoardObject* Board::CreateBoardObjectAt(const std::string& id,
             if (object) {
                 // In its place and named before its behaviours set up: a mover starts from here.
                 node->name = id;
-                if (localPosition) node->transform()->localPosition = *localPosition;
+                if (localPosition) node->transform()->SetLocalPosition(*localPosition);
                 object->SetData(id, std::move(objectData), gridData, this);
                 object->CreateObject();
             }

@@ -104,9 +104,9 @@ void BoardObject::OnModelInstantiateCompleted(const ModelInstantiateResult& hand
     BoardObjectModel* model = instance->GetComponent<BoardObjectModel>();
     if (model) {
         model->parentObject = this;
-        model->transform()->localRotation =
-            engine::Quaternion::Euler({layoutData.rotationX, layoutData.rotationY, layoutData.rotationZ});
-        model->transform()->localScale = engine::Vector3::One() * boardObjectData->scale;
+        model->transform()->SetLocalRotation(
+            engine::Quaternion::Euler({layoutData.rotationX, layoutData.rotationY, layoutData.rotationZ}));
+        model->transform()->SetLocalScale(engine::Vector3::One() * boardObjectData->scale);
     }
     boardObjectModel = model;
     OnModelInstantiateCompletedAction.Raise(model);

@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "game/board/board.h"
 #include "game/board/board_object.h"
+#include "game/board/board_object_behaviour_dynamic_moving.h"
 #include "game/board/board_object_model.h"
 
 bool BoardObjectBehaviourDynamic::IsLive() {
@@ -37,16 +39,35 @@ void BoardObjectBehaviourDynamic::DoFixedUpdateAndRecord(int simulationStep) {
     DoFixedUpdate();
     if (!ValidStep(simulationStep)) return;
     auto& record = recordInformation[static_cast<size_t>(simulationStep)];
-    record.recordedPosition = transform()->position();
-    record.recordedRotation = transform()->eulerAngles();
+    if (simulationStep == 0) fixedPose_ = !MovedByAnother();
+    if (simulationStep == 0 || !fixedPose_) {
+        record.recordedPosition = transform()->position();
+        record.recordedRotation = transform()->eulerAngles();
+    } else {
+        record.recordedPosition = recordInformation[0].recordedPosition;
+        record.recordedRotation = recordInformation[0].recordedRotation;
+    }
     record.active = active;
 }
 
 void BoardObjectBehaviourDynamic::ReplaySimulation(int replayStep) {
     if (!ValidStep(replayStep)) return;
     const auto& record = recordInformation[static_cast<size_t>(replayStep)];
-    ApplyPose(record.recordedPosition, record.recordedRotation);
+    // Written back, the pose of an object nothing moves would only come out of its round trip
+    // through the parents a bit off.
+    if (!fixedPose_) ApplyPose(record.recordedPosition, record.recordedRotation);
     active = record.active;
+}
+
+bool BoardObjectBehaviourDynamic::MovedByAnother() const {
+    for (const engine::GameObject* go = gameObject(); go; go = go->parent())
+        for (const auto& component : go->components()) {
+            const engine::Component* c = component.get();
+            if (c != this && !c->IsDestroyed() &&
+                (dynamic_cast<const BoardObjectBehaviourDynamicMoving*>(c) || dynamic_cast<const engine::Rigidbody*>(c)))
+                return true;
+        }
+    return false;
 }
 
 void BoardObjectBehaviourDynamic::ApplyPose(engine::Vector3 position, engine::Vector3 eulerAngles) {

@@ -38,9 +38,12 @@ public:
     // One step of the behaviour's own motion.
     virtual void DoFixedUpdate() {}
     // DoFixedUpdate, then the object's world pose and `active` into recordInformation[step].
-    // Steps outside 0..maxiterations-1 are ignored.
+    // Steps outside 0..maxiterations-1 are ignored. An object that nothing can move in a throw (no
+    // moving behaviour and no body on it or above it) has its pose taken at step 0 only; later steps
+    // carry that pose.
     virtual void DoFixedUpdateAndRecord(int simulationStep);
-    // Poses the object from recordInformation[step] and takes its `active`.
+    // Poses the object from recordInformation[step] (not one that nothing can move: its pose is
+    // already the recorded one) and takes its `active`.
     virtual void ReplaySimulation(int replayStep);
 
     // True while the physics engine steps by itself: live play and the replay.
@@ -53,6 +56,9 @@ protected:
 
     // The board this behaviour registered with, if any.
     Board* registeredBoard() const;
+    // Whether anything but this behaviour can move the object in a throw: a moving behaviour or a
+    // body on it or above it.
+    bool MovedByAnother() const;
     // Writes the object's pose from a record.
     void ApplyPose(engine::Vector3 position, engine::Vector3 eulerAngles);
     // `active` = value; live and with a model, shows the model for true and hides it for false.
@@ -60,4 +66,6 @@ protected:
 
 private:
     engine::Ref<Board> registeredBoard_;
+    // Taken at the recording's step 0: nothing can move the object, its pose is that of step 0.
+    bool fixedPose_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/board/board_object_behaviour_dynamic_moving.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -99,12 +101,39 @@ bool BoardObjectBehaviourDynamicMoving::TargetReached() {
     return target && engine::Vector3::Distance(transform()->position(), target->position()) < 0.001f;
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void BoardObjectBehaviourDynamicMoving::DoFixedUpdateAndRecord(int simulationStep) {
     DoFixedUpdate();
     if (ValidStep(simulationStep)) {
         auto& record = recordInformationDynamicMoving[static_cast<size_t>(simulationStep)];
-        record.recordedPosition = transform()->position();
-        record.recordedRotation = transform()->eulerAngles();
+        engine::Transform* t = transform();
+        if (simulationStep == 0) movesAlone_ = !MovedByAnother();
+        // Waiting at a target it stands as at the step before: that step's pose, not worked out again.
+        const engine::Vector3 localPosition = t->localPosition();
+        const engine::Quaternion localRotation = t->localRotation();
+        const bool still = movesAlone_ && simulationStep > 0 && poseStep_ == simulationStep - 1 &&
+                           t->parent() == poseParent_ && SameBits(localPosition, poseLocalPosition_) &&
+                           SameBits(localRotation, poseLocalRotation_);
+        if (still) {
+            const auto& before = recordInformationDynamicMoving[static_cast<size_t>(poseStep_)];
+            record.recordedPosition = before.recordedPosition;
+            record.recordedRotation = before.recordedRotation;
+        } else {
+            record.recordedPosition = t->position();
+            record.recordedRotation = t->eulerAngles();
+            poseLocalPosition_ = localPosition;
+            poseLocalRotation_ = localRotation;
+            poseParent_ = t->parent();
+        }
+        poseStep_ = simulationStep;
         record.active = active;
         record.doWillTeleport = doWillTeleport;
         record.doTeleport = doTeleport;

@@ -53,4 +53,13 @@ protected:
     // On the first target, heading for the second when there is one.
     void PlaceOnFirstTarget();
     engine::Transform* CurrentTarget() const;
+
+private:
+    // For a mover standing still through steps of a recording: its local pose and parent at the
+    // step it last worked out its world pose, and that step.
+    bool movesAlone_ = false;
+    int poseStep_ = -1;
+    engine::Vector3 poseLocalPosition_;
+    engine::Quaternion poseLocalRotation_;
+    const engine::Transform* poseParent_ = nullptr;
 };

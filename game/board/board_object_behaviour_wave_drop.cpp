@@ -66,7 +66,7 @@ void BoardObjectBehaviourWaveDrop::AddToWave(BoardObjectBehaviourWave* wave) {
     BoardObjectModel* waveModel = waveObject ? waveObject->boardObjectModel.Get() : nullptr;
     if (engine::GameObject* asset2D = Asset2D(); asset2D && waveModel) {
         asset2D->transform()->SetParent(waveModel->transform(), true);
-        asset2D->transform()->localPosition = {asset2D->transform()->localPosition.x, 0.0f, 0.0f};
+        asset2D->transform()->SetLocalPosition({asset2D->transform()->localPosition().x, 0.0f, 0.0f});
         asset2D->SetActive(false);
     }
     if (auto* destroyable = behaviourDestroyable.Get()) destroyable->SetEnabled(false);
@@ -91,7 +91,7 @@ void BoardObjectBehaviourWaveDrop::OnDropEffect() {
         BoardObjectModel* model = object ? object->boardObjectModel.Get() : nullptr;
         if (engine::GameObject* asset2D = Asset2D(); asset2D && model && dropActive) {
             asset2D->transform()->SetParent(model->transform(), true);
-            asset2D->transform()->localPosition = engine::Vector3::Zero();
+            asset2D->transform()->SetLocalPosition(engine::Vector3::Zero());
             asset2D->SetActive(true);
         }
         dropActive = false;

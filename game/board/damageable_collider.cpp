@@ -2,12 +2,12 @@
 
 #include "engine/core/transform.h"
 #include "game/board/board_object_behaviour.h"
-#include "game/minigames/daily_reward_box_object.h"
+#include "game/board/minigame_hooks.h"
 #include "game/services/haptic_manager.h"
 
 void DamageableCollider::OnCollisionEnter(const engine::Collision& collision) {
     if (!BoardObjectBehaviour::HasTag(collision, "Dice")) return;
-    DailyRewardBoxObject* box = parentObject.Get();
+    auto* box = dynamic_cast<DamageableObject*>(parentObject.Get());
     if (!box) return;
     if (auto* haptics = HapticManager::Instance())
         haptics->PlayAdvancedPresetVibration(AdvancedHapticTypes::Laser);

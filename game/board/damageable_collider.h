@@ -3,13 +3,12 @@
 #include "engine/core/object.h"
 #include "engine/physics/collision.h"
 
-class DailyRewardBoxObject;
-
-// On the colliders of a daily-reward box's model: every die that hits them hits the box, at the
-// collision's first contact point.
+// On the colliders of a damageable object's model (a daily-reward box): every die that hits them
+// hits the object, at the collision's first contact point.
 class DamageableCollider : public engine::Component, public engine::ContactListener {
 public:
-    engine::Ref<DailyRewardBoxObject> parentObject;
+    // A component that is a DamageableObject.
+    engine::Ref<engine::Component> parentObject;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 };

@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 #include "game/board/board_object_behaviour.h"
+#include "game/board/minigame_hooks.h"
 #include "game/board/slow_down_effect.h"
 #include "game/board/speed_up_effect.h"
 #include "game/board/stop_effect.h"
@@ -24,4 +25,5 @@ void StopEffect::OnCollisionEnter(const engine::Collision& collision) {
     body->AddTorque(engine::Vector3::Zero(), engine::ForceMode::Force);
     // Last: setting a velocity wakes a body, and the die must stay at rest.
     body->Sleep();
+    if (auto* listener = DiceStopEffectListener::Current()) listener->OnDiceStopEffect();
 }

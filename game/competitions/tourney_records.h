@@ -18,6 +18,15 @@ struct TourneyPrizePoolReward : RewardResultData {
     ENGINE_RECORD_DERIVED(TourneyPrizePoolReward, RewardResultData, rank)
 };
 
+// The prize a template leads with among its per-currency sums: the cash sum, else the rolls sum,
+// else the first; none without sums.
+inline const RewardResultData* TourneyHeadlinePrize(const std::vector<RewardResultData>& sums) {
+    for (const char* code : {"ATM_CASH", "ROLLS"})
+        for (const auto& sum : sums)
+            if (sum.currencyCode == code) return &sum;
+    return sums.empty() ? nullptr : &sums.front();
+}
+
 // One template offered to join.
 struct TourneyData {
     std::optional<std::string> templateId;  // sent as tourneyId when joining
@@ -68,6 +77,9 @@ struct TourneyHistoryData {
     bool HasUncollectedPrize() const {
         return state == "COMPLETE" && prize && prize->amount > 0 && !rewardCollected;
     }
+    // Whole seconds since the event started at a server time in seconds; the start's milliseconds
+    // are dropped before subtracting.
+    int64_t SecondsSinceStart(int64_t nowSeconds) const { return nowSeconds - startedAt / 1000; }
 
     ENGINE_RECORD(TourneyHistoryData, rank, prize, rewardCollected, startedAt, currentPlayersCount, state,
                   playerSessionState, tourneyName, totalPlayers, backGroundAsset, eventId, entryFee)

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-// Money as the rewards views show it: the shortest decimal form, always with a point whatever the
+// Money as every view shows it: the shortest decimal form, always with a point whatever the
 // device's locale. Cents: 1250 reads "12.5", 5 reads "0.05", 100 reads "1". Whole-dollar floats (a
 // gift card's face value): 25 reads "25", 9.99 reads "9.99".
 namespace MoneyFormat {

@@ -1,6 +1,7 @@
 #include "game/core/server_time.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/device_clock.h"
 #include "engine/core/localization.h"
@@ -35,10 +36,19 @@ std::string ClockOfDay(int64_t seconds) {
     return TwoDigits(s / kSecondsPerHour, s % kSecondsPerHour / kSecondsPerMinute, s % kSecondsPerMinute);
 }
 
+std::optional<std::string> NonEmptyTerm(const char* key) {
+    auto term = engine::Localization::GetTerm(key);
+    if (term && term->empty()) term.reset();
+    return term;
+}
+
 std::string DaysForm(int64_t seconds) {
     int64_t days = seconds / kSecondsPerDay;
-    auto term = engine::Localization::GetTerm("TXT_TIME_DAYS");
-    if (term && !term->empty()) {
+    // One day reads in the singular where the table has it.
+    std::optional<std::string> term;
+    if (days == 1) term = NonEmptyTerm("TXT_TIME_DAY");
+    if (!term) term = NonEmptyTerm("TXT_TIME_DAYS");
+    if (term) {
         std::string text = *term;
         const std::string placeholder = "{DD}";
         const std::string value = std::to_string(days);

@@ -11,8 +11,9 @@ public:
     static int64_t Current();
 
     // Time left: "HH:MM:SS" under a day; from a day on the localised "TXT_TIME_DAYS" with "{DD}" as
-    // the days, or "DD:HH:MM" when that term is missing or empty. A negative count shows the
-    // hours, minutes and seconds of its magnitude, unsigned, whole days dropped.
+    // the days (for one day "TXT_TIME_DAY" where the table has it), or "DD:HH:MM" when the term is
+    // missing or empty. A negative count shows the hours, minutes and seconds of its magnitude,
+    // unsigned, whole days dropped.
     static std::string GetTimeAsString(int64_t seconds);
     // As GetTimeAsString, but "MM:SS" under an hour.
     static std::string GetTimeAsStringShort(int64_t seconds);

@@ -1,8 +1,11 @@
 #include "game/gameplay/dice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -39,7 +42,7 @@ void Dice::Awake() {
 // Rest detection, once a frame.
 void Dice::Update() {
     // The frame's physics steps have run: the last replayed pose stood through its step.
-    if (replayHold_ && replayFinished_) ReleaseReplayHold();
+    if (replayHold_ && replayFinished_ && !holdAfterReplay) ReleaseReplayHold();
     engine::Rigidbody* body = diceBody();
     if (body && body->IsSleeping()) {
         if (!diceSleeping) {
@@ -176,6 +179,28 @@ int Dice::ReadTopFace(float startHeight, float* height) const {
     return value;
 }
 
+engine::Vector3 Dice::TopFaceDirection() const {
+    const engine::Rigidbody* body = diceBody();
+    const engine::Quaternion rotation = body ? body->rotation() : transform()->rotation();
+    engine::Vector3 best = engine::Vector3::Up();
+    bool found = false;
+    for (const auto& ref : diceFaces_) {
+        const engine::GameObject* marker = ref.Get();
+        if (!marker) continue;
+        const engine::Vector3 local = marker->transform()->localPosition;
+        const float length = local.Magnitude();
+        if (length <= 0) continue;
+        const engine::Vector3 direction = rotation * (local / length);
+        if (!found || direction.y > best.y) best = direction;
+        found = true;
+    }
+    return best;
+}
+
+float Dice::TopFaceTilt() const {
+    return std::acos(std::clamp(TopFaceDirection().y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+}
+
 bool Dice::ShowWantedValue(int simulated, int wanted) {
     engine::GameObject* holder = diceMeshHolder();
     const bool complete = holder && diceFaces_.size() >= static_cast<size_t>(kFaceCount);
@@ -193,8 +218,9 @@ bool Dice::ShowWantedValue(int simulated, int wanted) {
     const engine::GameObject* from = diceFaces_[static_cast<size_t>(wanted - 1)].Get();
     const engine::GameObject* to = diceFaces_[static_cast<size_t>(simulated - 1)].Get();
     if (!from || !to) return false;
-    holder->transform()->localRotation =
+    holder->transform()->SetLocalRotation(
         engine::Quaternion::Identity() *
-        engine::Quaternion::FromToRotation(from->transform()->localPosition, to->transform()->localPosition);
+        engine::Quaternion::FromToRotation(from->transform()->localPosition(),
+                                           to->transform()->localPosition()));
     return true;
 }

@@ -71,13 +71,15 @@ public:
     void RecordSimulation(int simulationStep);
     // Poses the die from entry replayStep without letting physics move it: the body is held
     // kinematic from the first replayed step until the frame in which the last one was shown
-    // ends (or until ReleaseReplayHold). Plays the
-    // recorded contact's effect on board when given, shows the trail at step 1 and hides it at the
-    // last step.
+    // ends (or, with holdAfterReplay, until ReleaseReplayHold). Plays the recorded contact's effect
+    // on board when given, shows the trail at step 1 and hides it at the last step.
     virtual void ReplaySimulation(int replayStep, int totalSimulationSteps, Board* board);
     // Gives the body back to physics (dynamic, at rest) if a replay held it.
     void ReleaseReplayHold();
     bool replayHold() const { return replayHold_; }
+    // Keeps the die where the replay's last step put it until ReleaseReplayHold, so nothing that
+    // moves on the board afterwards can turn the value it shows.
+    bool holdAfterReplay = false;
 
     // Recolours the trail after the roll multiplier in use and shows or hides it.
     void ShowDiceTrail(bool show);
@@ -89,6 +91,11 @@ public:
     // The value (1 to 6) of the highest face marker above startHeight, the earlier marker on a tie;
     // 0 when none lies above it. height (when given) receives the kept marker's height.
     int ReadTopFace(float startHeight, float* height = nullptr) const;
+    // Degrees between straight up and the face pointing most upwards, from the body's rotation
+    // (0 for a die without face markers): near 0 for a die lying flat, about 45 on an edge.
+    float TopFaceTilt() const;
+    // The outward direction of that face in the world; straight up for a die without markers.
+    engine::Vector3 TopFaceDirection() const;
     // Turns the mesh holder so the pips of wanted sit where the face of simulated is; the body is
     // left alone. False (and a warning) when simulated is no face or the die lacks its parts, or
     // when wanted is no face (a value the server must never send).

@@ -2,10 +2,19 @@
 
 #include "game/gameplay/gameplay_manager.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
+#include "game/minigames/atm_minigame_manger.h"
+#include "game/minigames/daily_reward_manager.h"
 
 void EmptyDiceControllerWidget::OnEnable() {
     Selectable::OnEnable();
     inputEnabled = true;
+}
+
+bool EmptyDiceControllerWidget::Ignored() const {
+    if (!inputEnabled) return true;
+    if (usageType != UsageType::DailyReward) return false;
+    auto* daily = DailyRewardManager::Instance();
+    return daily && (daily->diceRollStarted() || daily->diceRollResetting());
 }
 
 void EmptyDiceControllerWidget::ActivateCanvasOverrideSorting(bool activate) {
@@ -53,8 +62,11 @@ void EmptyDiceControllerWidget::Swipe(engine::Vector2 direction) {
             if (auto* attack = ATMAttackMinigameManager::Instance()) attack->OnDiceRollJoystick(direction);
             break;
         case UsageType::DailyReward:
+            if (auto* daily = DailyRewardManager::Instance()) daily->DoDiceRollJoystick(direction.x, direction.y);
+            break;
         case UsageType::ATM:
-            break;  // their managers take their throws when they come
+            if (auto* cashout = ATMMinigameManger::Instance()) cashout->DoDiceRollJoystick(direction.x, direction.y);
+            break;
     }
 }
 
@@ -67,7 +79,10 @@ void EmptyDiceControllerWidget::Tap() {
             if (auto* attack = ATMAttackMinigameManager::Instance()) attack->OnDiceRollTap();
             break;
         case UsageType::DailyReward:
+            if (auto* daily = DailyRewardManager::Instance()) daily->DoDiceRollTap();
+            break;
         case UsageType::ATM:
+            if (auto* cashout = ATMMinigameManger::Instance()) cashout->DoDiceRollTap();
             break;
     }
 }

@@ -39,7 +39,8 @@ protected:
     void OnEnable() override;
 
 private:
-    bool Ignored() const { return !inputEnabled; }
+    // The daily-reward game takes no throw while one runs or its die waits for its reset.
+    bool Ignored() const;
     void Swipe(engine::Vector2 direction);
     void Tap();
 };

@@ -442,6 +442,7 @@ void GameplayManager::EnterOnboardingBeforeRollReady() {
 }
 
 void GameplayManager::EnterGetRollEnd() {
+    rollEndRefused_ = false;
     auto* player = PlayerManager::Instance();
     if (!player) return;
     const std::string worldId = WorldId();
@@ -678,10 +679,7 @@ bool GameplayManager::CheckTournamentReset() {
 
 bool GameplayManager::CheckFreeRollsReadyAndCallApi() {
     auto* player = PlayerManager::Instance();
-    if (!player || !player->CheckFreeRollsReady() || userInteraction) return false;
-    const double now = engine::Time::RealTime();
-    if (now - lastFreeRollsRequestTime_ < kPollRequestIntervalSeconds) return false;
-    lastFreeRollsRequestTime_ = now;
+    if (!player || userInteraction || !player->TryStartFreeRollsPoll()) return false;
     stateBeforeGetFreeRolls = state_;
     SetState(S::GetFreeRolls);
     return true;
@@ -719,6 +717,7 @@ void GameplayManager::Subscribe() {
     if (auto* player = PlayerManager::Instance()) {
         player->OnDiceRollStartComplete.Add(this, &GameplayManager::OnDiceRollStartComplete);
         player->OnDiceRollEndComplete.Add(this, &GameplayManager::OnDiceRollEndComplete);
+        player->OnDiceRollEndRefused.Add(this, &GameplayManager::OnDiceRollEndRefused);
         player->OnCollectJackpotComplete.Add(this, &GameplayManager::OnCollectJackpotComplete);
         player->OnGetMembershipCardComplete.Add(this, &GameplayManager::OnGetMembershipCardComplete);
         player->OnJackpotReset.Add(this, &GameplayManager::OnJackpotReset);
@@ -766,6 +765,7 @@ void GameplayManager::Unsubscribe() {
     if (auto* player = subscribedPlayer_.Get()) {
         player->OnDiceRollStartComplete.Remove(this, &GameplayManager::OnDiceRollStartComplete);
         player->OnDiceRollEndComplete.Remove(this, &GameplayManager::OnDiceRollEndComplete);
+        player->OnDiceRollEndRefused.Remove(this, &GameplayManager::OnDiceRollEndRefused);
         player->OnCollectJackpotComplete.Remove(this, &GameplayManager::OnCollectJackpotComplete);
         player->OnGetMembershipCardComplete.Remove(this, &GameplayManager::OnGetMembershipCardComplete);
         player->OnJackpotReset.Remove(this, &GameplayManager::OnJackpotReset);
@@ -822,6 +822,21 @@ void GameplayManager::OnDiceRollEndComplete() {
     SetState(S::OnboardingOnRollEnd);
 }
 
+void GameplayManager::OnDiceRollEndRefused() {
+    if (state_ != S::GetRollEnd) return;
+    DebugLogs::LogWarning("[gameplay] the roll's end was refused: no award; the balance is fetched again");
+    StopBreakablesAnimations();
+    StopUnbreakablesAnimations();
+    ShowDices(false);
+    auto* player = PlayerManager::Instance();
+    if (!player) {
+        SetState(S::CheckRollStart);
+        return;
+    }
+    rollEndRefused_ = true;
+    player->GetBalance();
+}
+
 void GameplayManager::OnCollectJackpotComplete() {
     if (auto* player = PlayerManager::Instance())
         player->TrackEvent("Jackpot Won", PropertyTable{{"Source", player->GetWorldFriendlyName(WorldId())}});
@@ -845,6 +860,11 @@ void GameplayManager::OnOutOfRollsEvent() {
 }
 
 void GameplayManager::OnGetBalanceComplete() {
+    if (state_ == S::GetRollEnd && rollEndRefused_) {
+        rollEndRefused_ = false;
+        SetState(S::CheckRollStart);
+        return;
+    }
     if (state_ != S::GetFreeRolls) return;
     if (stateBeforeGetFreeRolls == S::RollReady) {
         SetState(S::RollReady);

@@ -107,8 +107,9 @@ public:
     bool createdBoardObjects = false;
     int32_t prevOnboardingWorldTemplateInstanceId = 0;
 
-    // Polls that send a request fire at most this often, so a device clock ahead of the server
-    // never turns a poll into a request every frame.
+    // The jackpot time-up fires at most this often, so a device clock ahead of the server never
+    // turns the poll into a reset request every frame (the free-rolls poll shares the player
+    // manager's interval with the refill checker).
     static constexpr double kPollRequestIntervalSeconds = 5.0;
 
     // ------------------------------------------------------------------ the state machine
@@ -213,7 +214,22 @@ public:
     engine::Vector3 throwForce;
     engine::Vector3 throwTorque;
 
+    // The dice have settled when each has, for kSettledSteps steps in a row, moved slower than
+    // both speeds and lain flat (its top face within kSettledTiltDegrees of straight up), or has
+    // lain flat without turning, rising or falling for kSettledCarriedSteps (it rides on something
+    // that moves). Speed alone is not enough: at an impact a die slows down while it still spins,
+    // and a die balanced on an edge may pause before it falls; either would show a face it does
+    // not end on. A die that stays off its faces for kCockedSteps, neither rising, falling nor
+    // turning faster than kCockedSquaredTurnRate, is turned towards its nearest face, at
+    // kTipTurnRate (rad/s) times the number of times it was.
     static constexpr float kSettledSquaredSpeed = 0.05f;
+    static constexpr float kSettledSquaredTurnRate = 0.05f;  // (rad/s)^2
+    static constexpr float kSettledTiltDegrees = 5.0f;
+    static constexpr int kSettledSteps = 10;
+    static constexpr int kSettledCarriedSteps = 100;
+    static constexpr int kCockedSteps = 25;
+    static constexpr float kCockedSquaredTurnRate = 1.0f;
+    static constexpr float kTipTurnRate = 3.0f;
 
     int totalSimulationSteps() const { return totalSimulationSteps_; }
     void SetTotalSimulationSteps(int steps) { totalSimulationSteps_ = steps; }
@@ -279,7 +295,10 @@ public:
 private:
     // The computation of a started throw, in one go.
     void SimulateThrow();
-    bool DiceSettled() const;
+    // Counts each die's steps at rest after a step and tips over a die that stays off its faces;
+    // true once every die has rested long enough.
+    bool DiceSettled();
+    void TipOver(Dice& dice, float turnRate);
     // The value correction and the end of the replay, once a frame.
     void CheckReplay();
     // Throw input without the rolls for it: the out-of-rolls sequence instead.
@@ -291,6 +310,14 @@ private:
     std::vector<std::shared_ptr<engine::Object>> stepKeep_;
     std::vector<BoardObjectBehaviourDynamic*> stepBehaviours_;
     std::vector<Dice*> stepDice_;
+    // Per die, the steps in a row it has been so, and how often it was tipped over in this throw.
+    struct DieRest {
+        int still = 0;   // at rest and flat
+        int steady = 0;  // flat, neither turning nor rising or falling
+        int cocked = 0;  // neither turning nor rising or falling, but off its faces
+        int tips = 0;
+    };
+    std::vector<DieRest> stepDiceRest_;
 
 public:
     // ================================================================== end of the throw
@@ -342,6 +369,9 @@ private:
     void OnCreatedBoardObjects(const std::string& type) { OnCreatedBoardObjectsComplete.Raise(type); }
     void OnDiceRollStartComplete();
     void OnDiceRollEndComplete();
+    // The end report was refused for good: the roll is over without an award; the balance is
+    // fetched again and the player rolls anew.
+    void OnDiceRollEndRefused();
     void OnCollectJackpotComplete();
     void OnGetMembershipCardComplete();
     void OnJackpotReset();
@@ -383,6 +413,8 @@ private:
     std::optional<PopupWait> popupWait_;
     // The breakables adjustment ran for this roll; cleared when the next roll starts.
     bool breakablesAdjustedThisRoll_ = false;
+    // GetRollEnd waits for the balance after the end report was refused.
+    bool rollEndRefused_ = false;
     bool breakInterstitialOpen_ = false;
     engine::Event<int>::Token interstitialFailedToken_ = 0;
     // The sources subscribed to when enabled, so that the same ones are left when disabled.
@@ -392,8 +424,7 @@ private:
     engine::Ref<IAPManager> subscribedStore_;
     engine::Ref<InAppUpdatesManager> subscribedUpdates_;
     engine::Ref<OnboardingManager> subscribedOnboarding_;
-    // Real time of the last free-rolls balance request and of the last jackpot time-up.
-    double lastFreeRollsRequestTime_ = -1e9;
+    // Real time of the last jackpot time-up.
     double lastJackpotExpiryTime_ = -1e9;
     uint64_t afterCreateWorldWait_ = 0;
 };

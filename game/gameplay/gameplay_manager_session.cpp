@@ -28,15 +28,6 @@ bool OnboardingRunning() {
     return onboarding && !onboarding->IsOnboardingDone();
 }
 
-// The server's tutorial step; a missing status or a text that names no step is the normal flow.
-GlobalEnums::OnboardingStepId CurrentOnboardingStep() {
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep)
-        return GlobalEnums::OnboardingStepId::NORMAL_FLOW;
-    return engine::EnumFromName<GlobalEnums::OnboardingStepId>(*player->userAppStatus->onBoardingStep)
-        .value_or(GlobalEnums::OnboardingStepId::NORMAL_FLOW);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ creating the world
@@ -61,7 +52,7 @@ void GameplayManager::CreateWorld() {
 
 void GameplayManager::CreateOnboardingStepBoardObjects() {
     if (!OnboardingRunning()) return;
-    const auto stepId = CurrentOnboardingStep();
+    const auto stepId = OnboardingManager::CurrentStepId();
     auto* b = board.Get();
     if (!b) return;
     std::shared_ptr<const WorldTemplate> stepTemplate;

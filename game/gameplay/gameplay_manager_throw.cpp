@@ -40,6 +40,8 @@ void GameplayManager::CreateDices() {
         Dice* dice = copy ? copy->GetComponent<Dice>() : nullptr;
         if (!dice) continue;
         dicesList.emplace_back(dice);
+        // The value it shows stays until the dice are put back for the next game.
+        dice->holdAfterReplay = true;
         dice->onDiceCollision.Add(this, &GameplayManager::OnDiceCollision);
         SetDicePhysicsSettings(dice);
     }
@@ -59,7 +61,7 @@ void GameplayManager::SetDicePhysicsSettings(Dice* dice) {
         material->staticFriction = settings.diceStaticFriction;
         material->bounciness = settings.diceBounciness;
     }
-    dice->transform()->localScale = settings.startScale;
+    dice->transform()->SetLocalScale(settings.startScale);
 }
 
 void GameplayManager::ResetDices() {
@@ -225,13 +227,49 @@ void GameplayManager::AddForce(Dice* dice) {
         body->AddForce(throwForce, engine::ForceMode::Impulse);
 }
 
-bool GameplayManager::DiceSettled() const {
-    for (const Dice* dice : stepDice_) {
+bool GameplayManager::DiceSettled() {
+    bool settled = true;
+    for (size_t i = 0; i < stepDice_.size(); ++i) {
+        Dice* dice = stepDice_[i];
         if (dice->IsDestroyed()) continue;
-        const engine::Rigidbody* body = dice->diceBody();
-        if (body && !body->IsSleeping() && body->velocity().SqrMagnitude() >= kSettledSquaredSpeed) return false;
+        engine::Rigidbody* body = dice->diceBody();
+        if (!body) continue;
+        const engine::Vector3 velocity = body->velocity();
+        const bool asleep = body->IsSleeping();
+        const engine::Vector3 turn = asleep ? engine::Vector3::Zero() : body->angularVelocity();
+        const float turnRate = turn.SqrMagnitude();
+        // Turning about the vertical changes no face; turning about a level axis rolls the die.
+        const float rollRate = turn.x * turn.x + turn.z * turn.z;
+        const bool level = asleep || velocity.y * velocity.y < kSettledSquaredSpeed;  // not rising, falling
+        const bool still =
+            asleep || (turnRate < kSettledSquaredTurnRate && velocity.SqrMagnitude() < kSettledSquaredSpeed);
+        // Neither rolling, rising nor falling: at rest, or carried or pushed along flat by
+        // something that moves.
+        const bool steady = level && rollRate < kSettledSquaredTurnRate;
+        const bool flat = dice->TopFaceTilt() <= kSettledTiltDegrees;
+        DieRest& rest = stepDiceRest_[i];
+        rest.still = still && flat ? rest.still + 1 : 0;
+        rest.steady = steady && flat ? rest.steady + 1 : 0;
+        // Off its faces and not tumbling: it may also be creeping, wedged against something.
+        rest.cocked = level && !flat && rollRate < kCockedSquaredTurnRate ? rest.cocked + 1 : 0;
+        if (rest.cocked >= kCockedSteps) {
+            // On an edge or leaning on something, where it could stay for good: tipped towards its
+            // nearest face, each time harder (a die wedged between objects may need more).
+            TipOver(*dice, kTipTurnRate * static_cast<float>(++rest.tips));
+            rest.cocked = 0;
+        }
+        if (rest.still < kSettledSteps && rest.steady < kSettledCarriedSteps) settled = false;
     }
-    return true;
+    return settled;
+}
+
+void GameplayManager::TipOver(Dice& dice, float turnRate) {
+    engine::Rigidbody* body = dice.diceBody();
+    if (!body) return;
+    const engine::Vector3 up = dice.TopFaceDirection();
+    engine::Vector3 axis = engine::Vector3::Cross(up, engine::Vector3::Up());
+    if (axis.SqrMagnitude() < 1e-8f) return;
+    body->SetAngularVelocity(body->angularVelocity() + axis.Normalized() * turnRate);
 }
 
 void GameplayManager::SimulateThrow() {
@@ -258,6 +296,7 @@ void GameplayManager::SimulateThrow() {
             stepDice_.push_back(dice);
         }
 
+    stepDiceRest_.assign(stepDice_.size(), DieRest{});
     if (currentBoard) currentBoard->SetDynamicState(DynamicState::Simulate);
     replaySteps = 0;
     for (Dice* dice : stepDice_) {
@@ -324,8 +363,6 @@ void GameplayManager::CheckReplay() {
         correctDiceRotation = true;
     }
     if (replaying) return;
-    for (Dice* dice : stepDice_)
-        if (!dice->IsDestroyed()) dice->ReleaseReplayHold();
     simulationDone = false;
     correctDiceRotation = false;
     stepKeep_.clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "engine/data/enum_names.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_object.h"
 #include "game/core/string_constants.h"
@@ -21,7 +20,6 @@
 #include "game/ui/ui_manager.h"
 
 using CurrencyType = GlobalEnums::CurrencyType;
-using StepId = GlobalEnums::OnboardingStepId;
 using SC = StringConstants;
 
 namespace {
@@ -120,8 +118,6 @@ void GameplayScreen::OnDisable() {
         ads->OnPostRollAdOpportunityRejected.Remove(this, &GameplayScreen::OnPostRollAdOpportunityRejectedOrFailed);
         ads->OnPostRollAdOpportunityFailed.Remove(this, &GameplayScreen::OnPostRollAdOpportunityRejectedOrFailed);
     }
-    if (auto* plugin = AdPlugin(); plugin && rewardedViewedToken_) plugin->OnRewardedVideoViewed.Remove(rewardedViewedToken_);
-    rewardedViewedToken_ = 0;
     subscribedSession_ = nullptr;
     subscribedPlayer_ = nullptr;
     subscribedUI_ = nullptr;
@@ -150,20 +146,13 @@ void GameplayScreen::ShowInteractiveEnabledUI() {
     EnableWidgets();
 }
 
-StepId GameplayScreen::TutorialStep() {
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus) return StepId::NORMAL_FLOW;
-    const auto& name = player->userAppStatus->onBoardingStep;
-    return engine::EnumFromName<StepId>(name.value_or("")).value_or(StepId::WELCOME_BONUS_STEP);
-}
-
 bool GameplayScreen::FeatureButtonsOpen() const {
     auto* onboarding = OnboardingManager::Instance();
     return showWidgets && (!onboarding || onboarding->IsOnboardingDone());
 }
 
 void GameplayScreen::ShowWidgets() {
-    const int step = static_cast<int>(TutorialStep());
+    const int step = static_cast<int>(OnboardingManager::CurrentStepId());
     if (showWidgets && enableWidgets)
         if (auto* button = rollButton.Get()) button->ShowButton(true, true);
     auto* hudObject = gameplayHud();
@@ -226,9 +215,9 @@ void GameplayScreen::EnableWidgets() {
     SetInteractable(homeButton.Get(), enableWidgets);
     if (auto* jackpot = jackpotButton.Get()) SetInteractable(jackpot->button.Get(), enableWidgets);
     if (auto* card = membershipCardButton.Get()) SetInteractable(card->GetComponent<engine::Button>(), enableWidgets);
-    SetInteractable(mrZindleButton.Get(), enableWidgets);
+    if (auto* ad = mrZindleButton.Get()) SetInteractable(ad->button.Get(), enableWidgets);
     SetInteractable(starterPackFloatingButton.Get(), enableWidgets);
-    SetInteractable(tourneyButton.Get(), enableWidgets);
+    if (auto* tourney = tourneyButton.Get()) SetInteractable(tourney->button.Get(), enableWidgets);
 }
 
 // ------------------------------------------------------------------ world data
@@ -439,28 +428,22 @@ void GameplayScreen::SetupMrZindle() {
     button->gameObject()->SetActive(remoteConfigPromptUserLowOnRolls->display);
     mrZindleMessage = rolls >= 2 ? LowOnRollsMessage::MoreRolls
                                  : (rolls == 1 ? LowOnRollsMessage::LowOnRolls : LowOnRollsMessage::None);
+    button->SetMessage(static_cast<AdViewButton::MessageType>(mrZindleMessage));
 }
 
 void GameplayScreen::OnMrZindleLowOnRollsTap() {
     auto* plugin = AdPlugin();
     const int frequency = remoteConfigPromptUserLowOnRolls ? remoteConfigPromptUserLowOnRolls->frequency : 0;
-    if (!plugin || plugin->LowOnRollsTimesAdShown >= frequency) return;
-    if (!plugin->GetNextRewardedVideoAd(kLowOnRollsPlacement)) return;
-    if (!rewardedViewedToken_) {
-        engine::Ref<GameplayScreen> self(this);
-        rewardedViewedToken_ = plugin->OnRewardedVideoViewed.Add([self] {
-            if (auto* screen = self.Get()) screen->OnAdPlacementShown();
-        });
-    }
-    plugin->ShowRewardedVideoAd(kLowOnRollsPlacement);
+    auto* ads = AdsManager::Instance();
+    if (!plugin || plugin->LowOnRollsTimesAdShown >= frequency || !ads) return;
+    engine::Ref<GameplayScreen> self(this);
+    ads->ShowRewardedVideo(kLowOnRollsPlacement, [self] {
+        if (auto* screen = self.Get()) screen->OnAdPlacementShown();
+    });
 }
 
 void GameplayScreen::OnAdPlacementShown() {
-    if (auto* plugin = AdPlugin()) {
-        plugin->LowOnRollsTimesAdShown += 1;
-        if (rewardedViewedToken_) plugin->OnRewardedVideoViewed.Remove(rewardedViewedToken_);
-    }
-    rewardedViewedToken_ = 0;
+    if (auto* plugin = AdPlugin()) plugin->LowOnRollsTimesAdShown += 1;
     if (auto* player = PlayerManager::Instance()) {
         calledClaimAdWatchRolls = true;
         player->ClaimAdWatchRolls();

@@ -11,11 +11,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/competitions/crown_tournament_button.h"
+#include "game/competitions/varnels_cash_button.h"
 #include "game/core/global_enums.h"
 #include "game/gameplay/gameplay_hud.h"
 #include "game/gameplay/roll_button.h"
 #include "game/jackpot/jackpot_widget.h"
 #include "game/services/firebase_remote_config_records.h"
+#include "game/store/ad_view_button.h"
 #include "game/store/membership_card_button.h"
 #include "game/ui/effects/crown_floating_objects_effect.h"
 #include "game/ui/hud/currency_widget.h"
@@ -45,7 +47,7 @@ public:
     engine::Ref<RollButton> rollButton;
     engine::Ref<CurrencyWidget> atmEnergyWidget;
     engine::Ref<MembershipCardButton> membershipCardButton;
-    engine::Ref<engine::Button> mrZindleButton;
+    engine::Ref<AdViewButton> mrZindleButton;
     LowOnRollsMessage mrZindleMessage = LowOnRollsMessage::None;
     engine::Ref<JackpotWidget> jackpotButton;
     engine::Ref<engine::GameObject> OutOfRollsFloatingButtonHolder;
@@ -60,7 +62,7 @@ public:
     engine::Ref<CrownTournamentButton> crownTournamentButton;
     engine::ObjectTemplate crownFloatingObjectsEffectTemplate;
     engine::Ref<CrownFloatingObjectsEffect> crownFloatingObjectsEffect;
-    engine::Ref<engine::Button> tourneyButton;
+    engine::Ref<VarnelsCashButton> tourneyButton;
     float collectDuration = 0.5f;
     // Told while the roll-win screen presents the roll.
     engine::Event<const Rewards&> OnPostRollAdOpportunityAcceptedAndCompletedAction;
@@ -83,8 +85,6 @@ public:
     void HideInteractiveUI();
     void ShowWidgets();
     void EnableWidgets();
-    // The player's tutorial step as the widgets read it.
-    static GlobalEnums::OnboardingStepId TutorialStep();
 
     // --- the roll's presentation
     void OnSetWorldData();
@@ -138,5 +138,4 @@ private:
     engine::Ref<PlayerManager> subscribedPlayer_;
     engine::Ref<UIManager> subscribedUI_;
     engine::Ref<AdsManager> subscribedAds_;
-    engine::Event<>::Token rewardedViewedToken_ = 0;
 };

@@ -31,7 +31,7 @@ int64_t RollsRefillChecker::GetWaitTimeForCheckFreeRollsReady() const {
 engine::Coroutine RollsRefillChecker::CheckFreeRollsReadySequence() {
     while (PlayerManager::Instance()) {
         auto* player = PlayerManager::Instance();
-        if (player->CheckFreeRollsReady() && !waitingForGetBalance) {
+        if (!waitingForGetBalance && player->TryStartFreeRollsPoll()) {
             waitingForGetBalance = true;
             player->GetBalance();
         }

@@ -8,7 +8,8 @@
 class PlayerManager;
 
 // Asks the server for the balance whenever the next free refill is due, so the counters and the
-// session see refilled rolls without a new dice game. At most one request is outstanding.
+// session see refilled rolls without a new dice game. At most one request is outstanding, and
+// with the session's poll at most one asked every few seconds (PlayerManager::TryStartFreeRollsPoll).
 class RollsRefillChecker : public engine::Component {
 public:
     static constexpr int64_t kMaxWaitSeconds = 60;

@@ -267,9 +267,9 @@ void BoardTester::CreateBoardObjectsByType(const std::string& objectsType) {
                     object->gameObject()->name =
                         GridUtils::GetObjectId(entry.itemType, entry.itemSubtype, cx, cz, entry.level);
                     if (metadata)
-                        object->transform()->localPosition = GridUtils::GetWorldPosFromGridPos(
+                        object->transform()->SetLocalPosition(GridUtils::GetWorldPosFromGridPos(
                             metadata->cellSize, metadata->width, metadata->height, cx, cz, entry.level,
-                            entry.offsetX, entry.offsetY, entry.offsetZ);
+                            entry.offsetX, entry.offsetY, entry.offsetZ));
                     boardObjects.emplace_back(object);
                 }
 }
@@ -301,8 +301,8 @@ void BoardTester::CreateObjectBoundsDebugCollider(const BoardObjectData& data, c
     // The model stands scaled under the object, which already stands at its level: the box covers
     // the scaled footprint from the object's own origin up.
     const float s = data.scale;
-    box->transform()->localScale = {2.0f * bounds.extents.x * s, h, 2.0f * bounds.extents.z * s};
-    box->transform()->localPosition = {bounds.center.x * s, h / 2.0f, bounds.center.z * s};
+    box->transform()->SetLocalScale({2.0f * bounds.extents.x * s, h, 2.0f * bounds.extents.z * s});
+    box->transform()->SetLocalPosition({bounds.center.x * s, h / 2.0f, bounds.center.z * s});
     SetMaterialRandomColor(*box);
     box->SetActive(false);
 }
@@ -338,9 +338,9 @@ void BoardTester::CreateVisualGrid() {
         for (int32_t x = 0; x < metadata->width; ++x) {
             engine::GameObject* cell = engine::Instantiate(visualGridCellTemplate, holder);
             // On the floor of the cell.
-            cell->transform()->localPosition = GridUtils::GetWorldPosFromGridPos(
-                cs, metadata->width, metadata->height, x, z, 0, 0, -cs / 2.0f, 0);
-            cell->transform()->localScale = engine::Vector3::One() * (cs * 100.0f);
+            cell->transform()->SetLocalPosition(GridUtils::GetWorldPosFromGridPos(
+                cs, metadata->width, metadata->height, x, z, 0, 0, -cs / 2.0f, 0));
+            cell->transform()->SetLocalScale(engine::Vector3::One() * (cs * 100.0f));
             if (auto* sprite = cell->GetComponent<engine::SpriteRenderer>())
                 sprite->color = GetVisualGridCellColor(x, z);
         }

@@ -11,6 +11,7 @@
 #include "game/services/iron_source_plugin.h"
 #include "game/services/plugins_manager.h"
 #include "game/services/remote_config.h"
+#include "game/store/ads_manager.h"
 #include "game/ui/hud/currencies_hud.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/vertical_group_layout_base.h"
@@ -57,7 +58,6 @@ void HomepageScreen::OnDisable() {
     if (auto* ui = UIManager::Instance())
         ui->OnShowOutOfRollsFloatingButtonAction.Remove(this,
                                                         &HomepageScreen::OnShowOutOfRollsFloatingButton);
-    StopWaitingForAd();
 }
 
 void HomepageScreen::UpdateWorldWidgets(const std::string& worldId) {
@@ -113,26 +113,13 @@ void HomepageScreen::OnRewardsButton() {
     if (auto* ui = UIManager::Instance()) ui->ShowScreen(UIScreenId::Rewards, true, false);
 }
 
-// The ad kit reports a watched rewarded video on the plug-in; the homepage listens only while its
-// own video shows.
 void HomepageScreen::OnMrZindleRewardButton() {
-    auto* plugin = ironSourcePlugin;
-    if (!plugin) return;
-    if (!waitingForAd_) plugin->OnRewardedVideoViewed.Add(this, &HomepageScreen::OnRewardedVideoViewed);
-    waitingForAd_ = true;
-    plugin->ShowRewardedVideoAd("Homepage");
-}
-
-void HomepageScreen::OnRewardedVideoViewed() {
-    StopWaitingForAd();
-    OnAdPlacementFromHomePageShown();
-}
-
-void HomepageScreen::StopWaitingForAd() {
-    if (!waitingForAd_) return;
-    waitingForAd_ = false;
-    if (auto* plugin = ironSourcePlugin)
-        plugin->OnRewardedVideoViewed.Remove(this, &HomepageScreen::OnRewardedVideoViewed);
+    auto* ads = AdsManager::Instance();
+    if (!ads) return;
+    engine::Ref<HomepageScreen> self(this);
+    ads->ShowRewardedVideo("Homepage", [self] {
+        if (auto* screen = self.Get()) screen->OnAdPlacementFromHomePageShown();
+    });
 }
 
 void HomepageScreen::OnAdPlacementFromHomePageShown() {

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/competitions/varnels_cash_button.h"
 #include "game/services/firebase_remote_config_records.h"
 #include "game/ui/ui_screen.h"
 
@@ -23,11 +24,11 @@ public:
     engine::Ref<engine::GameObject> OutOfRollsFloatingButtonHolder;
     engine::Ref<engine::GameObject> GetRollsFloatingButtonHolder;
     // The cash-tourney entry; remote configuration shows or hides its parent.
-    engine::Ref<engine::GameObject> varnelsCashButton;
+    engine::Ref<VarnelsCashButton> varnelsCashButton;
     engine::Ref<VerticalGroupLayoutBase> centerBoardElementsGroup;
     engine::Ref<WorldsSelector> worldsSelector;
     engine::Ref<JackpotWidget> jackpotWidget;  // the jackpot of the world shown
-    engine::Ref<engine::GameObject> tourneyButton;
+    engine::Ref<VarnelsCashButton> tourneyButton;
     engine::Ref<WorldProgressWidget> worldProgressWidget;
     engine::Ref<WorldBreakablesStatusWidget> worldBreakablesStatusWidget;
     engine::Ref<engine::GameObject> spacing1, spacing2;
@@ -53,9 +54,4 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    void OnRewardedVideoViewed();
-    void StopWaitingForAd();
-    bool waitingForAd_ = false;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "engine/data/enum_names.h"
 #include "game/core/global_enums.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/onboarding/onboarding_manager.h"
@@ -12,16 +11,6 @@
 namespace {
 
 using StepId = GlobalEnums::OnboardingStepId;
-
-// The player's tutorial step: the end of the tutorial without a player or an app status, the
-// first step for a text that names none.
-StepId CurrentStep() {
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus) return StepId::NORMAL_FLOW;
-    const auto& text = player->userAppStatus->onBoardingStep;
-    if (!text) return StepId::WELCOME_BONUS_STEP;
-    return engine::EnumFromName<StepId>(*text).value_or(StepId::WELCOME_BONUS_STEP);
-}
 
 // The second guided roll introduces the Varnel part-way through; until the tutorial runs its guided
 // rolls, nothing introduces it there.
@@ -32,7 +21,7 @@ bool IntroducedBySecondRoll() {
 }  // namespace
 
 bool VarnelBoardWidget::IsVarnelAvailable() {
-    const StepId step = CurrentStep();
+    const StepId step = OnboardingManager::CurrentStepId();
     if (static_cast<int>(step) <= static_cast<int>(StepId::ROLL_2_STEP))
         return step == StepId::ROLL_2_STEP && IntroducedBySecondRoll();
     return true;
@@ -72,9 +61,9 @@ void VarnelBoardWidget::OnTextureSet(engine::SpriteRenderer* renderer) {
     const engine::Vector3 boxSize = placeholder->sprite->bounds().Size();
     // A picture without area cannot be fitted; it keeps its scale.
     if (pictureSize.x <= 0 || pictureSize.y <= 0) return;
-    const engine::Vector3 boxScale = placeholder->transform()->localScale;
+    const engine::Vector3 boxScale = placeholder->transform()->localScale();
     const float s = std::min(boxSize.x * boxScale.x / pictureSize.x, boxSize.y * boxScale.y / pictureSize.y);
-    picture->transform()->localScale = {s, s, s};
+    picture->transform()->SetLocalScale({s, s, s});
 }
 
 void VarnelBoardWidget::UpdateMultiplierColors() {

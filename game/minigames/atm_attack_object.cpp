@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/tweens.h"
+#include "game/core/money_text.h"
 #include "game/homepage/varnel_attack_widget.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
-#include "game/minigames/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/ui/text/text_placeholders.h"
 
@@ -62,13 +62,13 @@ void ATMAttackScreenObject::SetCashAmountText() {
     auto cash = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_CASH);
     auto* text = cashAmountText.Get();
     if (!cash || !text) return;
-    text->SetText(MoneyText::Decimal(PlayerManager::GetRewardAmount(cash, CurrencyType::ATM_CASH)));
+    text->SetText(MoneyFormat::CentsDecimal(PlayerManager::GetRewardAmount(cash, CurrencyType::ATM_CASH)));
 }
 
 void ATMAttackScreenObject::SetCashAmountOldText() {
     if (!ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_CASH)) return;
     const auto* state = SessionState();
-    if (auto* text = cashAmountOldText.Get()) text->SetText(MoneyText::Decimal(state ? state->currentCashToSteal : 0));
+    if (auto* text = cashAmountOldText.Get()) text->SetText(MoneyFormat::CentsDecimal(state ? state->currentCashToSteal : 0));
 }
 
 void ATMAttackScreenObject::UpdateMultiplierColors() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/core/money_text.h"
 #include "game/minigames/atm_attack_minigame_manager.h"
-#include "game/minigames/money_text.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/ui/effects/floating_objects_effect.h"
@@ -99,7 +99,7 @@ void ATMAttackWinScreen::UpdateUICash() {
     SetShown(cashEnergyObject, ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_ENERGY).has_value());
     if (auto* text = cashAmountText.Get()) {
         auto reward = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_CASH);
-        text->SetText(MoneyText::Dollars(PlayerManager::GetRewardAmount(reward, CurrencyType::ATM_CASH)));
+        text->SetText(MoneyFormat::CentsAsDollars(PlayerManager::GetRewardAmount(reward, CurrencyType::ATM_CASH)));
     }
     UpdateMultiplierBadge(cashMultiplierObject.Get(), cashMultiplierColorImages);
 }

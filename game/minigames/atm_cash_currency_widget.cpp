@@ -1,6 +1,6 @@
 #include "game/minigames/atm_cash_currency_widget.h"
 
-#include "game/minigames/money_text.h"
+#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
 
 int AtmCashCurrencyWidget::GetPlayerCurrencyAmount() const {
@@ -11,5 +11,5 @@ int AtmCashCurrencyWidget::GetPlayerCurrencyAmount() const {
 void AtmCashCurrencyWidget::SetCurrencyText(int amount) {
     auto* label = currencyText.Get();
     if (!label) return;
-    label->SetText(showCashSimbol ? MoneyText::Dollars(amount) : MoneyText::Decimal(amount));
+    label->SetText(showCashSimbol ? MoneyFormat::CentsAsDollars(amount) : MoneyFormat::CentsDecimal(amount));
 }

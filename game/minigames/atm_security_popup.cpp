@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "game/core/money_text.h"
 #include "game/core/server_time.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/core/utils.h"
-#include "game/minigames/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/store/ads_manager.h"
 #include "game/ui/hud/currency_widget.h"
@@ -56,7 +56,7 @@ void ATMSecurityEntry::OnUpdateAttackText(std::string& translation) {
     if (!attackText || !attackUserData || !attackUserData->profile || translation.empty()) return;
     const std::string name = attackUserData->profile->firstName.value_or("");
     TextPlaceholders::Fill(translation, "{player_name}", name.empty() ? std::string(kUnknownName) : name);
-    TextPlaceholders::Fill(translation, "{amount_stolen}", MoneyText::Decimal(attackUserData->stolenAtmCash));
+    TextPlaceholders::Fill(translation, "{amount_stolen}", MoneyFormat::CentsDecimal(attackUserData->stolenAtmCash));
     for (int i = 0; i < kTrailingSpaces; ++i) translation += kNoBreakSpace;
 }
 

@@ -175,7 +175,7 @@ void BaseDiceMinigameManager<T>::SetDicePhysicsSettings(Dice* dice) {
         material->staticFriction = settings.diceStaticFriction;
         material->bounciness = settings.diceBounciness;
     }
-    dice->transform()->localScale = settings.startScale;
+    dice->transform()->SetLocalScale(settings.startScale);
 }
 
 template <class T>
@@ -194,7 +194,7 @@ void BaseDiceMinigameManager<T>::ResetDicesPosition() {
             engine::Transform* t = dice->transform();
             t->SetPositionAndRotation({x, s.startPosition.y, s.startPosition.z},
                                       engine::Quaternion::Euler(s.startRotation));
-            t->localScale = s.startScale;
+            t->SetLocalScale(s.startScale);
         }
         x += w + d * w;
     }

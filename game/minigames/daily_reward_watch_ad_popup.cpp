@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/app.h"
 #include "game/player/player_manager.h"
+#include "game/store/ads_manager.h"
 #include "game/ui/ui_manager.h"
 
 void DailyRewardWatchAdPopup::OnEnable() {
@@ -23,7 +25,20 @@ engine::Coroutine DailyRewardWatchAdPopup::WaitForConnection() {
         co_await engine::WaitForSeconds(1.0);
     }
     if (auto* ui = UIManager::Instance()) ui->HideConnectingWidget();
-    // The video and the way to the daily-reward game come with the ads manager's rewarded videos;
-    // until then the player stays in the world.
+    if (auto* ads = AdsManager::Instance()) {
+        engine::Ref<DailyRewardWatchAdPopup> self = this;
+        auto next = [self] {
+            if (auto* popup = self.Get()) popup->GoToNextStep();
+        };
+        ads->ShowRewardedVideo("Free Rolls Available", next, next, true);
+    }
     OnCloseButton();
+}
+
+void DailyRewardWatchAdPopup::GoToNextStep() {
+    if (auto* ui = UIManager::Instance()) {
+        ui->EndSessionStartSequence(true);
+        ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::DailyReward);
+    }
+    engine::SceneManager::LoadScene(std::string(GlobalEnums::SceneName(GlobalEnums::Scenes::DailyReward)));
 }

@@ -12,6 +12,9 @@ public:
     bool AdAccepted() const { return adAccepted_; }
     void OnAcceptAdButton();
     void OnDenyAdButton() { OnCloseButton(); }
+    // The video was shown or none was ready: the session start ends here and the daily-reward
+    // game opens.
+    void GoToNextStep();
 
 protected:
     void OnEnable() override;

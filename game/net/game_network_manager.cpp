@@ -1,6 +1,7 @@
 #include "game/net/game_network_manager.h"
 
 #include "engine/core/settings.h"
+#include "game/core/debug_logs.h"
 #include "game/core/platform_utils.h"
 #include "game/player/player_manager.h"
 
@@ -25,22 +26,17 @@ void GameNetworkManager::RetryRequest(std::shared_ptr<NetworkRequest> request, c
 }
 
 void GameNetworkManager::RetryLastRequest() {
-    if (lastRequest) ProcessRequest(lastRequest, true);
+    if (!lastRequest) return;
+    if (GameNetworkRequest::IsRefusal(lastRequest->LastStatus())) {
+        DebugLogs::LogWarning("The last request was refused; not sent again: " + lastRequest->GetUrl());
+        return;
+    }
+    ProcessRequest(lastRequest, true);
 }
 
 void GameNetworkManager::ProcessRequest(std::shared_ptr<NetworkRequest> request, bool showAnimation) {
-    if (!request) return;
+    if (!request || !recovery_.MaySend(*request)) return;
     if (showAnimation && OnConnectionStart.HasSubscribers()) OnConnectionStart.Raise();
-    auto* game = dynamic_cast<GameNetworkRequest*>(request.get());
-    if (game && game->NeedsCheckBeforeResend()) {
-        // The server may have acted on the earlier exchange: its state decides whether this goes again.
-        auto check = game->checkBeforeResend;
-        engine::Ref<GameNetworkManager> self(this);
-        check([self, request] {
-            if (auto* manager = self.Get()) manager->StartCoroutine(request->Process());
-        });
-        return;
-    }
     StartCoroutine(request->Process());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/event.h"
 #include "game/core/singleton.h"
 #include "game/net/game_network_request.h"
+#include "game/net/request_recovery.h"
 
 // The one place that builds and starts backend calls. Each call follows one pattern: guard, build the
 // request, fill its body, attach the callbacks, remember it as the last request, start its exchange.
@@ -19,6 +20,7 @@ public:
     void MakeRequest(std::shared_ptr<NetworkRequest> request, bool showAnimation);
     // Re-send after re-authentication: the bearer header is replaced with the current token.
     void RetryRequest(std::shared_ptr<NetworkRequest> request, const std::string& jwtToken);
+    // The last request again; one that was refused (a 4xx other than 401) is not sent again.
     void RetryLastRequest();
     virtual void ProcessRequest(std::shared_ptr<NetworkRequest> request, bool showAnimation);
     void OnRequestConnectionEnd(const std::shared_ptr<NetworkRequest>& request);
@@ -45,7 +47,15 @@ public:
     void Send(const std::shared_ptr<GameNetworkRequest>& request, Callback onSuccess, Callback onError,
               bool showAnimation = true);
 
+    // What happens after a failure: held requests, re-authentication, re-sends, the connection check.
+    RequestRecovery& Recovery() {
+        return recovery_;
+    }
+
 protected:
     void Awake() override { AwakePersistent(); }
     void OnDestroy() override;
+
+private:
+    RequestRecovery recovery_{*this};
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/data/json_text.h"
 #include "engine/data/record.h"
+#include "game/net/effect_proof.h"
 #include "game/net/network_request.h"
 
 // Base of every call's body record (`RequestHelper` inside the call's class).
@@ -58,19 +58,24 @@ public:
     // Set when the request is re-sent after a re-authentication, whatever token that gave: another
     // 401 then is not answered by authenticating again.
     bool resentWithFreshToken = false;
-    // The signed-in account the request was built for (PlayerManager::AccountEpoch); a request of an
-    // account the device has since forgotten is never sent again.
+    // The signed-in account the request was built for (RequestRecovery::AccountEpoch); a request of
+    // an account the device has since forgotten is never sent again.
     uint64_t accountEpoch = 0;
 
-    // Set on a call that is not idempotent (it orders, claims or pays without an id the server
-    // dedupes). Once an exchange of it has ended in a way the server may have acted on (anything but
-    // a 401), the request layer does not send it again blindly: it runs this check, which reads the
-    // state the call changes and calls `resend` only when the change is not there; otherwise the check
-    // takes the state it found and the request ends there.
-    using ResendCheck = std::function<void(std::function<void()> resend)>;
-    ResendCheck checkBeforeResend;
-    bool NeedsCheckBeforeResend() const { return checkBeforeResend && Exchanges() > 0 && LastStatus() != 401; }
+    // Failures in a row that the server answered, whatever the answer (a lost answer is none): the
+    // automatic re-send and the server error go by this count.
+    int32_t ServerFailures() const { return serverFailures_; }
+    void CountServerFailure() { ++serverFailures_; }
+    // A call that fails again after its automatic re-send hands the failure to its own error
+    // callback instead of the server-error popup (its caller goes on without the answer).
+    virtual bool HandsRepeatedFailureToCaller() const { return false; }
 
+    // A call that is not idempotent names the state read that shows whether it took effect; none
+    // for every call that can simply be sent again.
+    EffectProof* Proof();
+    // The call's answer was lost after it may have reached the server: it is sent again only once
+    // its proof shows the change is not there.
+    bool answerMayBeLost = false;
     // A cached text as a body member: empty means not known yet, and such a member is left out.
     static std::optional<std::string> TextOrNone(const std::string& text) {
         return text.empty() ? std::nullopt : std::optional<std::string>(text);
@@ -87,14 +92,22 @@ public:
         return record;
     }
 
-    // The error callback of every request: re-authentication, an automatic re-send, the connection
-    // error or the caller's own error callback.
+    // The error callback of every request: recovery decides between re-authentication, an automatic
+    // re-send, the connection error, the server error and the caller's own error callback.
     static void OnErrorDefault(const std::shared_ptr<NetworkRequest>& request);
+    // An answer that a re-send cannot change: a 4xx other than 401.
+    static bool IsRefusal(int64_t status) { return status >= 400 && status < 500 && status != 401; }
 
 protected:
     // Whether a reply code counts as success; calls with a rule of their own override it.
     virtual bool IsSuccessCode(int32_t code) const { return code == GameNetworkRequestSuccessStatusCode(); }
     // Headers a call adds after the standard ones.
     virtual void AddCallHeaders() {}
-    void OnExchangeSucceeded() override { resentWithFreshToken = false; }
+    virtual std::unique_ptr<EffectProof> MakeEffectProof() const { return nullptr; }
+    void OnExchangeSucceeded() override;
+
+private:
+    int32_t serverFailures_ = 0;
+    std::unique_ptr<EffectProof> proof_;
+    bool proofMade_ = false;
 };

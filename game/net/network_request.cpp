@@ -89,6 +89,7 @@ engine::HttpRequest NetworkRequest::CreateWebRequest() const {
     transfer.headers = headers;
     auto method = GetMethod();
     transfer.method = GetMethodString(method);
+    transfer.logsAddress = true;
     bool carriesBody = method == RequestMethod::Post || method == RequestMethod::Put || method == RequestMethod::Patch;
     if (carriesBody && !requestPayload.empty()) transfer.body = requestPayload;
     // Header values and bodies carry tokens, e-mail addresses and receipts: only keys are logged.
@@ -105,11 +106,22 @@ engine::Coroutine NetworkRequest::Process() {
     auto transfer = engine::HttpTransport::Current()->Send(CreateWebRequest());
     co_await transfer;
     ReceiveResponse(transfer);
-    const engine::HttpResponse& answer = *Response();
-    ++exchanges_;
-    lastStatus_ = answer.status;
     if (auto* manager = GameNetworkManager::Instance()) manager->OnRequestConnectionEnd(self);
+    Conclude();
+    ReleaseResponse();
+}
 
+void NetworkRequest::CompleteWith(engine::HttpResponse answer) {
+    auto self = shared_from_this();
+    ReceiveResponse(std::move(answer));
+    Conclude();
+    ReleaseResponse();
+}
+
+void NetworkRequest::Conclude() {
+    auto self = shared_from_this();
+    const engine::HttpResponse& answer = *Response();
+    lastStatus_ = answer.status;
     bool failed;
     if (!answer.Answered()) {
         DebugLogs::LogError("Request transport failure: " + answer.transportError + " status " +
@@ -129,5 +141,4 @@ engine::Coroutine NetworkRequest::Process() {
         auto callbacks = onSuccess_;
         for (auto& cb : callbacks) cb(self);
     }
-    ReleaseResponse();
 }

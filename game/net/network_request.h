@@ -37,10 +37,6 @@ public:
     std::vector<std::pair<std::string, std::string>> headers;
     std::string requestPayload;
     int32_t ConsecutiveFails() const { return consecutiveFails_; }
-    // Exchanges that ended so far (answered or lost), and the HTTP status of the last one (0 when
-    // its answer was lost).
-    int32_t Exchanges() const { return exchanges_; }
-    int64_t LastStatus() const { return lastStatus_; }
 
     void AddHeader(const std::string& key, const std::string& value);
     // Drops the first header of that key (exact match) and appends the new pair at the end.
@@ -71,12 +67,21 @@ public:
     void ReceiveResponse(engine::Future<engine::HttpResponse> answer);
     void ReceiveResponse(engine::HttpResponse answer);
     void ReleaseResponse();
+    // Ends an exchange with an answer that no transfer of this request brought (the state the server
+    // was found in after a lost answer): judged by the success rule and handed to the callbacks as
+    // any answer is.
+    void CompleteWith(engine::HttpResponse answer);
+    // The HTTP status of the last exchange that ended (0: none, or no answer arrived); kept after the
+    // reply is released, so a refusal is known when a re-send is asked for later.
+    int64_t LastStatus() const { return lastStatus_; }
     // The reply text read as a JSON object, once per exchange, for the success rule and the reply
     // record alike; none for an empty reply or one that is not a JSON object (warned once).
     const nlohmann::json* ParsedReply() const;
 
 protected:
     virtual void OnExchangeSucceeded() {}
+    // Judges the answer now held and runs the success or the error callbacks.
+    void Conclude();
 
     std::vector<Callback> onSuccess_;
     std::vector<Callback> onError_;
@@ -86,6 +91,5 @@ protected:
     mutable std::optional<nlohmann::json> parsedReply_;
     mutable bool replyParsed_ = false;
     int32_t consecutiveFails_ = 0;
-    int32_t exchanges_ = 0;
     int64_t lastStatus_ = 0;
 };

@@ -28,12 +28,15 @@ void OnboardingManager::OnDisable() {
     subscribedToPlayer_ = false;
 }
 
-bool OnboardingManager::IsOnboardingDone() const {
+OnboardingManager::StepId OnboardingManager::CurrentStepId() {
     auto* player = PlayerManager::Instance();
-    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep) return false;
-    // A step text this build does not know counts as the normal flow: no step could ever serve it.
-    return engine::EnumFromName<StepId>(*player->userAppStatus->onBoardingStep).value_or(StepId::NORMAL_FLOW) ==
-           StepId::NORMAL_FLOW;
+    if (!player || !player->userAppStatus || !player->userAppStatus->onBoardingStep)
+        return StepId::WELCOME_BONUS_STEP;
+    return engine::EnumFromName<StepId>(*player->userAppStatus->onBoardingStep).value_or(StepId::NORMAL_FLOW);
+}
+
+bool OnboardingManager::IsOnboardingDone() const {
+    return CurrentStepId() == StepId::NORMAL_FLOW;
 }
 
 bool OnboardingManager::CanResetTournament() const {
@@ -49,11 +52,7 @@ bool OnboardingManager::CanShowInterstitial() const {
     return currentStep_ && currentStep_->CanShowInterstitial();
 }
 
-std::shared_ptr<OnboardingStep> OnboardingManager::FindStep(const std::optional<std::string>& stepText) const {
-    // No step text yet: the tutorial starts from its first step. A text that names no step is the
-    // normal flow, which no step serves.
-    StepId id = StepId::WELCOME_BONUS_STEP;
-    if (stepText) id = engine::EnumFromName<StepId>(*stepText).value_or(StepId::NORMAL_FLOW);
+std::shared_ptr<OnboardingStep> OnboardingManager::FindStep(StepId id) const {
     if (id == StepId::NORMAL_FLOW) return nullptr;
     for (const auto& entry : stepsData)
         if (entry.id == id) return entry.step;
@@ -65,7 +64,7 @@ bool OnboardingManager::CheckUpdateStep(EventType eventType) {
     if (!IsOnboardingDone()) {
         auto* player = PlayerManager::Instance();
         if (!currentStep_ && player && player->userAppStatus) {
-            auto step = FindStep(player->userAppStatus->onBoardingStep);
+            auto step = FindStep(CurrentStepId());
             if (step && step->CheckConditions()) {
                 currentStep_ = step;
                 step->OnStart();

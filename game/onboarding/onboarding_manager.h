@@ -38,6 +38,8 @@ public:
 
     engine::Event<EventType> OnOnboardingStepDone;
     engine::Event<EventType> OnOnboardingHintDone;
+    // Set on the way back from the cash-out: the world's energy tip may show.
+    bool ShowEnergyTip = false;
 
     // The event most recently offered to the steps and not yet released.
     EventType currentStepEventType() const { return currentStepEventType_; }
@@ -61,8 +63,11 @@ public:
     // The current hint is finished: the same event goes to the hints again, so several can follow.
     void OnHintEnd(const OnboardingStep* hint);
 
-    // True when the player manager holds an app status whose step is "NORMAL_FLOW", or a text that
-    // names no step.
+    // The server's tutorial step as this build reads it, the one reading every part uses: the
+    // first step while no app status (or no step text) has arrived; the normal flow for a text
+    // that names no step, since no step of this build could ever serve it.
+    static StepId CurrentStepId();
+    // True when the current step reads as the normal flow.
     bool IsOnboardingDone() const;
     bool IsNormalBehaviour() const { return IsOnboardingDone(); }
     // Asked only while the player manager holds an app status.
@@ -71,9 +76,8 @@ public:
     // Forgets the current step (the user was reset).
     void ResetOnboarding() { currentStep_.reset(); }
 
-    // The step of the server's step text: a missing text means the welcome step, one that names no
-    // step the normal flow (none).
-    std::shared_ptr<OnboardingStep> FindStep(const std::optional<std::string>& stepText) const;
+    // The step serving a step id; none for the normal flow.
+    std::shared_ptr<OnboardingStep> FindStep(StepId id) const;
 
     // The tutorial camera: a copy of the main camera that draws only the tutorial layer into the
     // render texture, made the first time it is enabled.

@@ -14,6 +14,7 @@
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/services/haptic_manager.h"
 #include "game/services/plugins_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/landing_screen.h"
@@ -76,7 +77,6 @@ void PlayerManager::Awake() {
     if (!IsInstance()) return;
     ResetUserData();
     ResetGameData();
-    retryRequestAfterAuth.Clear();
     IsFromMoreRollsPopup = false;
     plugingsInitComplete_ = false;
     getSocialBonus = false;
@@ -113,7 +113,8 @@ void PlayerManager::LoadPlayerLocalData() {
     auto* store = LoadSaveManager::Instance();
     if (!store) return;
     if (auto stored = store->Load<PlayerLocalData>(playerLocalDataFileName)) playerLocalData = *stored;
-    // The haptics service applies the vibration setting once it exists.
+    // The stored vibration choice holds from the start, before anything vibrates.
+    if (auto* haptics = HapticManager::Instance()) haptics->ApplyStoredChoice();
 }
 
 void PlayerManager::SavePlayerLocalData() {
@@ -290,20 +291,19 @@ void PlayerManager::OnRegisterSuccess(const RequestPtr& request) {
 void PlayerManager::StartAuthentication() {
     auto* network = GameNetworkManager::Instance();
     if (!network) return;
-    ++authenticationsUnanswered_;
+    network->Recovery().AuthenticationSent();
     network->Auth([this](const RequestPtr& r) { OnAuthSuccess(r); }, nullptr);
 }
 
 void PlayerManager::FailAuthentication(const std::string& why) {
-    DebugLogs::LogWarning("Authentication failed: " + why);
-    authenticationAwaitingPlayer_ = true;
-    ErrorPopup::ShowError(ErrorType::ServerError);
+    if (auto* recovery = RequestRecovery::Current()) recovery->AuthenticationFailed(why);
 }
 
 void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
     auto* call = dynamic_cast<AuthRequest*>(request.get());
     if (!call || IsOfForgottenAccount(request)) return;
-    authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
+    auto* recovery = RequestRecovery::Current();
+    if (recovery) recovery->AuthenticationAnswered();
     // Every answer ends the authentication one way or the other: an answer without effect would
     // leave the held requests waiting for an authentication that never comes.
     auto reply = call->ReadResponse<AuthRequest::ResponseHelper>();
@@ -314,7 +314,7 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         bool newToken = reply->token && !reply->token->empty();
         // The held requests were rejected with the stored token; sending them again with it is
         // another 401. With no token at all, nothing can be sent.
-        if (!newToken && (!retryRequestAfterAuth.Empty() || playerCredentials.jwtToken.empty()))
+        if (!newToken && ((recovery && recovery->AwaitsToken()) || playerCredentials.jwtToken.empty()))
             return FailAuthentication("the answer has no token");
         if (newToken) playerCredentials.jwtToken = *reply->token;
         if (user.email && !user.email->empty()) playerCredentials.playerEmail = *user.email;
@@ -327,13 +327,9 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
         SavePlayerCredentialsData();
         playerLocalData.profilePicturePath = user.profileImageUrl;
         SavePlayerLocalData();
-        if (!retryRequestAfterAuth.Empty()) {
-            // Every call rejected while the token was stale goes out again, in order.
-            auto pending = retryRequestAfterAuth.TakeAll();
-            if (auto* network = GameNetworkManager::Instance())
-                for (auto& r : pending) network->RetryRequest(r, playerCredentials.jwtToken);
-            return;
-        }
+        // Every call rejected while the token was stale goes out again, in order, instead of the login
+        // going on.
+        if (recovery && recovery->ResendAfterAuthentication(playerCredentials.jwtToken)) return;
         if (socialTypeToLoginTo.empty())
             GetGameData();
         else
@@ -349,85 +345,30 @@ void PlayerManager::OnAuthSuccess(const RequestPtr& request) {
 }
 
 void PlayerManager::Reauthenticate(RequestPtr request) {
-    auto* network = GameNetworkManager::Instance();
-    if (!network || !request) return;
-    retryRequestAfterAuth.Hold(std::move(request));
-    // One authentication answers every held request; after a failed one the player's answer to the
-    // error popup starts the next.
-    if (authenticationsUnanswered_ == 0 && !authenticationAwaitingPlayer_) StartAuthentication();
+    if (auto* recovery = RequestRecovery::Current()) recovery->Reauthenticate(std::move(request));
 }
 
 void PlayerManager::RetryRequest(RequestPtr request) {
-    if (!GameNetworkManager::Instance() || !request) return;
-    if (request->ConsecutiveFails() <= 1) {
-        StartCoroutine(ResendAfterPause(std::move(request)));
-        return;
-    }
-    HoldForPlayer(std::move(request));
-    ErrorPopup::ShowError(ErrorType::ServerError);
+    if (auto* recovery = RequestRecovery::Current()) recovery->RetryRequest(std::move(request));
 }
 
-engine::Coroutine PlayerManager::ResendAfterPause(RequestPtr request) {
-    if (auto* ui = UIManager::Instance()) ui->ShowConnectingWidget();
-    co_await engine::WaitForSeconds(3.0);
-    if (auto* ui = UIManager::Instance()) ui->HideConnectingWidget();
-    // The account may have been forgotten during the pause.
-    if (IsOfForgottenAccount(request)) co_return;
-    DebugLogs::LogWarning("Retry failed request http 500 " + request->GetUrl());
-    if (auto* network = GameNetworkManager::Instance()) network->MakeRequest(request, true);
-}
-
-namespace {
-bool IsAuthentication(const PlayerManager::RequestPtr& request) {
-    return dynamic_cast<const AuthRequest*>(request.get()) != nullptr;
-}
-}  // namespace
-
-void PlayerManager::HoldUntilAnswered(HeldRequests& list, RequestPtr request) {
-    if (!request || IsOfForgottenAccount(request)) return;
-    // A failed authentication is not sent again as it was: the answer starts a new one.
-    if (IsAuthentication(request)) {
-        authenticationsUnanswered_ = std::max(0, authenticationsUnanswered_ - 1);
-        authenticationAwaitingPlayer_ = true;
-        return;
-    }
-    list.Hold(std::move(request));
-}
-
-void PlayerManager::HoldForPlayer(RequestPtr request) { HoldUntilAnswered(requestsAwaitingPlayer, std::move(request)); }
-
-void PlayerManager::ParkUntilConnected(RequestPtr request) {
-    HoldUntilAnswered(requestsLostToConnection, std::move(request));
-}
-
-bool PlayerManager::HasRequestsAwaitingPlayer() const {
-    return authenticationAwaitingPlayer_ || !requestsAwaitingPlayer.Empty() || !requestsLostToConnection.Empty();
-}
-
-void PlayerManager::ResendHeldRequests() {
-    auto* network = GameNetworkManager::Instance();
-    if (!network) return;
-    // The calls waiting for a token go out after the new authentication answers.
-    if (std::exchange(authenticationAwaitingPlayer_, false)) StartAuthentication();
-    // Iteration, not a chain of callbacks: any number of requests at no depth.
-    for (auto& request : requestsAwaitingPlayer.TakeAll()) network->ProcessRequest(request, true);
-    for (auto& request : requestsLostToConnection.TakeAll()) RetryRequest(request);
+void PlayerManager::HoldForPlayer(RequestPtr request) {
+    if (auto* recovery = RequestRecovery::Current()) recovery->HoldForPlayer(std::move(request));
 }
 
 void PlayerManager::ForgetRequestsOfAccount() {
-    ++accountEpoch_;
-    retryRequestAfterAuth.Clear();
-    requestsLostToConnection.Clear();
-    requestsAwaitingPlayer.Clear();
     RetryActionAfterInternetConnectionLost = nullptr;
-    authenticationsUnanswered_ = 0;
-    authenticationAwaitingPlayer_ = false;
-    if (auto* network = GameNetworkManager::Instance()) network->lastRequest.reset();
+    if (auto* recovery = RequestRecovery::Current()) recovery->ForgetAccount();
+}
+
+uint64_t PlayerManager::AccountEpoch() const {
+    auto* recovery = RequestRecovery::Current();
+    return recovery ? recovery->AccountEpoch() : 0;
 }
 
 bool PlayerManager::IsOfForgottenAccount(const RequestPtr& request) const {
-    auto* call = dynamic_cast<const GameNetworkRequest*>(request.get());
-    return call && call->accountEpoch != accountEpoch_;
+    auto* recovery = RequestRecovery::Current();
+    return recovery && recovery->IsOfForgottenAccount(request.get());
 }
 
 // ------------------------------------------------------------------ game data

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "game/core/global_enums.h"
 #include "game/core/property_table.h"
 #include "game/core/singleton.h"
-#include "game/net/held_requests.h"
 #include "game/net/network_request.h"
 #include "game/net/requests/account_requests.h"
 #include "game/player/player_cached_state.h"
@@ -44,15 +42,10 @@ public:
     PlayerLocalData playerLocalData;
     std::string playerCredentialsDataFileName = "pcd.dat";
     std::string playerLocalDataFileName = "pld.dat";
-    // Requests rejected for lack of authorisation, re-sent in order after the next authentication.
-    HeldRequests retryRequestAfterAuth;
-    // What a caller redoes once a lost connection is back; the error popup runs it once and clears it.
+    // What a caller redoes once a lost connection is back; recovery runs it once and clears it when
+    // the no-connection popup finds the network. The requests that wait (for a token, the player,
+    // the connection) are held by the request layer's recovery.
     std::function<void()> RetryActionAfterInternetConnectionLost;
-    // Requests lost to the connection, re-sent once each when the network is verified again.
-    HeldRequests requestsLostToConnection;
-    // Requests that failed again after their automatic re-send, re-sent once each when the player
-    // answers the server-error popup.
-    HeldRequests requestsAwaitingPlayer;
     std::string socialTypeToLoginTo;
     bool getSocialBonus = false;
     bool socialLoginInProgress() const { return socialLoginInProgress_; }
@@ -71,6 +64,9 @@ public:
     // --- events
     engine::Event<> OnUpdatePlayerInventory, OnGetGameDataComplete, OnDiceRollStartComplete, OnDiceRollEndComplete;
     engine::Event<const CostData&> OnCostPaid;
+    // The server refused the end report with an answer a re-send cannot change (the game is no
+    // longer current, unknown, the stake not allowed): that game is over without an award.
+    engine::Event<> OnDiceRollEndRefused;
     engine::Event<> OnUpdatePlayerJackpot, OnJackpotReset, OnCollectJackpotComplete, OnCollectDailyRewardComplete,
         OnDismissFreeDailyRollsComplete, OnGetBalanceComplete, OnGetBalanceCompleteError, OnRollMultiplierChanged,
         OnGetUserAppStatusComplete, OnClaimAdWatchRollsComplete;
@@ -138,6 +134,12 @@ public:
     int32_t GetRollsBalance() const { return playerData.balance.rolls; }
     // A free refill is pending and its time has come.
     bool CheckFreeRollsReady() const;
+    // The polls that ask for the balance when a refill has come (the world session's and the
+    // refill checker's) ask at most once per kFreeRollsPollSeconds of real time between them, so
+    // a device clock ahead of the server never turns them into a request every frame.
+    static constexpr double kFreeRollsPollSeconds = 5.0;
+    // True, and the poll noted, when a refill has come and no such poll asked within the interval.
+    bool TryStartFreeRollsPoll();
     // Free refills still to come before the roll balance reaches the threshold.
     int32_t GetFreeRefillsCount() const;
     // The amount (-1: the roll balance) capped at the free-roll threshold, and the part above it.
@@ -236,6 +238,7 @@ private:
     const PlayerWorldProgressData* FindWorldProgressRecord(const std::string& worldId) const;
     void OnDiceGameStartRetrieved(const RequestPtr& request);
     void OnDiceGameEndRetrieved(const RequestPtr& request);
+    void OnDiceGameEndRefused(const RequestPtr& request);
     void OnJackpotResetRetrieved(const RequestPtr& request);
     void OnCollectJackpotRetrieved(const RequestPtr& request);
     void OnFreeDailyRollsRetrieved(const RequestPtr& request, bool claimed);
@@ -297,8 +300,11 @@ public:
     // --- sign-in
     void Login(const std::string& socialType);
     std::string GetClientToken() const;
+    // Both hand the request to the request layer's recovery.
     void Reauthenticate(RequestPtr request);
     void RetryRequest(RequestPtr request);
+    // Sends an authentication whose answer re-sends what waited for a token, or goes on with the login.
+    void StartAuthentication();
     void GetGameData();
 
     // ================================================================ social sign-in and linking
@@ -327,19 +333,11 @@ public:
                            const std::string& createdAt);
     // ================================================================ end of social sign-in and linking
 
-    // --- requests waiting for the player (the error popups answer for them)
-    // Keeps a failed request until the player answers the server-error popup; a failed
-    // authentication is kept as "authenticate again".
+    // Keeps a failed request until the player answers the server-error popup (recovery holds it).
     void HoldForPlayer(RequestPtr request);
-    // Keeps a request lost to the connection until the network is verified again.
-    void ParkUntilConnected(RequestPtr request);
-    bool HasRequestsAwaitingPlayer() const;
-    // The player answered an error popup: a new authentication when one failed, then every held
-    // request once, in the order they failed.
-    void ResendHeldRequests();
-    // Changes each time the device forgets its account; requests carry the value they were built
-    // under, and those of a forgotten account are never sent again.
-    uint64_t AccountEpoch() const { return accountEpoch_; }
+    // Changes each time the device forgets its account (kept by recovery); what was begun under an
+    // earlier value belongs to a forgotten account.
+    uint64_t AccountEpoch() const;
 
     // --- analytics
     // Hands the event to the customer-engagement and the product-analytics services.
@@ -442,20 +440,7 @@ private:
     bool MoneyCallInFlight(const std::string& key) const;
     void AnsweredMoneyCall(const std::string& key, const RequestPtr& request);
     std::map<std::string, std::weak_ptr<const void>> moneyCallsInFlight_;
-    // The money calls that change orders are not idempotent: after an exchange the server may have
-    // acted on, the orders are read (and stored) first. `takeIfDone` looks in the stored lists for the
-    // call's change; when it is there it ends the call from that state and answers true, otherwise the
-    // call goes again. GuardResend sets this up on the request the call just sent.
-    void GuardResend(const RequestPtr& before, std::function<bool()> takeIfDone);
-    void CheckOrdersBeforeResend(const RequestPtr& request, std::function<bool()> takeIfDone,
-                                 std::function<void()> resend);
-    const Order* FindGiftCardOrder(const std::string& refId) const;
-    const CashOrderData* FindCashOrder(int64_t createdAt) const;
-    // What a placed order leads to: the history, the rate-us offer, the page view.
-    void ShowRedeemedOrders();
-    // Orders this device has seen placed, by reference: a re-sent redemption looks for one not among them.
-    std::set<std::string> knownOrderRefs_;
-    void RememberOrderRefs();
+    double lastFreeRollsPollTime_ = -1e9;  // real time
     void OnRedeemRewardRetrieved(const RequestPtr& request);
     void OnClaimRewardRetrieved(const RequestPtr& request);
     void OnRefundRewardRetrieved(const RequestPtr& request);
@@ -482,10 +467,8 @@ protected:
 private:
     void OnRegisterSuccess(const RequestPtr& request);
     void OnAuthSuccess(const RequestPtr& request);
-    void StartAuthentication();
     // An authentication that gave nothing to go on: the server-error popup starts a new one.
     void FailAuthentication(const std::string& why);
-    void HoldUntilAnswered(HeldRequests& list, RequestPtr request);
     void ForgetRequestsOfAccount();
     bool IsOfForgottenAccount(const RequestPtr& request) const;
     void OnGameDataRetrieved(const RequestPtr& request);
@@ -513,13 +496,6 @@ private:
     void OnAppleSilentLoginComplete();
     // The stored provider's current token, compared with the stored one.
     void OnSilentSignInToken(const std::string& token);
-    engine::Coroutine ResendAfterPause(RequestPtr request);
-
-    // Authentications sent (or waiting for their automatic re-send) and not answered yet.
-    int authenticationsUnanswered_ = 0;
-    // An authentication failed; the player's answer to the error popup starts a new one.
-    bool authenticationAwaitingPlayer_ = false;
-    uint64_t accountEpoch_ = 0;
     bool socialLoginInProgress_ = false;
     bool plugingsInitComplete_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "engine/core/time.h"
 #include "engine/math/color_utility.h"
 #include "game/core/debug_logs.h"
 #include "game/core/server_time.h"
@@ -18,6 +19,14 @@
 bool PlayerManager::CheckFreeRollsReady() const {
     const int64_t refillTime = playerData.balance.refillTime;
     return refillTime > 0 && refillTime - ServerTime::Current() <= 0;
+}
+
+bool PlayerManager::TryStartFreeRollsPoll() {
+    if (!CheckFreeRollsReady()) return false;
+    const double now = engine::Time::RealTime();
+    if (now - lastFreeRollsPollTime_ < kFreeRollsPollSeconds) return false;
+    lastFreeRollsPollTime_ = now;
+    return true;
 }
 
 int32_t PlayerManager::GetFreeRefillsCount() const {

@@ -81,7 +81,6 @@ void PlayerManager::DiceGameStart() {
     crownHits = 0;
     if (NormalBehaviour() && nextDiceGameStartData && nextDiceGameStartData->gameId &&
         !nextDiceGameStartData->gameId->empty()) {
-        previousGameId = diceGameStartData ? diceGameStartData->gameId : std::string();
         DiceGameStartData game;
         game.gameId = *nextDiceGameStartData->gameId;
         game.diceRolls = nextDiceGameStartData->diceRoll;
@@ -130,8 +129,16 @@ void PlayerManager::DiceGameEnd(const std::string& worldId, int32_t breakablesCo
     }
     if (auto* network = GameNetworkManager::Instance())
         network->DiceGameEnd(
-            worldId, breakablesCount, unBreakablesCount,
-            [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); }, nullptr);
+            worldId, breakablesCount, unBreakablesCount, [this](const RequestPtr& r) { OnDiceGameEndRetrieved(r); },
+            [this](const RequestPtr& r) { OnDiceGameEndRefused(r); });
+}
+
+void PlayerManager::OnDiceGameEndRefused(const RequestPtr& request) {
+    DebugLogs::LogWarning("Dice game end refused (" + std::to_string(request ? request->GetResponseCode() : 0) +
+                          "): the game is over without an award");
+    // No successor came with it: the next roll asks the server for a game.
+    nextDiceGameStartData = NextDiceGameStartData{};
+    OnDiceRollEndRefused.Raise();
 }
 
 void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
@@ -139,6 +146,9 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
     if (!call) return;
     auto reply = call->ReadResponse<DiceGameEndRequest::ResponseHelper>();
     if (!reply) return FailEmptyAnswer(request);
+
+    // The next end report names this game, however the next one starts.
+    if (diceGameStartData) previousGameId = diceGameStartData->gameId;
 
     // 1. What the throw won, as a whole: nothing of the previous roll survives.
     DiceGameEndData end;
@@ -216,8 +226,10 @@ void PlayerManager::OnDiceGameEndRetrieved(const RequestPtr& request) {
         diceGameEndData->hasDestroyedSuperCrown = tournament.wasCrownDestroyed;
         const bool wasEnrolled = crownTournamentStatusData && crownTournamentStatusData->enrolled;
         const bool wasRoyaleEnrolled = crownRoyaleStatusData && crownRoyaleStatusData->enrolled;
-        crownTournamentStatusData = tournament.basicStatus;
-        crownRoyaleStatusData = tournament.royaleStatus;
+        // A part without a status says nothing of that tier: the stored one stays (wiping it would
+        // leave the HUD with no tier and open empty popups).
+        if (tournament.basicStatus) crownTournamentStatusData = tournament.basicStatus;
+        if (tournament.royaleStatus) crownRoyaleStatusData = tournament.royaleStatus;
         superCrown = tournament.superCrown;
         if (crownTournamentStatusData && crownTournamentStatusData->enrolled && !wasEnrolled)
             TrackEvent("Tournament Entered");

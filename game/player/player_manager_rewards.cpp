@@ -85,33 +85,12 @@ bool PlayerManager::MoneyCallInFlight(const std::string& key) const {
 void PlayerManager::RedeemReward(const std::string& rewardId) {
     auto* network = GameNetworkManager::Instance();
     if (!network) return;
-    RememberOrderRefs();
-    const auto before = network->lastRequest;
     network->RedeemReward(
         [this, mark = MarkMoneyCall("redeem")](const RequestPtr& r) {
             AnsweredMoneyCall("redeem", r);
             OnRedeemRewardRetrieved(r);
         },
         nullptr, rewardId);
-    // The redemption has no id of its own: an order of this card to this address that the device had
-    // not seen, placed since the first send (a few minutes of clock difference allowed), is it.
-    const std::string email = playerCredentials.playerRedeemEmail;
-    const int64_t sentAt = ServerTime::Current() - 600;
-    GuardResend(before, [this, rewardId, email, sentAt, known = knownOrderRefs_] {
-        if (!giftCardOrderHistoryList) return false;
-        const bool placed =
-            std::any_of(giftCardOrderHistoryList->begin(), giftCardOrderHistoryList->end(), [&](const Order& o) {
-                return o.rewardId == rewardId && o.email.value_or("") == email && o.redeemDateTimestamp >= sentAt &&
-                       !known.count(o.externalRefId.value_or(""));
-            });
-        if (!placed) return false;
-        moneyCallsInFlight_.erase("redeem");
-        RememberOrderRefs();
-        GetBalance();
-        OnGetOrderHistoryComplete.Raise();
-        ShowRedeemedOrders();
-        return true;
-    });
 }
 
 void PlayerManager::OnRedeemRewardRetrieved(const RequestPtr& request) {
@@ -119,57 +98,10 @@ void PlayerManager::OnRedeemRewardRetrieved(const RequestPtr& request) {
     if (!reply) return ReportEmptyAnswer(request);
     UpdatePlayerInventoryData(reply->balance);
     membershipCardData = reply->cardPuzzle;
-    if (reply->order && reply->order->externalRefId) knownOrderRefs_.insert(*reply->order->externalRefId);
-    ShowRedeemedOrders();
-}
-
-void PlayerManager::ShowRedeemedOrders() {
     if (auto* ui = UIManager::Instance()) ui->ShowScreen(GlobalEnums::UIScreenId::OrderHistory, false, false);
     if (CanShowRateUs()) ShowRateUsPopup(nullptr);
     TrackEvent("Viewed Page", PropertyTable{{"Page Name", std::string("Order History")},
                                             {"Source", std::string("Redemption Flow")}});
-}
-
-void PlayerManager::RememberOrderRefs() {
-    if (!giftCardOrderHistoryList) return;
-    for (const auto& order : *giftCardOrderHistoryList)
-        if (order.externalRefId) knownOrderRefs_.insert(*order.externalRefId);
-}
-
-const Order* PlayerManager::FindGiftCardOrder(const std::string& refId) const {
-    if (!giftCardOrderHistoryList) return nullptr;
-    for (const auto& order : *giftCardOrderHistoryList)
-        if (order.externalRefId == refId) return &order;
-    return nullptr;
-}
-
-const CashOrderData* PlayerManager::FindCashOrder(int64_t createdAt) const {
-    if (!cashOrderHistoryList) return nullptr;
-    for (const auto& order : *cashOrderHistoryList)
-        if (order.createdAt == createdAt) return &order;
-    return nullptr;
-}
-
-void PlayerManager::CheckOrdersBeforeResend(const RequestPtr& request, std::function<bool()> takeIfDone,
-                                            std::function<void()> resend) {
-    auto* network = GameNetworkManager::Instance();
-    if (!network || !request) return;
-    DebugLogs::LogWarning("Answer lost: reading the orders before sending again " + request->GetUrl());
-    network->GetOrderHistory(
-        [this, takeIfDone = std::move(takeIfDone), resend = std::move(resend)](const RequestPtr& r) {
-            auto* call = dynamic_cast<OrderHistoryRequest*>(r.get());
-            auto reply = call ? call->ReadHistoryWithCredentials() : std::nullopt;
-            if (!reply) return ReportEmptyAnswer(r);
-            if (reply->orders) giftCardOrderHistoryList = std::move(reply->orders);
-            if (reply->cashOrders) cashOrderHistoryList = std::move(reply->cashOrders);
-            if (takeIfDone()) {
-                DebugLogs::Log("The server had acted: not sent again");
-                return;
-            }
-            OnGetOrderHistoryComplete.Raise();
-            resend();
-        },
-        nullptr);
 }
 
 void PlayerManager::ClaimReward(const std::string& refId) {
@@ -177,23 +109,12 @@ void PlayerManager::ClaimReward(const std::string& refId) {
     auto* network = GameNetworkManager::Instance();
     if (!network) return;
     const std::string key = "claim:" + refId;
-    const auto before = network->lastRequest;
     network->ClaimReward(
         [this, key, mark = MarkMoneyCall(key)](const RequestPtr& r) {
             AnsweredMoneyCall(key, r);
             OnClaimRewardRetrieved(r);
         },
         nullptr, refId);
-    GuardResend(before, [this, key, refId] {
-        const auto* order = FindGiftCardOrder(refId);
-        if (!order || order->status != GlobalEnums::RewardStatus::Claimed) return false;
-        moneyCallsInFlight_.erase(key);
-        selectedGiftCardOrderItemData = *order;
-        GetMembershipCard();
-        if (auto* ui = UIManager::Instance()) ui->ShowScreen(GlobalEnums::UIScreenId::OrderDetail, true, false);
-        OnGetOrderHistoryComplete.Raise();
-        return true;
-    });
 }
 
 void PlayerManager::OnClaimRewardRetrieved(const RequestPtr& request) {
@@ -207,19 +128,8 @@ void PlayerManager::OnClaimRewardRetrieved(const RequestPtr& request) {
 }
 
 void PlayerManager::RefundReward(const std::string& refId) {
-    auto* network = GameNetworkManager::Instance();
-    if (!network) return;
-    const auto before = network->lastRequest;
-    network->RefundReward([this](const RequestPtr& r) { OnRefundRewardRetrieved(r); }, nullptr, refId);
-    GuardResend(before, [this, refId] {
-        const auto* order = FindGiftCardOrder(refId);
-        if (!order || order->status != GlobalEnums::RewardStatus::Refunded) return false;
-        GetBalance();
-        GetMembershipCard();
-        if (auto* ui = UIManager::Instance()) ui->ShowPopup(GlobalEnums::UIPopupId::OrderRefundedPopup, true);
-        OnGetOrderHistoryComplete.Raise();
-        return true;
-    });
+    if (auto* network = GameNetworkManager::Instance())
+        network->RefundReward([this](const RequestPtr& r) { OnRefundRewardRetrieved(r); }, nullptr, refId);
 }
 
 void PlayerManager::OnRefundRewardRetrieved(const RequestPtr& request) {
@@ -259,48 +169,18 @@ void PlayerManager::PayPalClaim(int64_t createdAt) {
     auto* network = GameNetworkManager::Instance();
     if (!network) return;
     const std::string key = "paypal:" + std::to_string(createdAt);
-    const auto before = network->lastRequest;
     network->PayPalClaim(
         [this, key, mark = MarkMoneyCall(key)](const RequestPtr& r) {
             AnsweredMoneyCall(key, r);
             OnPayPalAnswer(r, OnPayPalClaimComplete);
         },
         nullptr, createdAt);
-    GuardResend(before, [this, key, createdAt] {
-        const auto* order = FindCashOrder(createdAt);
-        if (!order || order->GetStatus() != GlobalEnums::CashOrderStatus::CLAIMED) return false;
-        moneyCallsInFlight_.erase(key);
-        OnPayPalClaimComplete.Raise();
-        OnGetOrderHistoryComplete.Raise();
-        return true;
-    });
 }
 
 void PlayerManager::PayPalRetry(int64_t createdAt) {
-    auto* network = GameNetworkManager::Instance();
-    if (!network) return;
-    const auto before = network->lastRequest;
-    network->PayPalRetry([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalRetryComplete); }, nullptr,
-                         createdAt);
-    // A retried payout leaves FAILED; one that is gone from the list has nothing left to retry.
-    GuardResend(before, [this, createdAt] {
-        const auto* order = FindCashOrder(createdAt);
-        if (order && order->GetStatus() == GlobalEnums::CashOrderStatus::FAILED) return false;
-        OnPayPalRetryComplete.Raise();
-        OnGetOrderHistoryComplete.Raise();
-        return true;
-    });
-}
-
-void PlayerManager::GuardResend(const RequestPtr& before, std::function<bool()> takeIfDone) {
-    auto* network = GameNetworkManager::Instance();
-    auto request = network ? network->lastRequest : nullptr;
-    auto* call = request && request != before ? dynamic_cast<GameNetworkRequest*>(request.get()) : nullptr;
-    if (!call) return;  // not sent (no player)
-    std::weak_ptr<NetworkRequest> weak = request;
-    call->checkBeforeResend = [this, weak, takeIfDone = std::move(takeIfDone)](std::function<void()> resend) {
-        CheckOrdersBeforeResend(weak.lock(), takeIfDone, std::move(resend));
-    };
+    if (auto* network = GameNetworkManager::Instance())
+        network->PayPalRetry([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalRetryComplete); },
+                             nullptr, createdAt);
 }
 
 void PlayerManager::OnPayPalAnswer(const RequestPtr& request, engine::Event<>& completion) {
@@ -357,7 +237,14 @@ void PlayerManager::CollectCashoutMinigameReward() {
     network->CollectCashoutMinigameReward(
         [this](const RequestPtr& r) {
             auto reply = ReadReplyOf<CollectCashoutMinigameRewardRequest>(r);
-            if (!reply) return ReportEmptyAnswer(r);
+            if (!reply) {
+                // No prize came: the cash-out scene tells the player and leaves. A re-send would
+                // only fetch the answer that was lost.
+                DebugLogs::LogWarning(std::string("Empty answer: ") + (r ? r->GetUrl() : std::string()));
+                cashoutRewardData.reset();
+                OnCollectCashoutMinigameRewardComplete.Raise();
+                return;
+            }
             cashoutRewardData = reply->reward;
             atmCashBeforeCashOut = reply->atmCashBeforeCashOut;
             miniGameId = reply->miniGameId.value_or("");

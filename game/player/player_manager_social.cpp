@@ -175,7 +175,9 @@ void PlayerManager::OnSocialAuthSuccess(const RequestPtr& request) {
     auto* call = dynamic_cast<SocialAccountRequest*>(request.get());
     if (!call || IsOfForgottenAccount(request)) return;
     auto reply = call->ReadResponse<SocialConnectReply>();
-    if (!reply) return;
+    // An answer with nothing in it settles nothing: the server error offers to send it again, or
+    // the sign-in would wait on "Loading..." for good.
+    if (!reply) return ReportEmptyAnswer(request);
     socialTypeToLoginTo.clear();
     HandleSocialConnectReply(*reply);
 }

@@ -31,7 +31,7 @@
 #include "game/minigames/atm_energy_currency_widget.h"
 #include "game/minigames/atm_security_popup.h"
 #include "game/minigames/attack_scene_transition.h"
-#include "game/minigames/money_text.h"
+#include "game/core/money_text.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/dice_templates.h"
 #include "game/scenes/view_blocks.h"
@@ -104,7 +104,7 @@ private:
                            : manager->prevPhase() == "PHASE_1" ? "hit the shield"
                                                                : "hit the target";
         if (auto cash = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_CASH))
-            what += ", took " + MoneyText::Dollars(cash->amount);
+            what += ", took " + MoneyFormat::CentsAsDollars(cash->amount);
         if (auto energy = ATMAttackMinigameManager::GetRewardData(CurrencyType::ATM_ENERGY))
             what += ", drained " + std::to_string(energy->amount) + " energy";
         if (ATMAttackMinigameManager::IsAlarmTriggered()) what += ", the alarm went off";
@@ -148,7 +148,7 @@ engine::Localize* Localized(engine::Text* label, const std::string& term) {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector3 position) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = position;
+    go->transform()->SetLocalPosition(position);
     return go;
 }
 
@@ -519,14 +519,18 @@ engine::ObjectTemplate SecurityPopupTemplate() {
             }};
 }
 
-HudTemplates::CounterLook AlarmsLook() { return {CurrencyType::ATM_ALARMS, "Alarms", kAlarmRed}; }
+HudTemplates::CounterLook AlarmsLook() {
+    HudTemplates::CounterLook look = HudTemplates::LookOf(CurrencyType::ATM_ALARMS);
+    look.iconColor = kAlarmRed;
+    return look;
+}
 
 void BuildAttackScene() {
     auto* root = GameObject::Create(kSceneName);
     auto* cameraObject = Node("Main Camera", root, {0, 4, -9});
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({15, 0, 0});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({15, 0, 0}));
 
     auto* display = DisplayCanvas(root);
     auto* manager = Node("ATMAttackMinigameManager", root, {0, 0, 0})->AddComponent<ATMAttackMinigameManager>();

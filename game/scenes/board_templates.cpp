@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -146,7 +147,7 @@ void AddCapsule(GameObject& model, BoardObjectModel* relay, Bounds b, bool trigg
 
 GameObject* Flat2D(GameObject& model, BoardObjectModel* relay, Bounds b) {
     auto* flat = GameObject::Create("Asset2D", &model);
-    flat->transform()->localPosition = {0, b.Max().y, 0};
+    flat->transform()->SetLocalPosition({0, b.Max().y, 0});
     flat->AddComponent<engine::SpriteRenderer>()->sprite =
         StandInSprite("board/asset2d", engine::Color::White());
     relay->asset2DHolder = flat;
@@ -160,14 +161,16 @@ engine::RectTransform* OverheadCanvas(GameObject& model, const std::string& name
     auto* rect = node->AddComponent<engine::RectTransform>();
     node->AddComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
     rect->SetSizeDelta(size);
-    rect->localPosition = {0, height, 0};
-    rect->localScale = Vector3::One() * 0.01f;
+    rect->SetLocalPosition({0, height, 0});
+    rect->SetLocalScale(Vector3::One() * 0.01f);
     return rect;
 }
 
 void CrownDisplays(GameObject& model, Bounds b) {
     auto* barRect = OverheadCanvas(model, "LifeBar", b.Max().y + 0.25f, {100, 16});
+    barRect->gameObject()->AddComponent<engine::Caption>()->Set("Super crown");
     auto* sliderNode = GameObject::Create("Slider", barRect->gameObject());
+    sliderNode->AddComponent<engine::Caption>()->Set("Life");
     sliderNode->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* fill = GameObject::Create("Fill", sliderNode);
     auto* fillRect = fill->AddComponent<engine::RectTransform>();
@@ -179,7 +182,9 @@ void CrownDisplays(GameObject& model, Bounds b) {
     barRect->gameObject()->AddComponent<BoardObjectProgressBar>()->progressSlider = slider;
 
     auto* counterRect = OverheadCanvas(model, "SpawnCounter", b.Max().y + 0.45f, {60, 40});
+    counterRect->gameObject()->AddComponent<engine::Caption>()->Set("Super crown");
     auto* label = GameObject::Create("Label", counterRect->gameObject());
+    label->AddComponent<engine::Caption>()->Set("Rolls until it appears");
     label->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     auto* text = label->AddComponent<engine::Text>();
     counterRect->gameObject()->AddComponent<BoardObjectCounter>()->counterText = text;
@@ -407,7 +412,7 @@ Board* BuildBoard(GameObject& root, int targets, float targetRadius) {
     auto* terrain = Holder(root, "BoardColliders");
     auto wall = [&](const std::string& name, Vector3 position, Vector3 size) {
         auto* node = GameObject::Create(name, terrain);
-        node->transform()->localPosition = position;
+        node->transform()->SetLocalPosition(position);
         auto* box = node->AddComponent<engine::BoxCollider>();
         box->SetSize(size);
         box->SetSharedMaterial(std::make_shared<engine::PhysicMaterial>());
@@ -422,8 +427,9 @@ Board* BuildBoard(GameObject& root, int targets, float targetRadius) {
     auto* targetsHolder = Holder(root, "BoardTargets");
     for (int i = 0; i < targets; ++i) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(std::max(targets, 1));
-        GameObject::Create("Target" + std::to_string(i), targetsHolder)->transform()->localPosition = {
-            targetRadius * std::cos(angle), 0.5f, targetRadius * std::sin(angle)};
+        GameObject::Create("Target" + std::to_string(i), targetsHolder)
+            ->transform()
+            ->SetLocalPosition({targetRadius * std::cos(angle), 0.5f, targetRadius * std::sin(angle)});
     }
     board->boardTargetsHolder = targetsHolder;
     board->boardEffectsHolder = Holder(root, "BoardEffects");

@@ -74,7 +74,7 @@ engine::ObjectTemplate DieTemplate() {
 
                 for (int value = 1; value <= Dice::kFaceCount; ++value) {
                     auto* marker = engine::GameObject::Create("Face" + std::to_string(value), &root);
-                    marker->transform()->localPosition = FaceDirection(value) * kHalf;
+                    marker->transform()->SetLocalPosition(FaceDirection(value) * kHalf);
                 }
 
                 auto* holder = engine::GameObject::Create("MeshHolder", &root);
@@ -87,7 +87,7 @@ engine::ObjectTemplate DieTemplate() {
                 die->diceRenderer = renderer;
                 for (int value = 1; value <= Dice::kFaceCount; ++value) {
                     auto* pips = engine::GameObject::Create("Pips" + std::to_string(value), mesh);
-                    pips->transform()->localPosition = FaceDirection(value) * kHalf;
+                    pips->transform()->SetLocalPosition(FaceDirection(value) * kHalf);
                 }
 
                 auto* trail = engine::GameObject::Create("Trail", &root);

@@ -14,6 +14,8 @@
 #include "game/scenes/account_popup_templates.h"
 #include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/cashout_templates.h"
+#include "game/scenes/daily_reward_templates.h"
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
@@ -105,6 +107,8 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              auto* ui = root.AddComponent<UIManager>();
              ConfigureUIManager(*ui);
              AttackTemplates::Configure(*ui);
+             CashoutTemplates::Configure(*ui);
+             DailyRewardTemplates::Configure(*ui);
          }},
     };
 }
@@ -120,6 +124,8 @@ void RegisterAll(engine::App& app) {
     app.RegisterScene("GameMenu", [] { engine::GameObject::Create("GameMenu"); });
     RegisterWorldScenes(app);
     AttackTemplates::RegisterAll(app);
+    CashoutTemplates::RegisterAll(app);
+    DailyRewardTemplates::RegisterAll(app);
 }
 
 }  // namespace GameScenes

@@ -7,6 +7,7 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +24,7 @@
 #include "game/jackpot/jackpot_board_panel.h"
 #include "game/jackpot/jackpot_popups.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/competitions_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/rewards_templates.h"
 #include "game/scenes/store_templates.h"
@@ -81,9 +83,13 @@ private:
 class RollRewardTileAnimation : public engine::Component {
 public:
     engine::Ref<RollRewardObject> tile;
+    // The caption and the amount: a tile without an amount shows neither.
+    std::vector<engine::Ref<engine::GameObject>> content;
 
     void Bind(RollRewardObject* t, RollRewardObjectEffects* effects) {
         tile = t;
+        effects->OnActivateEffect.AddListener([this] { Show(true); });
+        effects->OnDeactivateEffect.AddListener([this] { Show(false); });
         effects->OnMultiplyEffect.AddListener([this] { Play(&RollRewardObject::DoMultiply); });
         effects->OnUpdateEffect.AddListener([this] { Play(&RollRewardObject::DoUpdate); });
         effects->OnFadeInEffect.AddListener([this] { Play(nullptr); });
@@ -91,6 +97,10 @@ public:
     }
 
 private:
+    void Show(bool shown) {
+        for (auto& part : content)
+            if (auto* go = part.Get()) go->SetActive(shown);
+    }
     void Play(void (RollRewardObject::*atChange)()) {
         if (auto* t = tile.Get()) {
             if (atChange) (t->*atChange)();
@@ -144,7 +154,18 @@ std::string Join(const std::vector<int32_t>& values, const char* separator) {
     return text;
 }
 
-// The dice faces of the last roll, its hits and what it won.
+// One amount of what a roll won, as "1 roll", "3 tokens" or "$0.05 cash".
+std::string WonText(CurrencyType currency, int amount) {
+    const auto look = HudTemplates::LookOf(currency);
+    std::string name = amount == 1 ? look.one : look.caption;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string count =
+        currency == CurrencyType::ATM_CASH ? RollRewardObjectAmountTextAtmCash::Format(amount) : std::to_string(amount);
+    return count + " " + name;
+}
+
+// The dice faces of the last roll, its hits and what it won: what the server awarded, and the
+// crowns the results show.
 std::string LastRollText() {
     auto* player = PlayerManager::Instance();
     auto* session = GameplayManager::Instance();
@@ -153,12 +174,10 @@ std::string LastRollText() {
                        std::to_string(session->destroyedDestroyableDatas.size() + session->hitUndestroyableDatas.size());
     std::string won;
     for (CurrencyType currency : {CurrencyType::TOKENS, CurrencyType::ROLLS, CurrencyType::ATM_CASH,
-                                  CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS}) {
-        const int amount = player->GetDiceGameAwardedRewardsAmount(currency);
-        if (amount <= 0) continue;
-        std::string name = HudTemplates::LookOf(currency).caption;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        won += (won.empty() ? "" : ", ") + std::to_string(amount) + " " + name;
+                                  CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS, CurrencyType::CROWNS}) {
+        const int amount = currency == CurrencyType::CROWNS ? session->GetDiceGameRewardsAmount(currency)
+                                                            : player->GetDiceGameAwardedRewardsAmount(currency);
+        if (amount > 0) won += (won.empty() ? "" : ", ") + WonText(currency, amount);
     }
     return text + ", won " + (won.empty() ? "nothing" : won);
 }
@@ -315,6 +334,7 @@ RollRewardObject* AddTile(engine::GameObject* parent, GameplayRollWinScreen& scr
                           engine::Vector2 position, bool hasMultiplier) {
     auto look = HudTemplates::LookOf(currency);
     auto* go = Box(look.caption + "Tile", parent, {300, 200}, position);
+    go->AddComponent<engine::Caption>();  // read as one: the name, then the amount
     auto* glow = go->AddComponent<engine::Image>();
     auto* tile = go->AddComponent<RollRewardObject>();
     tile->currencyType = currency;
@@ -325,7 +345,8 @@ RollRewardObject* AddTile(engine::GameObject* parent, GameplayRollWinScreen& scr
     auto* iconObject = Box("Icon", go, {80, 80}, {0, 50});
     tile->icon = iconObject->AddComponent<engine::Image>();
     tile->icon->SetColor(look.iconColor);
-    Label(Box("Caption", go, {280, 40}, {0, -10}), "Text", look.caption, 30);
+    auto* caption = Box("Caption", go, {280, 40}, {0, -10});
+    Label(caption, "Text", look.caption, 30);
     auto* amountObject = Box("Amount", go, {280, 60}, {0, -60});
     RollRewardObjectAmountText* amount = nullptr;
     if (currency == CurrencyType::ATM_CASH)
@@ -338,7 +359,9 @@ RollRewardObject* AddTile(engine::GameObject* parent, GameplayRollWinScreen& scr
     tile->amountTextObj = amount;
     auto* effects = go->AddComponent<RollRewardObjectEffects>();
     tile->effects = effects;
-    go->AddComponent<RollRewardTileAnimation>()->Bind(tile, effects);
+    auto* animation = go->AddComponent<RollRewardTileAnimation>();
+    animation->content = {caption, amountObject};
+    animation->Bind(tile, effects);
     screen.rollRewardObjects.push_back(tile);
     return tile;
 }
@@ -347,6 +370,7 @@ RollRewardObject* AddTile(engine::GameObject* parent, GameplayRollWinScreen& scr
 engine::ObjectTemplate CrownFlightTemplate() {
     return {"CrownFlight", [](engine::GameObject& root) {
                 root.AddComponent<engine::RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+                root.AddComponent<engine::Caption>()->Set(HudTemplates::LookOf(CurrencyType::CROWNS).caption + " collected");
                 auto* effect = root.AddComponent<CrownFloatingObjectsEffect>();
                 auto* crown = Box("Crown", &root, {80, 80}, {0, 0});
                 auto* picture = crown->AddComponent<engine::Image>();
@@ -379,6 +403,11 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 GameplayHud* hud = BuildGameplayHud(*screen);
                 screen->jackpotButton = BuildJackpotWidget(&root, {0, 430}, true);
                 screen->crownFloatingObjectsEffectTemplate = CrownFlightTemplate();
+                screen->crownTournamentButton = CompetitionsTemplates::BuildCrownTournamentButton(&root, {-390, 430});
+                if (auto* bar = hud->currenciesHud.Get())
+                    if (auto* crowns = dynamic_cast<CrownsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::CROWNS)))
+                        CompetitionsTemplates::LinkCrownsCounter(*crowns, *screen->crownTournamentButton);
+                screen->tourneyButton = CompetitionsTemplates::BuildVarnelsCashButton(&root, {300, 100}, {390, 250});
                 screen->rollButton = BuildRollButton(&root);
                 if (auto* bar = hud->currenciesHud.Get())
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))
@@ -500,14 +529,7 @@ void Configure(UIManager& ui) {
             }
         ui.screensData.push_back({id, std::move(t)});
     };
-    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) {
-        for (auto& entry : ui.popupsData)
-            if (entry.id == id) {
-                entry.popupTemplate = std::move(t);
-                return;
-            }
-        ui.popupsData.push_back({id, std::move(t)});
-    };
+    auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) { SetPopupTemplate(ui, id, std::move(t)); };
     setScreen(UIScreenId::Gameplay, GameplayScreenTemplate());
     setScreen(UIScreenId::GameplayRollWin, GameplayRollWinScreenTemplate());
     setScreen(UIScreenId::Pause, PauseScreenTemplate());

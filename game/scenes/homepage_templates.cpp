@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -41,8 +42,10 @@
 #include "game/homepage/worlds_slider.h"
 #include "game/minigames/atm_alarms_currency_widget.h"
 #include "game/player/player_manager.h"
+#include "game/scenes/ads_templates.h"
 #include "game/scenes/atm_attack_templates.h"
 #include "game/scenes/board_templates.h"
+#include "game/scenes/competitions_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/store_templates.h"
@@ -101,7 +104,7 @@ engine::ObjectTemplate GridCellTemplate() {
     return {"GridCell", [](GameObject& root) {
                 // A square of 1 x 1 hundredths of a unit: the tester scales it to the cell.
                 auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-                sprite->transform()->localRotation = engine::Quaternion::Euler({90, 0, 0});
+                sprite->transform()->SetLocalRotation(engine::Quaternion::Euler({90, 0, 0}));
             }};
 }
 
@@ -153,6 +156,28 @@ engine::Slider* ProgressBar(GameObject* parent, const std::string& name, Vector2
     return slider;
 }
 
+// Names a world of the carousel by the world's name, and marks the selected one, for a reader of
+// the screen who does not see its size and tint.
+class WorldItemCaption : public engine::Component {
+public:
+    engine::Ref<WorldsSliderItem> item;
+    engine::Ref<engine::Caption> caption;
+
+protected:
+    void LateUpdate() override {
+        auto* element = item.Get();
+        auto* c = caption.Get();
+        if (!element || !c) return;
+        if (auto* data = dynamic_cast<WorldsSliderItemCustomData*>(element->myCustomData.Get())) {
+            auto* player = PlayerManager::Instance();
+            const std::string name = player ? player->GetWorldFriendlyName(data->worldId) : std::string();
+            c->text = name.empty() ? data->worldId : name;
+        }
+        auto* carousel = Glidereel_Scroll::Instance();
+        c->selected = carousel && carousel->selectedElementID == element->elementID;
+    }
+};
+
 // One world of the carousel: thumbnail, button and the world's id as its name.
 engine::ObjectTemplate WorldItemTemplate() {
     return {"WorldItem", [](GameObject& root) {
@@ -166,6 +191,9 @@ engine::ObjectTemplate WorldItemTemplate() {
                 item->image = picture;
                 item->button = button;
                 item->myCustomData = data;
+                auto* caption = root.AddComponent<WorldItemCaption>();
+                caption->item = item;
+                caption->caption = root.AddComponent<engine::Caption>();
             }};
 }
 
@@ -240,6 +268,7 @@ WorldProgressWidget* BuildWorldProgress(GameObject& parent, Vector2 position) {
     widget->worldImage = Picture(go, "WorldImage", {100, 100}, {-400, 0});
     widget->nextWorldImage = Picture(go, "NextWorldImage", {100, 100}, {400, 0});
     widget->progressSlider = ProgressBar(go, "Progress", {600, 50}, {0, 0});
+    widget->progressSlider->gameObject()->AddComponent<engine::Caption>()->Set("World progress");
     widget->canvasOverrideSorting = go->AddComponent<engine::Canvas>();
     ButtonWithLabel(go, "ProgressInfo", "Progress info", {200, 70}, {0, 70},
                     [widget] { widget->OnTooltipButton(); });
@@ -317,10 +346,8 @@ engine::ObjectTemplate HomepageScreenTemplate() {
                 ButtonWithLabel(&root, "Rewards", "Rewards", {240, 110}, {-120, -700}, [screen] {
                     screen->OnRewardsButton();
                 })->gameObject();
-            auto* cashParent = Box("VarnelsCash", &root, {240, 110}, {140, -700});
             screen->varnelsCashButton =
-                ButtonWithLabel(cashParent, "CashTourney", "Cash tourney", {240, 110}, {0, 0}, [] {
-                })->gameObject();
+                CompetitionsTemplates::BuildVarnelsCashButton(&root, {240, 110}, {140, -700});
             screen->tourneyButton = screen->varnelsCashButton;
             screen->mrZindleWatchAnAdButtonHolder = Box("WatchAdHolder", &root, {240, 110}, {400, -700});
             ButtonWithLabel(screen->mrZindleWatchAnAdButtonHolder.Get(), "WatchAd", "Free rolls", {240, 110},
@@ -328,8 +355,8 @@ engine::ObjectTemplate HomepageScreenTemplate() {
             screen->OutOfRollsFloatingButtonHolder = Box("OutOfRollsHolder", &root, {300, 100}, {-350, -380});
             StoreTemplates::BuildOutOfRollsFloatingButton(screen->OutOfRollsFloatingButtonHolder.Get());
             screen->GetRollsFloatingButtonHolder = Box("GetRollsHolder", &root, {300, 100}, {350, -380});
-            ButtonWithLabel(screen->GetRollsFloatingButtonHolder.Get(), "GetRolls", "Get rolls", {300, 100},
-                            {0, 0}, [screen] { screen->OnShopButton(); });
+            AdsTemplates::BuildGetRollsFloatingButton(screen->GetRollsFloatingButtonHolder.Get());
+            AdsTemplates::BuildFreeDailyRollsButton(&root, {400, 560});
         }};
 }
 
@@ -479,8 +506,8 @@ void BuildBoardTesterScene() {
     auto* cameraObject = GameObject::Create("Main Camera", root);
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localPosition = {0, 12, -8};
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({55, 0, 0});
+    cameraObject->transform()->SetLocalPosition({0, 12, -8});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({55, 0, 0}));
 
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();

@@ -6,13 +6,15 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
-#include "engine/data/enum_names.h"
+#include "engine/core/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/rolls_currency_widget.h"
+#include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
 #include "game/ui/effects/floating_objects_center_first_effect.h"
 #include "game/ui/effects/floating_objects_effect.h"
@@ -56,17 +58,6 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, engine:
     return label;
 }
 
-std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color) {
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->name = name;
-    texture->width = texture->height = 1;
-    engine::Color32 c(color);
-    texture->rgba = {c.r, c.g, c.b, c.a};
-    auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
-    sprite->name = name;
-    return sprite;
-}
-
 // The spawn: a burst at once, the amount a moment later, then the icons leave.
 std::shared_ptr<engine::AnimatorController> SpawnController(const std::string& clipName, bool centreFirst) {
     auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.4f);
@@ -90,20 +81,34 @@ std::shared_ptr<engine::AnimatorController> SpawnController(const std::string& c
 }  // namespace
 
 CounterLook LookOf(CurrencyType currency) {
-    switch (currency) {
-        case CurrencyType::TOKENS:
-            return {currency, "Tokens", {1.0f, 0.78f, 0.2f, 1}};
-        case CurrencyType::ROLLS:
-            return {currency, "Rolls", {0.95f, 0.95f, 0.95f, 1}};
-        case CurrencyType::ATM_CASH:
-            return {currency, "Cash", {0.3f, 0.85f, 0.4f, 1}};
-        case CurrencyType::ATM_ENERGY:
-            return {currency, "Energy", {0.3f, 0.7f, 1.0f, 1}};
-        case CurrencyType::CROWNS:
-            return {currency, "Crowns", {0.95f, 0.6f, 0.1f, 1}};
-        default:
-            return {currency, std::string(engine::EnumToName(currency)), engine::Color::Gray()};
-    }
+    struct Known {
+        CurrencyType currency;
+        const char* term;  // the name's term in the English table, and its term for one
+        const char* termOne;
+        const char* caption;
+        const char* one;
+        engine::Color iconColor;
+    };
+    static const Known known[] = {
+        {CurrencyType::TOKENS, "TXT_CURRENCY_TOKENS", "TXT_CURRENCY_TOKENS_ONE", "Tokens", "Token", {1.0f, 0.78f, 0.2f, 1}},
+        {CurrencyType::ROLLS, "TXT_CURRENCY_ROLLS", "TXT_CURRENCY_ROLLS_ONE", "Rolls", "Roll", {0.95f, 0.95f, 0.95f, 1}},
+        {CurrencyType::ATM_CASH, "TXT_CURRENCY_ATM_CASH", "TXT_CURRENCY_ATM_CASH_ONE", "Cash", "Cash", {0.3f, 0.85f, 0.4f, 1}},
+        {CurrencyType::ATM_ENERGY, "TXT_CURRENCY_ATM_ENERGY", "TXT_CURRENCY_ATM_ENERGY_ONE", "Energy", "Energy",
+         {0.3f, 0.7f, 1.0f, 1}},
+        {CurrencyType::ATM_ALARMS, "TXT_CURRENCY_ATM_ALARMS", "TXT_CURRENCY_ATM_ALARMS_ONE", "Alarms", "Alarm",
+         engine::Color::Gray()},
+        {CurrencyType::CROWNS, "TXT_CURRENCY_CROWNS", "TXT_CURRENCY_CROWNS_ONE", "Crowns", "Crown", {0.95f, 0.6f, 0.1f, 1}},
+        {CurrencyType::ATM_ATTACK, "", "", "Attacks", "Attack", engine::Color::Gray()},
+        {CurrencyType::PUZZLE_PIECE, "", "", "Card pieces", "Card piece", engine::Color::Gray()},
+    };
+    // The names the player reads come from the English table when it has them.
+    auto named = [](const char* term, const char* builtIn) {
+        auto name = *term ? engine::Localization::GetTerm(term) : std::nullopt;
+        return name && !name->empty() ? *name : std::string(builtIn);
+    };
+    for (const Known& k : known)
+        if (k.currency == currency) return {currency, named(k.term, k.caption), k.iconColor, named(k.termOne, k.one)};
+    return {currency, "Reward", engine::Color::Gray(), "Reward"};
 }
 
 engine::GameObject* NewCounterObject(CurrenciesHud& bar, const CounterLook& look, float x) {
@@ -188,10 +193,11 @@ engine::ObjectTemplate FloatingIconTemplate(engine::Color color) {
             }};
 }
 
-engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor,
-                                             bool centreFirst) {
-    return {name, [iconColor, centreFirst](engine::GameObject& root) {
+engine::ObjectTemplate CollectEffectTemplate(const std::string& name, const std::string& caption,
+                                             engine::Color iconColor, bool centreFirst) {
+    return {name, [caption, iconColor, centreFirst](engine::GameObject& root) {
                 Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+                root.AddComponent<engine::Caption>()->Set(caption);
                 auto* canvas = root.AddComponent<engine::Canvas>();
                 canvas->overrideSorting = true;
                 canvas->sortingOrder = kEffectsSortingOrder;
@@ -227,17 +233,19 @@ engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Co
 }
 
 void ConfigureCollectAnims(UIManager& ui) {
-    ui.collectRollsTemplate = CollectEffectTemplate("CollectRolls", LookOf(CurrencyType::ROLLS).iconColor);
-    ui.collectTokensTemplate = CollectEffectTemplate("CollectTokens", LookOf(CurrencyType::TOKENS).iconColor);
+    const CounterLook rolls = LookOf(CurrencyType::ROLLS), tokens = LookOf(CurrencyType::TOKENS);
+    ui.collectRollsTemplate = CollectEffectTemplate("CollectRolls", rolls.caption + " collected", rolls.iconColor);
+    ui.collectTokensTemplate = CollectEffectTemplate("CollectTokens", tokens.caption + " collected", tokens.iconColor);
     ui.collectTokensSimpleTemplate =
-        CollectEffectTemplate("CollectTokensSimple", LookOf(CurrencyType::TOKENS).iconColor);
-    ui.endGamePuzzlePieceTemplate = CollectEffectTemplate("CollectPuzzlePiece", {0.8f, 0.4f, 1.0f, 1}, true);
-    ui.collectGenericTemplate = CollectEffectTemplate("CollectCurrency", engine::Color::White());
+        CollectEffectTemplate("CollectTokensSimple", tokens.caption + " collected", tokens.iconColor);
+    ui.endGamePuzzlePieceTemplate = CollectEffectTemplate(
+        "CollectPuzzlePiece", LookOf(CurrencyType::PUZZLE_PIECE).one + " collected", {0.8f, 0.4f, 1.0f, 1}, true);
+    ui.collectGenericTemplate = CollectEffectTemplate("CollectCurrency", "Reward collected", engine::Color::White());
     ui.currencyIcons.clear();
     for (CurrencyType currency : {CurrencyType::TOKENS, CurrencyType::ROLLS, CurrencyType::ATM_CASH,
                                   CurrencyType::ATM_ENERGY, CurrencyType::ATM_ALARMS, CurrencyType::CROWNS}) {
         CounterLook look = LookOf(currency);
-        ui.currencyIcons.push_back({currency, ColourSprite(look.caption, look.iconColor)});
+        ui.currencyIcons.push_back({currency, GameScenes::Views::ColourSprite(look.caption, look.iconColor)});
     }
 }
 

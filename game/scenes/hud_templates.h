@@ -21,11 +21,13 @@ namespace HudTemplates {
 // One counter of a bar: its look and the currency it shows.
 struct CounterLook {
     GlobalEnums::CurrencyType currency = GlobalEnums::CurrencyType::NONE;
-    std::string caption;
+    std::string caption;  // the currency's name ("Tokens")
     engine::Color iconColor = engine::Color::White();
+    std::string one;  // the name of one ("Token")
 };
 
-// The looks of the known currencies (tokens gold, rolls white, ...).
+// The looks of the known currencies (tokens gold, rolls white, ...), named from the English table
+// ("TXT_CURRENCY_TOKENS", and "TXT_CURRENCY_TOKENS_ONE" for one token) where it names them.
 CounterLook LookOf(GlobalEnums::CurrencyType currency);
 
 // A currency bar across the top of parent with one counter per currency, left to right. The
@@ -56,8 +58,9 @@ MenusHud* BuildMenusHud(UIScreen& screen, const std::vector<GlobalEnums::Currenc
 engine::ObjectTemplate FloatingIconTemplate(engine::Color color);
 // A group effect (or, centreFirst, a centre-first one) with its icons, burst, amount label and a
 // spawn animation that lets the icons go; it draws above the screens.
-engine::ObjectTemplate CollectEffectTemplate(const std::string& name, engine::Color iconColor,
-                                             bool centreFirst = false);
+// caption names it for a reader of the screen ("Tokens collected").
+engine::ObjectTemplate CollectEffectTemplate(const std::string& name, const std::string& caption,
+                                             engine::Color iconColor, bool centreFirst = false);
 // The UI manager's collect templates and currency icons.
 void ConfigureCollectAnims(UIManager& ui);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
+#include "game/scenes/ads_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/store/instant_rolls_button.h"
@@ -74,6 +75,10 @@ engine::ObjectTemplate InstantRollsScreenTemplate() {
                         screen->buttonsHoldersList.emplace_back(
                             Box("Slot" + std::to_string(row * 2 + column), &root, {480, 380},
                                 {column == 0 ? -250.0f : 250.0f, 280.0f - row * 420.0f}));
+                auto* offers = Box("GetRollsHolder", &root, {300, 100}, {0, -760});
+                AdsTemplates::BuildGetRollsFloatingButton(offers);
+                offers->SetActive(false);
+                screen->GetRollsFloatingButtonHolder = offers;
             }};
 }
 

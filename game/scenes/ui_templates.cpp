@@ -5,16 +5,18 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/caption.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
-#include "game/competitions/tournament_popup.h"
 #include "game/gameplay/gameplay_screen.h"
 #include "game/minigames/atm_cashout_redeem_popups.h"
 #include "game/minigames/daily_reward_watch_ad_popup.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/account_popup_templates.h"
+#include "game/scenes/ads_templates.h"
+#include "game/scenes/competitions_templates.h"
 #include "game/scenes/gameplay_templates.h"
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
@@ -69,6 +71,7 @@ engine::ObjectTemplate ConnectingSpinnerTemplate() {
                 Stretch(root);
                 // Taps wait while a call is in flight.
                 root.AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.4f});
+                root.AddComponent<engine::Caption>()->indicator = true;
                 Label(Box("Spinner", &root, {600, 100}, {0, 0}), "Text", "Connecting...", 44);
             }};
 }
@@ -223,32 +226,6 @@ engine::ObjectTemplate StandInPopupTemplate(std::string name, std::string title,
             }};
 }
 
-// One page of a tournament popup: its own close button closes the whole popup.
-UIPopup* TournamentPage(engine::GameObject* parent, const std::string& name, const std::string& title) {
-    auto* go = engine::GameObject::Create(name, parent);
-    Stretch(*go);
-    auto* page = go->AddComponent<UIPopup>();
-    auto* panel = Box("Panel", go, {900, 700}, {0, 0});
-    panel->AddComponent<engine::Image>()->SetColor(kPanel);
-    Label(Box("Title", panel, {800, 160}, {0, 150}), "Text", title, 56);
-    auto* close = ButtonWithLabel(panel, "Continue", "Continue", {400, 110}, {0, -230});
-    close->AddListener([page] { page->OnCloseButton(); });
-    return page;
-}
-
-engine::ObjectTemplate TournamentPopupTemplate(std::string name, std::string crownTitle,
-                                               std::string royaleTitle) {
-    return {std::move(name), [crownTitle, royaleTitle](engine::GameObject& root) {
-                Stretch(root);
-                root.AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-                auto* popup = root.AddComponent<TournamentPopup>();
-                popup->crownTournament = TournamentPage(&root, "CrownPage", crownTitle);
-                if (!royaleTitle.empty())
-                    popup->royaleTournament = TournamentPage(&root, "RoyalePage", royaleTitle);
-                root.SetActive(false);
-            }};
-}
-
 engine::ObjectTemplate RedeemPopupTemplate() {
     return {"ATMCashoutRedeemPopup", [](engine::GameObject& root) {
                 auto* popup = root.AddComponent<ATMCashoutRedeemPopups>();
@@ -295,25 +272,12 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::RateUsPopup, GenericTwoButtonPopupTemplate("RateUsPopup")},
         {UIPopupId::IapNotInitializedPopup, StandInPopupTemplate("IapNotInitializedPopup", "Store not ready",
                                                                  "The store is not available yet.")},
-        {UIPopupId::GetMoreRollsPopup,
-         StandInPopupTemplate("GetMoreRollsPopup", "More rolls", "Rolls refill over time.")},
         {UIPopupId::TourneyLeaderboardPopup,
          StandInPopupTemplate("TourneyLeaderboardPopup", "Tourney results",
                               "Your last cash tourney is over.")},
         {UIPopupId::DailyRewardWatchAdPopup, DailyRewardWatchAdPopupTemplate()},
         {UIPopupId::ATMSecurityPopup, StandInPopupTemplate("ATMSecurityPopup", "Your ATM was attacked",
                                                            "Take your revenge on the Varnel.")},
-        {UIPopupId::OfferWallRewardClaimPopup,
-         StandInPopupTemplate("OfferWallRewardClaimPopup", "Offer rewards",
-                              "Your offer rewards are waiting.")},
-        {UIPopupId::TournamentResultsPopup,
-         TournamentPopupTemplate("TournamentResultsPopup", "Crown tournament results",
-                                 "Crown Royale results")},
-        {UIPopupId::TournamentRewardsPopup,
-         TournamentPopupTemplate("TournamentRewardsPopup", "Crown tournament rewards",
-                                 "Crown Royale rewards")},
-        {UIPopupId::TournamentConsolationPopup,
-         TournamentPopupTemplate("TournamentConsolationPopup", "Better luck next time", "")},
         {UIPopupId::ATMCashoutRedeemPopup, RedeemPopupTemplate()},
         {UIPopupId::OrderDetailPaypalPopup, OrderDetailPaypalPopupTemplate()},
         {UIPopupId::AccountFoundPopup, AccountPopupTemplates::AccountFoundPopupTemplate()},
@@ -326,7 +290,10 @@ void ConfigureUIManager(UIManager& ui) {
     // Before the homepage's: it adds its world widgets to the gameplay screen made here.
     GameplayTemplates::Configure(ui);
     HomepageTemplates::Configure(ui);
+    CompetitionsTemplates::Configure(ui);
     RewardsTemplates::Configure(ui);
+    // After the gameplay screen's: it adds the low-on-rolls button to it.
+    AdsTemplates::Configure(ui);
 }
 
 }  // namespace GameScenes

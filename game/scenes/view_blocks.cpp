@@ -1,7 +1,10 @@
 #include "game/scenes/view_blocks.h"
 
+#include <utility>
+
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/ui_manager.h"
 
 namespace GameScenes::Views {
 
@@ -47,6 +50,26 @@ engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vector2 panelSi
     auto* panel = Box("Panel", &root, panelSize, {0, 0});
     panel->AddComponent<engine::Image>()->SetColor(kPanel);
     return panel;
+}
+
+std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color) {
+    auto texture = std::make_shared<engine::Texture2D>();
+    texture->name = name;
+    texture->width = texture->height = 1;
+    engine::Color32 c(color);
+    texture->rgba = {c.r, c.g, c.b, c.a};
+    auto sprite = engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f});
+    sprite->name = name;
+    return sprite;
+}
+
+void SetPopupTemplate(UIManager& ui, GlobalEnums::UIPopupId id, engine::ObjectTemplate popupTemplate) {
+    for (auto& entry : ui.popupsData)
+        if (entry.id == id) {
+            entry.popupTemplate = std::move(popupTemplate);
+            return;
+        }
+    ui.popupsData.push_back({id, std::move(popupTemplate)});
 }
 
 void LabelBinding::LateUpdate() {

@@ -1,15 +1,21 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/object_template.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/global_enums.h"
+
+class UIManager;
 
 // Building blocks of the views, in reference units of a 1080 x 1920 canvas.
 namespace GameScenes::Views {
@@ -29,6 +35,10 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
 engine::Button* ButtonWithLabel(engine::GameObject* parent, const std::string& name, const std::string& text,
                                 engine::Vector2 size, engine::Vector2 position,
                                 engine::Text** label = nullptr);
+// A one-pixel picture of a colour, for the stand-in looks.
+std::shared_ptr<engine::Sprite> ColourSprite(const std::string& name, engine::Color color);
+// The popup's template, in place of one already listed under its id.
+void SetPopupTemplate(UIManager& ui, GlobalEnums::UIPopupId id, engine::ObjectTemplate popupTemplate);
 // A popup's shade over the views below (it takes their taps) and its panel; returns the panel.
 engine::GameObject* PopupFrame(engine::GameObject& root, engine::Vector2 panelSize);
 

@@ -5,6 +5,7 @@
 #include "game/board/board.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/scenes/atm_attack_templates.h"
+#include "game/scenes/cashout_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/dice_templates.h"
 #include "game/ui/scene_loader_with_transition.h"
@@ -44,6 +45,7 @@ void BuildWorldScene(const std::string& worldId) {
     auto* cashout = Passage(*root, "CashoutSceneLoader", GlobalEnums::Scenes::ATM);
     auto* attack = Passage(*root, "AttackSceneLoader", GlobalEnums::Scenes::ATMAttack);
     attack->transitionTemplate = AttackTemplates::AttackTransitionTemplate();
+    cashout->transitionTemplate = CashoutTemplates::CashoutTransitionTemplate();
     // The session wakes with the build's end, after its scene values are set.
     auto* session = engine::GameObject::Create("GameplayManager", root)->AddComponent<GameplayManager>();
     session->board = board;

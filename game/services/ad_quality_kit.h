@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/services/call_tail.h"
+
 // Stand-in for the ad-quality monitor's kit: it records its configuration and the user id.
 class AdQualityKit {
 public:
@@ -29,10 +31,10 @@ public:
 
     const Configuration& CurrentConfiguration() const { return configuration_; }
     const std::string& UserId() const { return userId_; }
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
 private:
     Configuration configuration_;
     std::string userId_;
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
 };

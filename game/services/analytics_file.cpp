@@ -1,6 +1,7 @@
 #include "game/services/analytics_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +22,14 @@ bool AnalyticsFile::Append(const nlohmann::ordered_json& line) {
     auto path = Path();
     if (!path) return false;
     std::string text = engine::DumpJson(line) + "\n";
+    // Past its limit the file becomes the one older copy kept, and a new one starts.
+    struct stat info {};
+    if (::stat(path->c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) + text.size() > kMaxBytes) {
+        auto older = *path;
+        older += kOlderSuffix;
+        if (::rename(path->c_str(), older.c_str()) != 0)
+            engine::Log::Error("Analytics file cannot be rotated: " + path->string());
+    }
     int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) {
         engine::Log::Error("Analytics file cannot be opened: " + path->string());

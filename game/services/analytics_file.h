@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,10 +10,13 @@
 // Where the analytics stand-ins deliver what the services would be sent: one JSON object a line in
 // "<dataDir>/analytics.jsonl". The file is private (0600) because it holds what the services get,
 // e-mail and names included; nothing of it goes to the log. Without a data directory nothing is
-// written.
+// written. A file that would pass kMaxBytes is renamed "analytics.jsonl.1" (replacing the older
+// one) and a new file begins, so the two never hold more than twice the limit.
 class AnalyticsFile {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kOlderSuffix = ".1";
+    static constexpr uint64_t kMaxBytes = 4u * 1024u * 1024u;
 
     static std::optional<std::filesystem::path> Path();
     // Appends one line; false (logged without the content) when it cannot be written.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the install-attribution kit. Once started it reports, on a later frame, one in-app
 // request answer (status 200) and organic conversion data; nothing leaves the machine.
@@ -26,16 +27,16 @@ public:
     // An in-app event with its text values; kept in SentEvents, nothing is sent anywhere.
     void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
     bool Started() const { return started_; }
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
     struct InAppEvent {
         std::string name;
         std::map<std::string, std::string> values;
     };
-    const std::vector<InAppEvent>& SentEvents() const { return events_; }
+    const CallTail<InAppEvent>& SentEvents() const { return events_; }
 
 private:
     Callbacks callbacks_;
-    std::vector<std::string> calls_;
-    std::vector<InAppEvent> events_;
+    CallTail<std::string> calls_;
+    CallTail<InAppEvent> events_;
     bool started_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/event.h"
 #include "game/core/property_table.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the customer-engagement and push service's kit. It records every call and delivers
 // it to the analytics file at once (service "engagement"), as the kit would send it.
@@ -29,7 +30,7 @@ public:
     void SetCustomUserAttribute(const std::string& key, const PropertyValue& value);
 
     const std::string& CurrentUserId() const { return userId_; }
-    const std::vector<Call>& Calls() const { return calls_; }
+    const CallTail<Call>& Calls() const { return calls_; }
     // The events logged, in order.
     std::vector<Call> Events() const;
 
@@ -39,5 +40,5 @@ public:
 private:
     void Deliver(const std::string& type, nlohmann::ordered_json fields);
     std::string userId_;
-    std::vector<Call> calls_;
+    CallTail<Call> calls_;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/services/call_tail.h"
+
 // The facility's preset kinds.
 enum class HapticTypes {
     Selection,
@@ -50,8 +52,8 @@ public:
     void PlayAdvancedPattern(const std::string& ahap, const HapticWaveForm& waveForm,
                              const HapticRumbleWaveForm& rumble, HapticTypes fallback);
 
-    const std::vector<std::string>& Calls() const { return calls_; }
-    const std::vector<std::string>& Felt() const { return felt_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Felt() const { return felt_; }
     bool ContinuousRunning() const { return continuous_; }
 
     static std::string Name(HapticTypes type);
@@ -59,8 +61,8 @@ public:
 private:
     void Play(std::string what);
 
-    std::vector<std::string> calls_;
-    std::vector<std::string> felt_;
+    CallTail<std::string> calls_;
+    CallTail<std::string> felt_;
     bool supported_ = false;
     bool active_ = true;
     bool continuous_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the platform's in-app update service. A check answers on a later frame with the
 // version code the store offers; starting an update shows the platform's update screen (logged and
@@ -45,12 +46,12 @@ public:
     int PromptsShown() const { return promptsShown_; }
     int32_t LastPromptVersionCode() const { return lastPromptCode_; }
     int Installs() const { return installs_; }
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
 private:
     void Download();
 
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     bool immediate_ = false;
     bool downloading_ = false;
     int promptsShown_ = 0;

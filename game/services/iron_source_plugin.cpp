@@ -28,32 +28,32 @@ void IronSourcePlugin::TrackViewedAd(const char* status, const char* type, const
 
 bool IronSourcePlugin::GetNextInterstitialAd(const std::string& source,
                                              const std::optional<PropertyTable>& extra) {
-    if (kit_->IsInterstitialReady()) return true;
+    if (kit_->IsInterstitialReady(source)) return true;
     if (!source.empty()) TrackViewedAd("None", kInterstitial, source, extra);
     return false;
 }
 
 void IronSourcePlugin::ShowInterstitialAd(const std::string& source,
                                           const std::optional<PropertyTable>& extra) {
-    if (!kit_->IsInterstitialReady()) return;
+    if (!kit_->IsInterstitialReady(source)) return;
     mIASource = source;
     mAdditionalParameters = extra;
-    kit_->ShowInterstitial();
+    kit_->ShowInterstitial(source);
 }
 
 bool IronSourcePlugin::GetNextRewardedVideoAd(const std::string& source,
                                               const std::optional<PropertyTable>& extra) {
-    if (kit_->IsRewardedVideoAvailable()) return true;
+    if (kit_->IsRewardedVideoAvailable(source)) return true;
     if (!source.empty()) TrackViewedAd("None", kRewardedVideo, source, extra);
     return false;
 }
 
 void IronSourcePlugin::ShowRewardedVideoAd(const std::string& source,
                                            const std::optional<PropertyTable>& extra) {
-    if (!kit_->IsRewardedVideoAvailable()) return;
+    if (!kit_->IsRewardedVideoAvailable(source)) return;
     mRVSource = source;
     mAdditionalParameters = extra;
-    kit_->ShowRewardedVideo();
+    kit_->ShowRewardedVideo(source);
 }
 
 void IronSourcePlugin::LoadNextIAAd() {
@@ -84,6 +84,14 @@ void IronSourcePlugin::AdRVDismissed() {
     if (auto* ads = AdsManager::Instance()) ads->LoadNextRewardedVideoAd(WAIT_TIME);
 }
 
+void IronSourcePlugin::AdRVSkipped() {
+    // Nothing was watched: no "Successful" report and no reward.
+    mRVSource.clear();
+    mAdditionalParameters.reset();
+    OnRewardedVideoSkipped.Raise();
+    if (auto* ads = AdsManager::Instance()) ads->LoadNextRewardedVideoAd(WAIT_TIME);
+}
+
 void IronSourcePlugin::AdIAFailed(const std::string& code) {
     DebugLogs::Log("Interstitial failed to load, code " + code);
     if (auto* ads = AdsManager::Instance()) ads->LoadNextInterstitialVideoAd(FAILED_WAIT_TIME);
@@ -92,11 +100,13 @@ void IronSourcePlugin::AdIAFailed(const std::string& code) {
 void IronSourcePlugin::AdIAFailedToPlay(const std::string& code) {
     DebugLogs::Log("Interstitial failed to show, code " + code);
     ReportShown("Failed", kInterstitial, mIASource);
+    OnInterstitialVideoFailed.Raise();
     if (auto* ads = AdsManager::Instance()) ads->LoadNextInterstitialVideoAd(FAILED_PLAY_WAIT_TIME);
 }
 
 void IronSourcePlugin::AdRVFailedToPlay(const std::string& code) {
     DebugLogs::Log("Rewarded video failed to show, code " + code);
     ReportShown("Failed", kRewardedVideo, mRVSource);
+    OnRewardedVideoFailed.Raise();
     if (auto* ads = AdsManager::Instance()) ads->LoadNextRewardedVideoAd(FAILED_PLAY_WAIT_TIME);
 }

@@ -15,6 +15,11 @@ class IronSourcePlugin : public IFrameworkPlugin {
 public:
     engine::Event<> OnInterstitialVideoViewed;
     engine::Event<> OnRewardedVideoViewed;
+    // An ad shown through this wrapper that will not be viewed: it failed to play, or (a rewarded
+    // video) it was closed before its end, which earns nothing.
+    engine::Event<> OnInterstitialVideoFailed;
+    engine::Event<> OnRewardedVideoFailed;
+    engine::Event<> OnRewardedVideoSkipped;
 
     float WAIT_TIME = 1;
     float FAILED_WAIT_TIME = 60;
@@ -48,6 +53,8 @@ public:
     // The kit's reports, forwarded by the event listener; codes are the kit's, as decimal text.
     void AdIADismissed();
     void AdRVDismissed();
+    // A rewarded video closed before its end.
+    void AdRVSkipped();
     void AdIAFailed(const std::string& code);
     void AdIAFailedToPlay(const std::string& code);
     void AdRVFailedToPlay(const std::string& code);

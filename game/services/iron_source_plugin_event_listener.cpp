@@ -1,6 +1,7 @@
 #include "game/services/iron_source_plugin_event_listener.h"
 
 #include <string>
+#include <utility>
 
 #include "game/core/debug_logs.h"
 #include "game/services/iron_source_plugin.h"
@@ -52,12 +53,14 @@ void L::RewardedVideoAvailabilityChanged(bool available) {
 }
 void L::RewardedVideoAdOpened() {
     DebugLogs::Log("Rewarded video opened");
+    rewardedVideoEnded_ = false;
 }
 void L::RewardedVideoAdStarted() {
     DebugLogs::Log("Rewarded video started");
 }
 void L::RewardedVideoAdEnded() {
     DebugLogs::Log("Rewarded video ended");
+    rewardedVideoEnded_ = true;
 }
 void L::InterstitialAdReady() {
     DebugLogs::Log("Interstitial ready");
@@ -70,7 +73,13 @@ void L::InterstitialAdOpened() {
 }
 
 void L::RewardedVideoAdClosed() {
-    if (auto* plugin = Plugin()) plugin->AdRVDismissed();
+    const bool ended = std::exchange(rewardedVideoEnded_, false);
+    auto* plugin = Plugin();
+    if (!plugin) return;
+    if (ended)
+        plugin->AdRVDismissed();
+    else
+        plugin->AdRVSkipped();
 }
 void L::RewardedVideoAdShowFailed(int code) {
     if (auto* plugin = Plugin()) plugin->AdRVFailedToPlay(std::to_string(code));

@@ -32,5 +32,7 @@ private:
     // The wrapper, looked up when a report first needs it and kept once found.
     IronSourcePlugin* Plugin();
     IronSourcePlugin* ironSourcePlugin = nullptr;
+    // The rewarded video showing reached its end: its close is a view, not a skip.
+    bool rewardedVideoEnded_ = false;
     std::weak_ptr<AdMediationKit> kit_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the offer-wall kit. A request answers on a later frame that an offer wall is
 // available (or not, or that the request failed, as scripted); starting the ad "opens" the wall,
@@ -48,12 +49,12 @@ public:
     // Raised as the kit would for an ad of another format (tests).
     void ReportAvailable(const Ad& ad);
 
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
 private:
     void Answer(const std::string& placementId);
 
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     std::string userId_;
     bool started_ = false;
 };

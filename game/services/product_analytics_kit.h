@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/property_table.h"
+#include "game/services/call_tail.h"
 
 // What every product-analytics call carries besides its own data.
 struct AnalyticsCallOptions {
@@ -49,7 +50,7 @@ public:
     void Flush();
 
     // Every call accepted, in order, sent or not.
-    const std::vector<Call>& Calls() const { return calls_; }
+    const CallTail<Call>& Calls() const { return calls_; }
 
 private:
     void Enqueue(Call call);
@@ -57,6 +58,6 @@ private:
 
     bool running_ = false;
     LogHandler logHandler_;
-    std::vector<Call> calls_;
+    CallTail<Call> calls_;
     std::vector<Call> queue_;
 };

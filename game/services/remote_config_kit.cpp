@@ -83,12 +83,14 @@ std::optional<std::map<std::string, std::string>> RemoteConfigKit::ReadDocument(
         return std::nullopt;
     }
     ++documentReads_;
-    auto text = engine::ReadTextFile(path);
-    if (!text) {
-        engine::Log::Warning("Remote configuration: document missing: " + path);
+    auto read = engine::ReadLocalFile(path, kMaxFileBytes);
+    if (read.status != engine::LocalFileText::Status::Text) {
+        engine::Log::Warning(read.status == engine::LocalFileText::Status::Missing
+                                 ? "Remote configuration: document missing: " + path
+                                 : "Remote configuration: document not read (" + read.problem + ")");
         return std::nullopt;
     }
-    auto parsed = engine::ParseJson(*text);
+    auto parsed = engine::ParseJson(read.text);
     if (!parsed || !parsed->is_object()) {
         engine::Log::Warning("Remote configuration: document is not a JSON object: " + path);
         return std::nullopt;
@@ -151,9 +153,10 @@ RemoteConfigKit::Value RemoteConfigKit::GetValue(std::string_view key) const {
 void RemoteConfigKit::LoadState() {
     auto path = StatePath();
     if (!path) return;
-    auto text = engine::ReadTextFile(*path);
-    if (!text) return;
-    auto parsed = engine::ParseJson(*text);
+    auto read = engine::ReadLocalFile(*path, kMaxFileBytes);
+    if (read.status == engine::LocalFileText::Status::Missing) return;
+    auto parsed =
+        read.status == engine::LocalFileText::Status::Text ? engine::ParseJson(read.text) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
         engine::Log::Warning("Remote configuration: saved state unreadable, starting afresh");
         engine::SetAside(*path, ".unreadable");

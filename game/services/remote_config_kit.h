@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/future.h"
+#include "game/services/call_tail.h"
 
 // Stand-in for the remote-configuration kit. The service's values are a JSON document named by the
 // setting "remoteConfig.document" (a path; an object of key to value, values of any JSON type). The
@@ -24,6 +25,8 @@
 class RemoteConfigKit : public std::enable_shared_from_this<RemoteConfigKit> {
 public:
     static constexpr const char* kStateFileName = "remote_config.json";
+    // The document and the saved state hold a few dozen keys; a file past this is refused.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
     static constexpr const char* kAvailable = "Available";
 
     enum class ValueSource { Static, Default, Remote };
@@ -57,7 +60,7 @@ public:
 
     Value GetValue(std::string_view key) const;
 
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
     int DocumentReads() const { return documentReads_; }
 
 private:
@@ -73,7 +76,7 @@ private:
     std::optional<std::map<std::string, std::string>> ReadDocument();
     static std::string ValueText(const nlohmann::json& value);
 
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     std::map<std::string, std::string> defaults_;
     State state_;
     std::optional<std::map<std::string, std::string>> pendingFetch_;

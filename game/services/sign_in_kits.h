@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/future.h"
+#include "game/services/call_tail.h"
 
 // Stand-ins for the three providers' sign-in kits. None of them talks to a provider: each records
 // what it was asked and answers on a later frame from a script, queued by a test or else read from
@@ -51,7 +52,7 @@ public:
     bool Enabled() const;
     // The next sign-in answers this instead of the settings' answer.
     void Script(SignInAnswer answer) { scripted_.push_back(std::move(answer)); }
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
 protected:
     SignInAnswer NextAnswer();
@@ -60,7 +61,7 @@ protected:
 private:
     std::string prefix_;
     std::deque<SignInAnswer> scripted_;
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
 };
 
 // ---------------------------------------------------------------- Google

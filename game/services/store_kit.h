@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/data/record.h"
+#include "game/services/call_tail.h"
 
 // What the game needs of the platform's in-app purchase store: initialisation with the consumable
 // products to sell and a listener, a product collection searchable by id, purchases, the
@@ -151,7 +152,7 @@ public:
     // Purchases kept until they are confirmed, as in the data directory.
     std::vector<StoreKitPurchaseRecord> PendingPurchases() const;
     // What the store was asked, in order (ids and transaction ids, never receipts).
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const CallTail<std::string>& Calls() const { return calls_; }
 
     // A receipt as this store writes it, signed with the key; public so tests can forge or
     // check one.
@@ -177,7 +178,7 @@ private:
     bool initialized_ = false;
     std::vector<StoreProduct> products_;
     std::deque<StorePurchaseOutcome> scripted_;
-    std::vector<std::string> calls_;
+    CallTail<std::string> calls_;
     // The purchase the sheet asks about.
     std::optional<std::pair<std::string, std::string>> sheetPurchase_;  // product id, account id
     engine::Ref<engine::GameObject> sheet_;

@@ -1,5 +1,7 @@
 #include "game/ui/copy_text.h"
 
+#include "engine/core/game_object.h"
+
 void CopyText::OnEnable() {
     listening_ = engine::Text::TextChanged().Add([this](engine::Object* changed) { OnTextChanged(changed); });
     Copy();

@@ -6,7 +6,7 @@
 #include "engine/core/localization.h"
 #include "engine/net/reachability.h"
 #include "game/core/debug_logs.h"
-#include "game/net/game_network_manager.h"
+#include "game/net/request_recovery.h"
 #include "game/player/player_manager.h"
 #include "game/services/in_app_updates_manager.h"
 #include "game/ui/ui_manager.h"
@@ -152,25 +152,20 @@ std::string ErrorPopup::ShownMessage() const {
 void ErrorPopup::OnActionButton() {
     switch (activeType) {
         case ErrorType::InternetConnection: {
-            auto checker = engine::ReachabilityChecker::Current();
-            auto status = checker->Status();
-            if (status != engine::NetworkStatus::NetVerified &&
-                status != engine::NetworkStatus::PendingVerification)
+            // Every press checks the connection for real; a check already running is waited for.
+            if (auto* recovery = RecoveryPrompts::Current()) {
+                recovery->CheckConnection();
+            } else if (auto checker = engine::ReachabilityChecker::Current();
+                       checker->Status() != engine::NetworkStatus::PendingVerification) {
                 checker->VerifyAgain();
+            }
             StartCoroutine(PendingVerification());
             return;
         }
-        case ErrorType::ServerError: {
+        case ErrorType::ServerError:
             OnCloseButton();
-            // The requests that failed, not whichever call was started last.
-            auto* player = PlayerManager::Instance();
-            if (player && player->HasRequestsAwaitingPlayer()) {
-                player->ResendHeldRequests();
-            } else if (auto* network = GameNetworkManager::Instance()) {
-                network->RetryLastRequest();
-            }
+            if (auto* recovery = RecoveryPrompts::Current()) recovery->ServerErrorAnswered();
             return;
-        }
         case ErrorType::NoAdAvailableMoreRolls:
             OnCloseButton();
             if (auto* ui = UIManager::Instance())
@@ -198,11 +193,10 @@ engine::Coroutine ErrorPopup::PendingVerification() {
     if (auto* ui = UIManager::Instance()) ui->ShowConnectingWidget();
     co_await engine::WaitForSecondsRealtime(2.0);
     if (auto* ui = UIManager::Instance()) ui->HideConnectingWidget();
-    if (engine::ReachabilityChecker::Current()->Status() != engine::NetworkStatus::NetVerified) co_return;
+    auto* recovery = RecoveryPrompts::Current();
+    if (recovery ? !recovery->IsConnected()
+                 : engine::ReachabilityChecker::Current()->Status() != engine::NetworkStatus::NetVerified)
+        co_return;
     OnCloseButton();
-    if (auto* player = PlayerManager::Instance()) {
-        auto retry = std::exchange(player->RetryActionAfterInternetConnectionLost, nullptr);
-        if (retry) retry();
-        player->ResendHeldRequests();
-    }
+    if (recovery) recovery->ConnectionIsBack();
 }

@@ -347,8 +347,8 @@ void UIManager::RememberNetworkError(UIPopupId popupId,
 
 void UIManager::RestoreNetworkErrorIfNeeded() {
     if (!lastNetworkError_ || currentPopupId != UIPopupId::None) return;
-    auto* player = PlayerManager::Instance();
-    if (!player || !player->HasRequestsAwaitingPlayer()) return;
+    auto* recovery = RecoveryPrompts::Current();
+    if (!recovery || !recovery->AwaitsPlayer()) return;
     ShowGenericPopup(UIPopupId::ErrorPopup, lastNetworkError_, false, false);
 }
 

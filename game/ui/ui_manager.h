@@ -112,6 +112,10 @@ public:
     void ShowTooltip(TooltipId tooltipId, bool hideOthers);
     void HideAllToolips();
     TooltipWidget* GetTooltip(TooltipId tooltipId) const;
+    // The device's back button: the popup on top closes as its own close does (a generic popup
+    // only through its close button, when it shows one); with no popup up, the current screen goes
+    // back to the one it replaced. Screens laid over a visible one end by their own flow.
+    void OnBackButton();
 
     // ------------------------------------------------------------------ session start
     SessionStartStage SessionStartState() const { return sessionStartState; }
@@ -154,6 +158,8 @@ protected:
     void Awake() override { AwakePersistent(); }
     void OnEnable() override;
     void OnDisable() override;
+    // The back key.
+    void Update() override;
 
 private:
     template <class Id, class View>
@@ -164,6 +170,8 @@ private:
     void InitTooltips();
     void ChangeScreen(UIScreenId screenId, UIScreenId previous, bool keepPreviousVisible);
     UIPopup* GetOrCreatePopup(UIPopupId popupId);
+    // The shown popup drawn last, or none.
+    UIPopup* TopPopup() const;
     void OnConnectionStart() { ShowConnectingWidget(); }
     void OnConnectionEnd() { HideConnectingWidget(); }
     engine::Coroutine ShowPopupAfter(float delay, UIPopupId popupId, bool hideCurrent);

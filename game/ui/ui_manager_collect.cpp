@@ -35,8 +35,8 @@ void UIManager::InitCollectAnims() {
         auto* holder = engine::GameObject::Create("FloatingObjectsHolder", canvas);
         auto* rect = holder->AddComponent<engine::RectTransform>();
         rect->SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
-        rect->localRotation = engine::Quaternion::Identity();
-        rect->localScale = engine::Vector3::One();
+        rect->SetLocalRotation(engine::Quaternion::Identity());
+        rect->SetLocalScale(engine::Vector3::One());
         floatingObjectsHolder_ = rect;
     }
     currentCurrenciesHud_.Reset();

@@ -96,7 +96,9 @@ bool UIManager::RunSessionStartStage() {
             return true;
         }
         case SessionStartStage::FDR:
-            if (!player.freeDailyRolls || player.freeDailyRolls->nextAvailable >= ServerTime::Current())
+            // Available from the second named on, as the server counts it: a new player's rolls
+            // are named at the second of the sign-up, which must not hang on how soon the world opens.
+            if (!player.freeDailyRolls || player.freeDailyRolls->nextAvailable > ServerTime::Current())
                 return false;
             ShowPopup(UIPopupId::DailyRewardWatchAdPopup, true);
             return true;

@@ -24,10 +24,18 @@ std::string SchemeOf(std::string_view address) {
     return scheme;
 }
 
+// An address from "/" on is a page of the server in use.
+std::string OnServer(std::string address) {
+    if (!address.starts_with("/") || address.starts_with("//")) return address;
+    std::string server = engine::Settings::GetString("serverAddress");
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    return server + address;
+}
+
 std::string Translated(std::string_view term, std::string_view setting) {
     auto text = engine::Localization::GetTerm(term);
-    if (text && !text->empty()) return *text;
-    return engine::Settings::GetString(setting);
+    if (text && !text->empty()) return OnServer(*text);
+    return OnServer(engine::Settings::GetString(setting));
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ std::string WebLinks::TermsOfService() { return Translated("TXT_TERMS_OF_SERVICE
 
 std::string WebLinks::PrivacyPolicy() { return Translated("TXT_PRIVACY_POLICY", "privacyPolicyUrl"); }
 
-std::string WebLinks::HelpCentre() { return engine::Settings::GetString("helpCentreUrl"); }
+std::string WebLinks::HelpCentre() { return OnServer(engine::Settings::GetString("helpCentreUrl")); }
 
 std::string WebLinks::SocialPage(Social network, bool inApp) {
     switch (network) {

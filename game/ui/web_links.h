@@ -8,7 +8,8 @@
 // terminal's view) and to the log, and kept in the run's list of opened addresses.
 //
 // Addresses that are settings: "helpCentreUrl", "termsOfServiceUrl" and "privacyPolicyUrl" (used
-// where the localisation table has no address), and for each social network the page's
+// where the localisation table has no address; an address from "/" on, in the table or the
+// settings, is a page of the server in use), and for each social network the page's
 // web address and the address of the page in the network's app: "facebookPageUrl",
 // "facebookAppUrl", "instagramPageUrl", "instagramAppUrl", "twitterPageUrl", "twitterAppUrl".
 class WebLinks {

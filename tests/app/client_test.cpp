@@ -1,18 +1,19 @@
 // Runs of the built client, as a user starts it: its command line, its settings, its exit codes,
 // and headless runs against the real local backend.
+#include "app/client.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/client.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/net/loopback_server.h"
 #include "tests/support/process_runner.h"
@@ -94,9 +95,17 @@ TEST_F(ClientRun, RefusesAnUnusableSettingsFileWithOneLineWithoutLog) {
         {"{\"serverAddress\": 42}", "setting \"serverAddress\" must be a string, not a number"},
         {"{\"dataRoot\": [1]}", "setting \"dataRoot\" must be a string, not an array"},
         {"{\"passPhrase\": 12345678}", "setting \"passPhrase\" must be a string, not a number"},
-        {"{\"versionCode\": 1.5}", "setting \"versionCode\" must be a string or a whole number, not a number"},
-        {"{\"activeNetworkType\": 1.5}", "setting \"activeNetworkType\" must be a whole number, not a fraction"},
-        {"{\"remoteConfig.display_onboarding\": \"no\"}", "must be true or false, not a string"},
+        {"{\"versionCode\": 1.5}",
+         "setting \"versionCode\" must be a string or a whole number, not a number"},
+        {"{\"activeNetworkType\": 1.5}",
+         "setting \"activeNetworkType\" must be a whole number, not a fraction"},
+        {"{\"maxReplyBytes\": \"1\"}",
+         "setting \"maxReplyBytes\" must be a whole number from 0 up, not a string"},
+        {"{\"ads.rewardedVideoAvailable\": \"yes\"}", "must be true or false, not a string"},
+        {"{\"googleSignIn.enabled\": 1}",
+         "setting \"googleSignIn.enabled\" must be true or false, not a number"},
+        {"{\"facebookSignIn.token\": 12345678}", "must be a string, not a number"},
+        {"{\"ads.playSeconds\": -2}", "must be a number from 0 up, not a negative number"},
         {"{\"headlessPopupPresses\": -1}", "must be a whole number from 0 up, not a negative number"},
         {"{\"headlessPopupWaitSeconds\": null}", "must be a number from 0 up, not null"},
     };
@@ -110,6 +119,27 @@ TEST_F(ClientRun, RefusesAnUnusableSettingsFileWithOneLineWithoutLog) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(Contains(result.err, "12345678")) << "a setting's value is never shown";
         EXPECT_FALSE(std::filesystem::exists(dataDir)) << "nothing starts after a refused setting";
+    }
+}
+
+// A settings file is read only when it is a regular file of a settings file's size: a pipe in its
+// place would hang the start, /dev/zero would fill the memory.
+TEST_F(ClientRun, RefusesASettingsFileThatIsAPipeADeviceOrHuge) {
+    const std::string fifo = dir / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge =
+        WriteSettings("{\"x\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}", "huge.json");
+    for (const auto& [path, said] :
+         std::vector<std::pair<std::string, std::string>>{{fifo, "not a regular file"},
+                                                          {"/dev/zero", "not a regular file"},
+                                                          {huge, "larger than 1048576 bytes"}}) {
+        auto result = testsupport::RunProcess(testsupport::ClientProgram(),
+                                              Options({"--settings", path, "--data-dir", dataDir}), 20s);
+        EXPECT_FALSE(result.timedOut) << path;
+        EXPECT_EQ(result.exitCode, Code(ExitCode::BadStart)) << path << "\n" << result.Describe();
+        EXPECT_TRUE(Contains(result.err, "cannot read the settings file " + path) &&
+                    Contains(result.err, said))
+            << result.err;
     }
 }
 
@@ -131,6 +161,60 @@ TEST_F(ClientRun, SaysWhyTheDataDirectoryCannotBeUsed) {
     EXPECT_TRUE(result.err.starts_with("varnels: cannot use the data directory " + dir / "a-file/data"))
         << result.err;
     EXPECT_TRUE(Contains(result.err, "Not a directory")) << result.err;
+}
+
+// A directory the client cannot write in stores nothing: the start stops there instead of registering
+// a new guest at every launch. (Root writes anywhere on a disk: a directory of the process file system
+// stands in for one then.)
+TEST_F(ClientRun, RefusesADataDirectoryItCannotWriteIn) {
+    std::string readOnly = dir / "read-only";
+    if (::geteuid() == 0) {
+        readOnly = "/proc/self/fdinfo";
+    } else {
+        std::filesystem::create_directories(readOnly);
+        std::filesystem::permissions(readOnly, std::filesystem::perms(0500));
+    }
+    auto result = Run({"--headless", "--run-seconds", "0.5", "--data-dir", readOnly});
+    EXPECT_EQ(result.exitCode, Code(ExitCode::DataDirUnusable)) << result.Describe();
+    EXPECT_TRUE(result.err.starts_with("varnels: cannot use the data directory " + readOnly +
+                                       " (cannot write in it: "))
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+// Two clients on one directory would break each other's saves; the second stops before it touches
+// anything, the first one's temporary file among it.
+TEST_F(ClientRun, ASecondClientOnTheSameDataDirectoryStopsSayingItIsInUse) {
+    BackendProcess backend;
+    ASSERT_TRUE(backend.Started()) << backend.Describe();
+    Process first(testsupport::ClientProgram(),
+                  Options({"--headless", "--log", "--run-seconds", "30", "--server", backend.Address(),
+                           "--data-dir", dataDir}));
+    ASSERT_TRUE(first.Started()) << first.StartError();
+    ASSERT_TRUE(first.WaitForLine([](std::string_view l) { return l.find("Game data loaded") != l.npos; },
+                                  30s, testsupport::OutputStream::Err))
+        << first.Err();
+    const auto live = std::filesystem::path(dataDir) / ".pcd.dat.tmp-LIVE01";
+    std::ofstream(live) << "being written";
+    auto second = Run(Headless(backend.Address(), 1));
+    EXPECT_EQ(second.exitCode, Code(ExitCode::DataDirUnusable)) << second.Describe();
+    EXPECT_EQ(second.err,
+              "varnels: cannot use the data directory " + dataDir + " (it is in use by another client)\n");
+    EXPECT_TRUE(std::filesystem::exists(live)) << "the other client's file is left alone";
+    int registrations = 0;
+    for (auto& path : PathsReceived(backend)) registrations += path == "/v1/register";
+    EXPECT_EQ(registrations, 1);
+    first.Stop(SIGTERM);
+}
+
+// A terminal script whose command cannot be carried out ends with code 1 and a line saying so.
+TEST_F(ClientRun, AFailedScriptCommandEndsWithItsCodeAndALine) {
+    const std::string script = WriteSettings("tap Nothing Like This\nquit\n", "steps.txt");
+    auto result = Run({"--script", script, "--scene", "BoardTester", "--data-dir", dataDir});
+    EXPECT_EQ(result.exitCode, 1) << result.Describe();
+    EXPECT_TRUE(result.err.ends_with("varnels: a command of the terminal script could not be carried out\n"))
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
 TEST_F(ClientRun, HelpSaysWhatAHeadlessRunDoes) {

@@ -148,7 +148,6 @@ TEST_F(AttackTerminalTest, AWorldRollHandsOffToTheAttackAndTheStolenCashReachesT
     ASSERT_TRUE(WaitFor([this](const std::string&) { return worldsLoaded; })) << frontend.Screen();
     ASSERT_TRUE(WaitForRoll()) << frontend.Screen();
     const std::string uid = player->GetPlayerId();
-    const int cashBefore = AdminGet("/__players/" + uid)["balance"].value("atmCash", 0);
     // The Varnel the start-up fetched: the attack puts half its cash at stake.
     ASSERT_TRUE(player->varnelData);
     const int varnelCash = player->varnelData->cash;
@@ -158,6 +157,8 @@ TEST_F(AttackTerminalTest, AWorldRollHandsOffToTheAttackAndTheStolenCashReachesT
     ASSERT_EQ(Admin("/__handoff", {{"minigame", "ATMAttack"}}).value("code", 0), 200);
     ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
     ASSERT_TRUE(WaitForSwipe()) << frontend.Screen() << Describe();
+    // The world roll has been paid, with whatever cash its dice broke.
+    const int cashBefore = AdminGet("/__players/" + uid)["balance"].value("atmCash", 0);
     std::string screen = frontend.Screen();
     EXPECT_TRUE(Has(screen, "Rob the Varnel's ATM!")) << screen;
     EXPECT_EQ(Match(screen, "Throws left\\n *(\\d+)"), "5") << screen;

@@ -109,8 +109,10 @@ TEST_F(HomepageWorldsTest, FromTheGameMenuIntoTheFirstWorldAndBack) {
     DeclineOffers();
 
     std::string home = frontend.Screen();
-    EXPECT_NE(home.find("world_0"), std::string::npos) << home;
-    EXPECT_NE(home.find("world_1"), std::string::npos) << "one carousel item per world:\n" << home;
+    // One carousel item per world, by the world's name; the first is selected.
+    auto* names = PlayerManager::Instance();
+    EXPECT_NE(home.find("] " + names->GetWorldFriendlyName("world_0") + " (selected)\n"), std::string::npos) << home;
+    EXPECT_NE(home.find("] " + names->GetWorldFriendlyName("world_1") + "\n"), std::string::npos) << home;
     EXPECT_NE(home.find("boxes left to break"), std::string::npos) << "the first world's breakables:\n"
                                                                    << home;
     EXPECT_EQ(home.find("Locked"), std::string::npos) << "world_0 is selected and open";

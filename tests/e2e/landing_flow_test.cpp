@@ -263,7 +263,7 @@ TEST_F(LandingFlow, WithFaultsInTheBackendTheChainStillEndsInTheStartingWorld) {
         {WithUid(kChain[4], uid), 2},  // dropped, then sent again on the player's answer
         {WithUid(kChain[5], uid), 1},
         {kWorlds[0], 1},
-        {kWorlds[1], 1},  // failed, counted as answered, not sent again
+        {kWorlds[1], 2},  // failed once, sent again once
         {kWorlds[2], 1},
         {kWorlds[3], 1},
     };

@@ -175,10 +175,21 @@ protected:
 TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAgain) {
     Launch();
     ASSERT_NO_FATAL_FAILURE(SignInAndPlay());
-    // The last roll: the server has one left.
+    // The last roll: the server has one left. What the dice break may pay rolls back, so the
+    // player throws until none is left.
     AdminPost("/__players/" + uid, {{"balance", {{"rolls", 1}}}});
-    Tap("Roll");
-    ASSERT_TRUE(WaitForScreen("== KeepPlayingIapPopup ==")) << frontend->Screen();
+    bool outOfRolls = false;
+    for (int throws = 0; throws < 10 && !outOfRolls; ++throws) {
+        Tap("Roll");
+        ASSERT_TRUE(WaitFor([&](const std::string& screen) {
+            outOfRolls = screen.find("== KeepPlayingIapPopup ==") != std::string::npos;
+            auto* session = GameplayManager::Instance();
+            return outOfRolls || (screen.rfind("== GameplayScreen ==", 0) == 0 &&
+                                  screen.find("] Roll\n") != std::string::npos && session &&
+                                  session->state() == GameplayState::RollReady);
+        })) << frontend->Screen();
+    }
+    ASSERT_TRUE(outOfRolls) << frontend->Screen();
     ASSERT_TRUE(WaitForScreen("50 rolls $0.99")) << frontend->Screen();
     EXPECT_EQ(PlayerManager::Instance()->GetRollsBalance(), 0);
     Tap("$0.99");
@@ -194,9 +205,12 @@ TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAg
     ASSERT_TRUE(WaitForRoll()) << frontend->Screen();
     EXPECT_NE(frontend->Screen().find("Rolls 50"), std::string::npos) << frontend->Screen();
     Tap("Roll");
-    ASSERT_TRUE(WaitFor([this](const std::string&) { return ServerRolls() == 49; })) << frontend->Screen();
     ASSERT_TRUE(WaitForRoll()) << frontend->Screen();
-    EXPECT_NE(frontend->Screen().find("Rolls 49"), std::string::npos) << frontend->Screen();
+    // One roll spent, and what the dice broke paid; the client shows the server's balance.
+    const int rolls = ServerRolls();
+    EXPECT_GE(rolls, 49);
+    EXPECT_NE(frontend->Screen().find("Rolls " + std::to_string(rolls) + " "), std::string::npos)
+        << frontend->Screen();
 
     const json purchases = Purchases();
     ASSERT_EQ(purchases.size(), 1u) << purchases;

@@ -87,17 +87,25 @@ protected:
         auto result = client.Post(path.c_str(), body.dump(), "application/json");
         return result ? json::parse(result->body, nullptr, false) : json();
     }
+    // The balance the backend keeps for the player.
+    json StoredBalance() {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Get(("/__players/" + player->GetPlayerId()).c_str());
+        return result ? json::parse(result->body, nullptr, false).value("balance", json::object()) : json();
+    }
     static std::string Match(const std::string& screen, const std::string& pattern) {
         std::smatch m;
         return std::regex_search(screen, m, std::regex(pattern)) ? m[1].str() : std::string();
     }
-    // Waits for the next throw, answering the popups on the way as a player in a hurry would.
+    // Waits for the next throw, answering the popups on the way as a player in a hurry would
+    // (and leaving an attack that a roll's reward hands off to).
     bool WaitForRoll(double maxSeconds = 30) {
         return WaitFor(
             [this](const std::string& screen) {
                 if (screen.rfind("== GameplayScreen ==", 0) != 0)
-                    for (const char* answer : {"No thanks", "Later", "Collect", "OK", "Close"})
+                    for (const char* answer : {"No thanks", "Later", "Collect", "OK", "Close", "Leave"})
                         if (screen.find("] " + std::string(answer) + "\n") != std::string::npos) {
+                            attacksLeft += std::string(answer) == "Leave";
                             frontend.Execute(std::string("tap ") + answer);
                             return false;
                         }
@@ -149,6 +157,7 @@ protected:
     UIManager* ui = nullptr;
     int ends = 0;
     int taps = 0;
+    int attacksLeft = 0;
     bool worldsLoaded = false;
     std::vector<std::string> logLines;
 };
@@ -176,8 +185,12 @@ TEST_F(RollTerminalTest, TenTapsAndOneDragPlayWorldZero) {
     ASSERT_GE(doublesBefore, 0) << before;
 
     for (int i = 1; i <= 10; ++i) {
+        const int attacksBefore = attacksLeft;
         ASSERT_NO_FATAL_FAILURE(Throw("tap Roll", i));
-        EXPECT_NE(LastRoll(frontend.Screen()), "") << frontend.Screen();
+        // Back from an attack the world is loaded anew, without the last roll's line.
+        if (attacksLeft == attacksBefore) {
+            EXPECT_NE(LastRoll(frontend.Screen()), "") << frontend.Screen();
+        }
     }
     EXPECT_EQ(LastRoll(frontend.Screen()).rfind("Dice 2-5", 0), 0u) << frontend.Screen();
     ASSERT_NO_FATAL_FAILURE(Throw("drag Roll 0 -150", 11));
@@ -186,7 +199,12 @@ TEST_F(RollTerminalTest, TenTapsAndOneDragPlayWorldZero) {
 
     EXPECT_EQ(ends, 11);
     EXPECT_GE(player->GetTokensBalance(), tokensBefore);
-    EXPECT_EQ(player->GetRollsBalance(), rollsBefore - 11);
+    // Eleven rolls spent; what the dice broke may have paid rolls back. The client and the
+    // backend agree.
+    EXPECT_GE(player->GetRollsBalance(), rollsBefore - 11);
+    const json stored = StoredBalance();
+    EXPECT_EQ(player->GetRollsBalance(), stored.value("rolls", -1));
+    EXPECT_EQ(player->GetTokensBalance(), stored.value("tokens", -1));
     EXPECT_EQ(Match(after, "Rolls (\\d+)"), std::to_string(player->GetRollsBalance())) << after;
     EXPECT_EQ(Match(after, "Tokens (\\d+)"), std::to_string(player->GetTokensBalance())) << after;
     EXPECT_EQ(Doubles(after), doublesBefore + 3) << after;

@@ -1,8 +1,8 @@
 // The built client in the terminal front end, driven line by line through a script it reads from a
 // pipe, against the built local backend: the backend goes away while the start-up after the sign-in
-// is still loading, the client shows the connection error (again after a retry while the backend is
-// away), and once it is back the player's retries finish the loading, enter the world and run the
-// session-start popups to their end.
+// is still loading, the client shows the connection error (and keeps it after a retry while the
+// backend is away), and once it is back one press of the retry finishes the loading, enters the world
+// and runs the session-start popups to their end, each request reaching the backend once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -133,21 +134,19 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     ASSERT_TRUE(Shows("No Connection")) << Describe();
     ASSERT_TRUE(Shows("[1] Try Again")) << Describe();
 
-    // A retry while it is still away: what it sends again is lost too, and the popup is back.
+    // A retry while it is still away: the check finds no server, nothing goes out, the popup stays.
+    const size_t away = client->Out().size();
     Run("tap try again");
-    ASSERT_TRUE(ShowsWhileWaiting("[1] Try Again")) << Describe();
+    Run("wait 3");
+    ASSERT_TRUE(Shows("No Connection", 10s)) << Describe();
 
-    // The backend comes back on the same address and data; the retry finishes the loading, the
+    // The backend comes back on the same address and data; one press finishes the loading, the
     // world is entered and its session start shows its popup over the gameplay screen.
     testsupport::BackendOptions again;
     again.port = port;
     again.dir = backendDir;
     testsupport::BackendProcess restarted(again);
     ASSERT_TRUE(restarted.Started()) << restarted.Describe();
-    // Lost twice in a row, the request now counts as a server error; its button sends it again.
-    Run("tap try again");
-    ASSERT_TRUE(ShowsWhileWaiting("Oops!")) << Describe();
-    ASSERT_TRUE(Shows("[1] Try Again")) << Describe();
     Run("tap try again");
     ASSERT_TRUE(ShowsWhileWaiting("== DailyRewardWatchAdPopup ==")) << Describe();
     const size_t recovered = client->Out().rfind("== DailyRewardWatchAdPopup ==");
@@ -166,6 +165,18 @@ TEST_F(TerminalConnectionRecovery, ShowsTheConnectionErrorWhileTheBackendIsAwayA
     EXPECT_EQ(client->Out().find("== ErrorPopup ==", recovered), std::string::npos)
         << "no error popup once the backend was back\n"
         << Describe();
+    EXPECT_EQ(client->Out().find("Oops!", away), std::string::npos) << "a lost request is no server failure";
+    // Each request that waited went out once.
+    httplib::Client admin("127.0.0.1", restarted.Port());
+    auto log = admin.Get("/__requests");
+    ASSERT_TRUE(log && log->status == 200);
+    std::map<std::string, int> seen;
+    const json requests = json::parse(log->body)["requests"];
+    for (const auto& r : requests) {
+        std::string call = r["method"].get<std::string>() + " " + r["path"].get<std::string>();
+        if (call == "GET /") continue;
+        EXPECT_EQ(++seen[call], 1) << "sent twice: " << call;
+    }
 }
 
 }  // namespace

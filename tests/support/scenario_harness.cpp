@@ -102,7 +102,7 @@ json ScriptedServer::NextGame() {
 std::optional<engine::HttpResponse> ScriptedServer::Answer(const engine::HttpRequest& request) {
     const std::string& url = request.url;
     const json body = json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
-    const int64_t now = engine::DeviceClock::NowUnixMilliseconds() / 1000;
+    const int64_t now = engine::DeviceClock::NowUnixMilliseconds() / 1000 - deviceClockAhead;
 
     if (Has(url, "/worlds/")) {
         const std::string layout = ReadFile(std::string(VARNELS_SOURCE_DIR) + "/data/worlds/world_0/world_template.json");
@@ -440,6 +440,12 @@ void ScenarioHarness::FailNext(const std::string& urlPart, int times) {
     fake->Enqueue(engine::FakeHttpTransport::Answer(engine::FakeHttpTransport::Reply(500, R"({"code":500})"))
                       .For(urlPart)
                       .Times(times));
+}
+
+void ScenarioHarness::RefuseNext(const std::string& urlPart, int status, const std::string& message) {
+    const json body = {{"code", status}, {"message", message}};
+    fake->Enqueue(
+        engine::FakeHttpTransport::Answer(engine::FakeHttpTransport::Reply(status, body.dump())).For(urlPart).Times(1));
 }
 
 int64_t ScenarioHarness::Now() const {

@@ -32,6 +32,8 @@ struct ScriptedServer {
     int32_t atmEnergy = 0;
     int32_t atmEnergyMax = 10;
     int64_t refillTime = 0;
+    // Seconds the device clock runs ahead of the server's.
+    int64_t deviceClockAhead = 0;
     // What the free-rolls refill adds when its time has come, and the next one after it.
     int32_t refillRolls = 5;
     // The world's progress.
@@ -106,6 +108,8 @@ public:
     size_t CountRequests(const std::string& pathPart) const { return fake->CountRequests(pathPart); }
     // The next `times` requests whose address holds the text answer HTTP 500.
     void FailNext(const std::string& urlPart, int times);
+    // The next request whose address holds the text is refused with that status and message.
+    void RefuseNext(const std::string& urlPart, int status, const std::string& message);
     ErrorPopup* ShownError() const { return ShownErrorPopup(); }
     void LoadAd() { LoadInterstitial(); }
 

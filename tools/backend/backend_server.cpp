@@ -35,8 +35,8 @@ std::string Describe(const FaultRule& rule)
     if (rule.drop) {
         return "drop";
     }
-    if (rule.dropAfterAction) {
-        return "dropAfterAction";
+    if (rule.dropAfter) {
+        return "dropAfter";
     }
     if (rule.emptyBody) {
         return "emptyBody";
@@ -154,12 +154,10 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
     const auto seq = requests_.Record(std::move(record));
 
     std::string applied;
-    bool dropAfterAction = false;
-    if (auto fault = faults_.Take(request.method, request.path); fault && fault->dropAfterAction) {
+    bool dropAfter = false;
+    if (auto fault = faults_.Take(request.method, request.path)) {
         applied = Describe(*fault);
-        dropAfterAction = true;
-    } else if (fault) {
-        applied = Describe(*fault);
+        dropAfter = fault->dropAfter;
         if (fault->delayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         }
@@ -191,7 +189,7 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
             requests_.SetOutcome(seq, response.status, Describe(*fault));
             return;
         }
-        if (fault->ReplacesAnswer()) {
+        if (fault->ReplacesAnswer() && !fault->dropAfter) {
             response.status = fault->status != 0 ? fault->status : 200;
             const std::string content =
                 fault->body ? *fault->body : json{{"code", fault->code.value_or(response.status)}}.dump();
@@ -228,8 +226,8 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
             reply = handler(call);
         }
     }
-    if (dropAfterAction) {
-        // The server has acted; the answer is lost on the way back.
+    if (dropAfter) {
+        // Acted on, and the answer lost on its way.
         DropConnection(request.remote_addr, request.remote_port, request.local_port);
         response.status = 500;
         requests_.SetOutcome(seq, 0, applied);
@@ -438,6 +436,15 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, Reply{200, {{"code", 200}}});
     });
+    http_.Post("/__cashout_prize", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        const auto body = json::parse(request.body, nullptr, false);
+        const std::string type = body.is_object() ? body.value("type", std::string()) : std::string();
+        if (!game_.QueueCashoutPrize(type)) {
+            reply(response, ErrorReply(400, 400, "type is a CashoutRewardType name"));
+            return;
+        }
+        reply(response, Reply{200, {{"code", 200}}});
+    });
     http_.Get("/__players/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPlayer(request.matches[1].str()));
     });
@@ -468,6 +475,9 @@ void BackendServer::RegisterAdminRoutes()
         }
         reply(response, game_.AdminGrantOffer(request.matches[1].str(), body));
     });
+    http_.Get("/__ads/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
+        reply(response, game_.AdminAdClaims(request.matches[1].str()));
+    });
     http_.Get("/__purchases/([^/]+)", [this, reply](const httplib::Request& request, httplib::Response& response) {
         reply(response, game_.AdminPurchases(request.matches[1].str()));
     });
@@ -495,6 +505,7 @@ void BackendServer::RegisterEconomyAdminRoutes()
     route("/__tournaments/end", [this](const std::string&, const json&) { return game_.AdminEndTournamentPeriod(); });
     route("/__tourneys/([^/]+)",
           [this](const std::string& templateId, const json& b) { return game_.AdminSetTourneyTemplate(templateId, b); });
+    route("/__clock", [this](const std::string&, const json& b) { return game_.AdminAdvanceClock(b); });
     http_.Get("/__players/([^/]+)/orders", [this](const httplib::Request& request, httplib::Response& response) {
         Write(response, game_.AdminOrders(request.matches[1].str()));
     });

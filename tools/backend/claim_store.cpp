@@ -22,6 +22,14 @@ CREATE TABLE IF NOT EXISTS claim_replies (
   reply TEXT NOT NULL,
   PRIMARY KEY (uid, kind, claim_id)
 );
+CREATE TABLE IF NOT EXISTS ad_claims (
+  uid TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  claim_id TEXT NOT NULL,
+  currency TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  paid_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS super_crowns (
   uid TEXT PRIMARY KEY,
   world_id TEXT NOT NULL,
@@ -59,6 +67,7 @@ void ClaimStore::Clear()
 {
     db_.Exec("DELETE FROM offers");
     db_.Exec("DELETE FROM claim_replies");
+    db_.Exec("DELETE FROM ad_claims");
     db_.Exec("DELETE FROM super_crowns");
 }
 
@@ -111,6 +120,37 @@ void ClaimStore::SaveClaimReply(const std::string& uid, const std::string& kind,
 {
     db_.Exec("INSERT OR REPLACE INTO claim_replies (uid, kind, claim_id, reply) VALUES (?, ?, ?, ?)", uid, kind, claimId,
              replyJson);
+}
+
+void ClaimStore::RecordAdClaim(const AdClaimRow& c)
+{
+    db_.Exec("INSERT INTO ad_claims (uid, kind, claim_id, currency, amount, paid_at) VALUES (?, ?, ?, ?, ?, ?)", c.uid,
+             c.kind, c.claimId, c.currency, c.amount, c.paidAt);
+}
+
+std::vector<AdClaimRow> ClaimStore::AdClaims(const std::string& uid)
+{
+    auto s = db_.Prepare("SELECT uid, kind, claim_id, currency, amount, paid_at FROM ad_claims WHERE uid = ? ORDER BY rowid");
+    s.BindAll(uid);
+    std::vector<AdClaimRow> claims;
+    while (s.Step()) {
+        AdClaimRow c;
+        c.uid = s.Text(0);
+        c.kind = s.Text(1);
+        c.claimId = s.Text(2);
+        c.currency = s.Text(3);
+        c.amount = static_cast<int>(s.Int(4));
+        c.paidAt = s.Int(5);
+        claims.push_back(std::move(c));
+    }
+    return claims;
+}
+
+int ClaimStore::CountAdClaims(const std::string& uid, const std::string& kind)
+{
+    auto s = db_.Prepare("SELECT COUNT(*) FROM ad_claims WHERE uid = ? AND kind = ?");
+    s.BindAll(uid, kind);
+    return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
 
 std::optional<SuperCrownRow> ClaimStore::LoadSuperCrown(const std::string& uid)

@@ -1,6 +1,7 @@
 #include "game_service.h"
 
 #include "client_token.h"
+#include "json_fields.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +148,19 @@ GameService::GameService(Store& store, WorldTemplates worlds, GameSettings setti
 std::int64_t GameService::Now() const
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           clockOffset_.load();
+}
+
+Reply GameService::AdminAdvanceClock(const json& body)
+{
+    std::lock_guard lock(mutex_);
+    const std::int64_t seconds = NumberOf(body, "advanceSeconds");
+    if (seconds < 0) {
+        return ErrorReply(400, 400, "the clock only moves forward");
+    }
+    clockOffset_ += seconds;
+    return Reply{200, {{"code", 200}, {"now", Now()}}};
 }
 
 std::string GameService::RandomHex(std::size_t bytes, bool secret)
@@ -240,13 +253,47 @@ json GameService::UserAppStatusJson(const PlayerRow& p)
             {"onBoardingStep", p.onBoardingStep}};
 }
 
+void ConvertAlarms(json& awarded, BalanceRow& balance)
+{
+    for (auto& reward : awarded) {
+        if (reward.value("type", std::string()) != "ATM_ALARMS") {
+            continue;
+        }
+        const int amount = reward.value("amount", 0);
+        if (balance.atmAlarm + amount <= GameRules::kAtmAlarmsMax) {
+            balance.atmAlarm += amount;
+            continue;
+        }
+        reward["type"] = "ATM_ENERGY_FROM_ALARM";
+        balance.atmEnergy = std::min(balance.atmEnergyMax, balance.atmEnergy + amount);
+    }
+}
+
+int GameService::DailyGrants(const std::string& uid)
+{
+    const auto grants = docs_.Load("dailyGrants", uid);
+    return grants ? grants->value("grants", 0) : 0;
+}
+
 json GameService::FreeDailyRollsJson(const PlayerRow& p, std::int64_t now)
 {
+    static constexpr const char* kWatchStates[] = {"WATCH_FIRST_ADD", "WATCH_SECOND_ADD", "WATCH_THIRD_ADD"};
+    const int grants = std::clamp(DailyGrants(p.uid), 0, GameRules::kDailyGrants - 1);
     return {{"uid", p.uid},
             {"nextAvailable", p.dailyNextAvailable},
             {"lastReceived", p.dailyLastReceived},
             {"streakDays", p.dailyStreakDays},
-            {"freeDailyRollsState", now >= p.dailyNextAvailable ? "WATCH_FIRST_ADD" : "ON_COOLDOWN"}};
+            {"freeDailyRollsState", now >= p.dailyNextAvailable ? kWatchStates[grants] : "ON_COOLDOWN"}};
+}
+
+int GameService::AdPromptCounter(int gamesPlayed) const
+{
+    // Rolls still to go before an offer may be made: 0 on every adPromptRolls-th roll. Without
+    // offers, the count never runs out.
+    if (settings_.adPromptRolls <= 0) {
+        return GameRules::kRollsBetweenAdPrompts - gamesPlayed % GameRules::kRollsBetweenAdPrompts;
+    }
+    return (settings_.adPromptRolls - gamesPlayed % settings_.adPromptRolls) % settings_.adPromptRolls;
 }
 
 json GameService::AdDeliveryJson(const PlayerRow& p)
@@ -373,6 +420,8 @@ json GameService::RandomRewards(int count, bool breakable)
                 rewards.push_back({{"type", "ATM_CASH_COIN"}, {"amount", 5}});
             } else if (roll < 90) {
                 rewards.push_back({{"type", "ATM_ATTACK"}, {"amount", 1}});
+            } else if (roll < 95) {
+                rewards.push_back({{"type", "ATM_ALARMS"}, {"amount", 1}});
             } else {
                 rewards.push_back({{"type", "NO_WIN"}, {"amount", 0}});
             }
@@ -753,6 +802,8 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
     Accumulate(json(unbreakables.begin(), unbreakables.begin() + unbreakablesHit), multiplier, awardedUnbreakables,
                tokens, rolls, atmCash);
 
+    ConvertAlarms(awardedBreakables, balance);
+    ConvertAlarms(awardedUnbreakables, balance);
     balance.rolls += rolls - multiplier;
     balance.tokens += tokens;
     balance.atmCash += atmCash;
@@ -789,8 +840,7 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
                     {"unBreakableRewards", std::move(awardedUnbreakables)}}},
                   {"jackpot", JackpotJson(*world)},
                   {"userProgress", UserProgressJson(*world, unlockedNext)},
-                  {"addPromptUserCounter",
-                   GameRules::kRollsBetweenAdPrompts - player->gamesPlayed % GameRules::kRollsBetweenAdPrompts},
+                  {"addPromptUserCounter", AdPromptCounter(player->gamesPlayed)},
                   {"breakablesResetTime", player->breakablesResetTime},
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
@@ -881,16 +931,28 @@ Reply GameService::FreeDailyRolls(const std::string& uid, bool claim)
     Transaction transaction(store_.Db());
     BalanceRow balance = FreshBalance(uid, now);
     json reply = {{"code", 200}, {"uid", uid}};
+    int grants = DailyGrants(uid);
     if (claim) {
-        const bool streak = player->dailyLastReceived > 0 && now - player->dailyLastReceived < 2 * GameRules::kDaySeconds;
-        player->dailyStreakDays = streak ? player->dailyStreakDays + 1 : 1;
+        // The grant is named by the state it was taken in ("WATCH_FIRST_ADD" for the first box).
+        const std::string reason = FreeDailyRollsJson(*player, now)["freeDailyRollsState"];
+        if (grants == 0) {
+            const bool streak =
+                player->dailyLastReceived > 0 && now - player->dailyLastReceived < 2 * GameRules::kDaySeconds;
+            player->dailyStreakDays = streak ? player->dailyStreakDays + 1 : 1;
+        }
         player->dailyLastReceived = now;
         balance.rolls += GameRules::kDailyRolls;
         ApplyRefill(balance, now);
         store_.SaveBalance(balance);
-        reply["reward"] = Reward("FREE_DAILY_ROLLS", "ROLLS", GameRules::kDailyRolls);
+        reply["reward"] = Reward(reason, "ROLLS", GameRules::kDailyRolls);
+        ++grants;
     }
-    player->dailyNextAvailable = now + GameRules::kDaySeconds;
+    // A dismissal, or the day's last grant, puts the rolls on cool-down until tomorrow.
+    if (!claim || grants >= GameRules::kDailyGrants) {
+        player->dailyNextAvailable = now + GameRules::kDaySeconds;
+        grants = 0;
+    }
+    docs_.Save("dailyGrants", uid, uid, {{"uid", uid}, {"grants", grants}});
     store_.SavePlayer(*player);
     transaction.Commit();
     reply["freeDailyRolls"] = FreeDailyRollsJson(*player, now);
@@ -906,43 +968,49 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     if (!player) {
         return ErrorReply(404, 404, "unknown player");
     }
-    Transaction transaction(store_.Db());
-    BalanceRow balance = FreshBalance(uid, now);
-    if (kind == "watchAdRolls") {
-        balance.rolls += GameRules::kRollsPerRewardedVideo;
-        ApplyRefill(balance, now);
-        store_.SaveBalance(balance);
-        transaction.Commit();
-        return Reply{200,
-                     {{"uid", uid},
-                      {"reward", Reward("WATCH_AD", "ROLLS", GameRules::kRollsPerRewardedVideo)},
-                      {"balance", BalanceJson(balance)},
-                      {"code", 12000}}};
-    }
+    const bool hubVideo = kind == "watchAdRolls";
     const auto* ad = std::find_if(std::begin(kAdKinds), std::end(kAdKinds),
                                   [&](const AdKind& k) { return kind == k.name; });
-    if (ad == std::end(kAdKinds)) {
+    if (!hubVideo && ad == std::end(kAdKinds)) {
         return ErrorReply(404, 404, "unknown ad claim");
     }
-    // A post-roll claim is of one dice game: sent again, it gets the first answer.
-    const auto gameId = Str(body, "gameId");
-    if (auto first = gameId.empty() ? std::nullopt : claims_.ClaimReply(uid, kind, gameId)) {
-        return Reply{200, ParseOr(*first, json::object())};
+    // What makes a claim one: a post-roll claim is of the dice game it names, a rolls delivery (it
+    // names only the player) of the player's last ended game; sent again, either gets the first
+    // answer. A hub video names nothing, so each one is its own.
+    std::string claimId;
+    json endReply = json::object();
+    if (hubVideo) {
+        claimId = std::to_string(claims_.CountAdClaims(uid, kind) + 1);
+    } else {
+        claimId = kind == "roll" ? store_.LastEndedGameId(uid) : Str(body, "gameId");
+        if (claimId.empty()) {
+            return kind == "roll" ? ErrorReply(409, 409, "no rolls delivery before a dice game")
+                                  : ErrorReply(400, 400, "the claim names no dice game");
+        }
+        if (auto first = claims_.ClaimReply(uid, kind, claimId)) {
+            return Reply{200, ParseOr(*first, json::object())};
+        }
+        auto game = store_.LoadGame(claimId);
+        if (!game || game->uid != uid) {
+            return ErrorReply(404, 404, "unknown dice game");
+        }
+        if (game->status != "ENDED") {
+            return ErrorReply(409, 409, "the dice game has not ended");
+        }
+        endReply = ParseOr(game->endReplyJson, json::object());
     }
     json counters = AdDeliveryJson(*player);
-    const int left = counters.value(ad->counter, 0);
-    if (left <= 0) {
+    const int left = hubVideo ? 0 : counters.value(ad->counter, 0);
+    if (!hubVideo && left <= 0) {
         return ErrorReply(409, 409, "no ad offer of this kind left");
     }
-    json endReply = json::object();
-    if (!gameId.empty()) {
-        if (auto game = store_.LoadGame(gameId); game && game->uid == uid) {
-            endReply = ParseOr(game->endReplyJson, json::object());
-        }
-    }
+    Transaction transaction(store_.Db());
+    BalanceRow balance = FreshBalance(uid, now);
     std::string currency = "ROLLS";
     int amount = 0;
-    if (kind == "roll") {
+    if (hubVideo) {
+        amount = GameRules::kRollsPerRewardedVideo;
+    } else if (kind == "roll") {
         amount = counters.value("rollsDeliveryItemsCount", 10);
     } else if (kind == "doubleCash") {
         currency = "ATM_CASH";
@@ -963,9 +1031,18 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
         balance.atmCash += amount;
     }
     ApplyRefill(balance, now);
+    store_.SaveBalance(balance);
+    claims_.RecordAdClaim({uid, kind, claimId, currency, amount, now});
+    if (hubVideo) {
+        transaction.Commit();
+        return Reply{200,
+                     {{"uid", uid},
+                      {"reward", Reward("WATCH_AD", "ROLLS", amount)},
+                      {"balance", BalanceJson(balance)},
+                      {"code", 12000}}};
+    }
     counters[ad->counter] = left - 1;
     player->adCountersJson = counters.dump();
-    store_.SaveBalance(balance);
     store_.SavePlayer(*player);
     json reply = {{"code", 200}, {"adType", ad->adType}, {"adCount", left - 1}, {"balance", BalanceJson(balance)}};
     if (kind == "afterRollingHigher8") {
@@ -973,11 +1050,28 @@ Reply GameService::AdClaim(const std::string& uid, const std::string& kind, cons
     } else {
         reply["reward"] = Reward("WATCH_AD", currency, amount);
     }
-    if (!gameId.empty()) {
-        claims_.SaveClaimReply(uid, kind, gameId, reply.dump());
-    }
+    claims_.SaveClaimReply(uid, kind, claimId, reply.dump());
     transaction.Commit();
     return Reply{200, std::move(reply)};
+}
+
+Reply GameService::AdminAdClaims(const std::string& uid)
+{
+    std::lock_guard lock(mutex_);
+    auto player = store_.LoadPlayer(uid);
+    if (!player) {
+        return ErrorReply(404, 404, "unknown player");
+    }
+    json claims = json::array();
+    json counts = json::object();
+    for (const auto& c : claims_.AdClaims(uid)) {
+        claims.push_back({{"kind", c.kind}, {"claimId", c.claimId}, {"currency", c.currency},
+                          {"amount", c.amount}, {"paidAt", c.paidAt}});
+        counts[c.kind] = counts.value(c.kind, 0) + 1;
+    }
+    return Reply{200,
+                 {{"code", 200}, {"claims", std::move(claims)}, {"counts", std::move(counts)},
+                  {"adDeliveryData", AdDeliveryJson(*player)}}};
 }
 
 Reply GameService::TournamentData(const std::string& uid)
@@ -1036,6 +1130,18 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     player->multiplierUnlocked = Bool(body, "multiplierUnlocked", player->multiplierUnlocked);
     player->welcomeBonusRolls = Bool(body, "welcomeBonusRolls", player->welcomeBonusRolls);
     player->gamesPlayed = Int(body, "gamesPlayed", player->gamesPlayed);
+    if (body.contains("adDeliveryData") && body["adDeliveryData"].is_object()) {
+        json counters = AdDeliveryJson(*player);
+        for (auto it = body["adDeliveryData"].begin(); it != body["adDeliveryData"].end(); ++it) {
+            if (counters.contains(it.key()) && it.value().is_number_integer()) {
+                counters[it.key()] = it.value();
+            }
+        }
+        player->adCountersJson = counters.dump();
+    }
+    if (body.contains("dailyNextAvailable") && body["dailyNextAvailable"].is_number_integer()) {
+        player->dailyNextAvailable = body["dailyNextAvailable"].get<std::int64_t>();
+    }
     if (body.contains("createdAt") && body["createdAt"].is_number_integer()) {
         player->createdAt = body["createdAt"].get<std::int64_t>();
     }
@@ -1082,7 +1188,10 @@ Reply GameService::AdminPlayer(const std::string& uid)
                   {"balance", BalanceJson(FreshBalance(uid, now))},
                   {"worlds", std::move(worlds)},
                   {"currentGameId", player->currentGameId},
-                  {"gamesPlayed", player->gamesPlayed}}};
+                  {"gamesPlayed", player->gamesPlayed},
+                  {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
+                  {"redeemAddress", docs_.Load("redeemAddress", uid).value_or(json::object())},
+                  {"cashouts", docs_.List("cashout", uid)}}};
 }
 
 } // namespace backend

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -45,6 +46,8 @@ struct GameSettings {
     // Orders wait in Sending (PayPal: REQUESTED) until the development call moves them on, instead
     // of being delivered at the next history read.
     bool manualOrderDelivery = false;
+    // A post-roll ad offer may follow every this many rolls; 0: never.
+    int adPromptRolls = 0;
     // The first world roll after the start goes to this minigame (one of kHandOffMinigames).
     std::string handOff;
 };
@@ -54,6 +57,10 @@ struct GameRules {
     static constexpr int kStartRolls = 50;
     static constexpr int kStartTokens = 0;
     static constexpr int kAtmEnergyMax = 3;
+    // Alarms a balance holds; an alarm hit beyond them becomes one ATM energy per alarm.
+    static constexpr int kAtmAlarmsMax = 3;
+    // Free daily roll grants a day: the first box, then one per video.
+    static constexpr int kDailyGrants = 3;
     static constexpr int kWelcomeBonusRolls = 25;
     static constexpr int kSocialConnectRolls = 20;
     static constexpr int kRollsPerRewardedVideo = 10;
@@ -72,6 +79,10 @@ struct GameRules {
     static constexpr int kSuperCrownMaxHitsPerRoll = 3;
     static constexpr int kCrownsPerDouble = 1;
 };
+
+// A roll's alarm hits in its awarded list: those that fit the balance's alarms are kept as alarms, the
+// others become ATM energy and are named "ATM_ENERGY_FROM_ALARM" in place.
+void ConvertAlarms(nlohmann::json& awarded, BalanceRow& balance);
 
 class GameService {
 public:
@@ -114,10 +125,14 @@ public:
     void QueueDice(std::vector<std::pair<int, int>> dice);
     // The next world roll (of any player) is handed to that minigame; false for an unknown one.
     bool QueueHandOff(const std::string& minigame);
+    // The next cash-out (of any player) pays this kind of prize when it can; false for an unknown one.
+    bool QueueCashoutPrize(const std::string& type);
     Reply AdminUpdatePlayer(const std::string& uid, const nlohmann::json& body);
     Reply AdminPlayer(const std::string& uid);
     // An offer the player completed, as the offer-wall provider reports it.
     Reply AdminGrantOffer(const std::string& uid, const nlohmann::json& body);
+    // The rewarded-ad claims paid to a player, oldest first, with their counts by kind.
+    Reply AdminAdClaims(const std::string& uid);
 
     // The prize economy and the competitions: every claim, order, refund and session end takes
     // effect once; sent again, it gets the first answer.
@@ -163,6 +178,8 @@ public:
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).
+    Reply AdminAdvanceClock(const nlohmann::json& body);
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
     Reply AdminLinkSocial(const nlohmann::json& body);
     Reply AdminSocialLinks();
@@ -176,6 +193,7 @@ private:
         int atmCash = 0;
     };
 
+    int AdPromptCounter(int gamesPlayed) const;
     std::int64_t Now() const;
     std::string RandomHex(std::size_t bytes, bool secret);
     int RandomInt(int low, int high);
@@ -195,7 +213,10 @@ private:
     static nlohmann::json WorldJson(const WorldProgressRow& w);
     static nlohmann::json UserAccountJson(const PlayerRow& p);
     static nlohmann::json UserAppStatusJson(const PlayerRow& p);
-    static nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
+    nlohmann::json FreeDailyRollsJson(const PlayerRow& p, std::int64_t now);
+    // The grants a player took since the free daily rolls were last due.
+    int DailyGrants(const std::string& uid);
+
     static nlohmann::json AdDeliveryJson(const PlayerRow& p);
     static nlohmann::json GameStartJson(const DiceGameRow& g);
     nlohmann::json TournamentDataJson(const std::string& uid, std::int64_t now);
@@ -213,10 +234,12 @@ private:
     WorldTemplates worlds_;
     GameSettings settings_;
     std::mutex mutex_;
+    std::atomic<std::int64_t> clockOffset_{0};  // seconds the test interface moved the clock on
     std::mt19937_64 rng_;
     std::random_device secretSource_;
     std::deque<std::pair<int, int>> queuedDice_;
     std::deque<std::string> handOffs_;
+    std::deque<std::string> cashoutPrizes_;
     ClaimStore claims_{store_.Db()};
 
     // Helpers of the prize economy and the competitions; the caller holds the service lock.
@@ -244,6 +267,13 @@ private:
     // Crowns a roll earned count in the running period of both tiers.
     void AddTournamentCrowns(const std::string& uid, int crowns, std::int64_t now);
     void FinishTourneyEventIfDone(nlohmann::json& event, std::int64_t now);
+    // Ends a player's seat: COMPLETE after a throw, else REFUNDABLE; the first end seats the house.
+    // Returns the end answer, which the seat keeps for a re-sent end.
+    nlohmann::json EndTourneySeat(nlohmann::json& event, nlohmann::json& seat, const nlohmann::json& rule, std::int64_t now);
+    // Ends the seats whose session ran out without an end report; true when one was ended.
+    bool ExpireTourneySeats(nlohmann::json& event, std::int64_t now);
+    // The stored event with its run-out seats ended (and saved so); none when unknown.
+    std::optional<nlohmann::json> LoadTourneyEvent(const std::string& eventId, std::int64_t now);
 
     DocumentStore docs_{store_.Db()};
 };

@@ -44,7 +44,11 @@ constexpr std::int64_t kCardValiditySeconds = 82800;
 // A redemption of the same card to the same address this soon after the last is its re-send.
 constexpr std::int64_t kRedeemResendSeconds = 30;
 constexpr int kCashoutPercents[] = {10, 20, 25, 50};
-constexpr int kCashoutTokensWhenEmpty = 100;
+constexpr int kCashoutMultipliers[] = {1, 2, 3};
+// A collect this soon after the last, with the ATM already emptied, is that collect's re-send.
+constexpr std::int64_t kCollectResendSeconds = 120;
+constexpr int kCashoutTokens = 25000;
+constexpr int kCashoutRolls = 25;
 constexpr std::size_t kWinnersShown = 20;
 
 const GiftCard* FindGiftCard(const std::string& rewardId)
@@ -351,24 +355,50 @@ Reply GameService::CollectCashout(const std::string& uid)
     const auto now = Now();
     BalanceRow balance = FreshBalance(uid, now);
     if (balance.atmEnergyMax <= 0 || balance.atmEnergy < balance.atmEnergyMax) {
-        // The ATM was emptied by the last collect: a re-sent collect gets its answer.
+        // The ATM was emptied by the last collect: a re-sent collect (soon after) gets its answer.
         const auto cashouts = docs_.List("cashout", uid);
-        if (!cashouts.empty() && !cashouts.back().value("redeemed", false)) {
+        if (!cashouts.empty() && !cashouts.back().value("redeemed", false) &&
+            now - NumberOf(cashouts.back(), "createdAt") < kCollectResendSeconds) {
             return Reply{200, cashouts.back()["answer"]};
         }
         return ErrorReply(409, 409, "the ATM energy is not full");
     }
     Transaction transaction(store_.Db());
-    const int percent = kCashoutPercents[RandomInt(0, static_cast<int>(std::size(kCashoutPercents)) - 1)];
     const int before = balance.atmCash;
-    const int amount = before * percent / 100;
-    json reward;
-    if (amount > 0) {
-        reward = {{"type", "ATM_CASH_PCT"}, {"amount", amount}, {"extraInfo", std::to_string(percent)}};
-        balance.atmCash -= amount;
+    std::string kind;
+    if (!cashoutPrizes_.empty()) {
+        kind = cashoutPrizes_.front();
+        cashoutPrizes_.pop_front();
     } else {
-        reward = {{"type", "TOKENS"}, {"amount", kCashoutTokensWhenEmpty}, {"extraInfo", ""}};
-        balance.tokens += kCashoutTokensWhenEmpty;
+        const int roll = RandomInt(0, 99);
+        kind = roll < 50 ? "ATM_CASH_PCT" : roll < 62 ? "TOKENS" : roll < 74 ? "ROLLS" : roll < 84 ? "GIFT_CARD"
+                                                                                     : "ATM_JACKPOT";
+    }
+    // Cash prizes need cash in the ATM; an empty one pays tokens.
+    if ((kind == "ATM_CASH_PCT" || kind == "ATM_JACKPOT") && before <= 0) {
+        kind = "TOKENS";
+    }
+    json reward;
+    if (kind == "ATM_CASH_PCT") {
+        const int percent = kCashoutPercents[RandomInt(0, static_cast<int>(std::size(kCashoutPercents)) - 1)];
+        const int amount = std::max(1, before * percent / 100);
+        reward = {{"type", kind}, {"amount", amount}, {"extraInfo", std::to_string(percent)}};
+        balance.atmCash -= amount;
+    } else if (kind == "ATM_JACKPOT") {
+        // The whole ATM, multiplied; a multiplier of 1 is the jackpot itself.
+        const int multiplier = kCashoutMultipliers[RandomInt(0, static_cast<int>(std::size(kCashoutMultipliers)) - 1)];
+        reward = {{"type", kind}, {"amount", before * multiplier}, {"extraInfo", std::to_string(multiplier)}};
+        balance.atmCash = 0;
+    } else if (kind == "GIFT_CARD") {
+        const auto& card = kGiftCards[RandomInt(0, static_cast<int>(std::size(kGiftCards)) - 1)];
+        reward = {{"type", kind}, {"amount", static_cast<int>(card.priceAmount)}, {"extraInfo", card.rewardId}};
+    } else if (kind == "ROLLS") {
+        reward = {{"type", kind}, {"amount", kCashoutRolls}, {"extraInfo", ""}};
+        balance.rolls += kCashoutRolls;
+        ApplyRefill(balance, now);
+    } else {
+        reward = {{"type", "TOKENS"}, {"amount", kCashoutTokens}, {"extraInfo", ""}};
+        balance.tokens += kCashoutTokens;
     }
     balance.atmEnergy = 0;
     const auto miniGameId = RandomHex(8, false);
@@ -378,7 +408,12 @@ Reply GameService::CollectCashout(const std::string& uid)
                    {"atmCashBeforeCashOut", before},
                    {"miniGameId", miniGameId}};
     docs_.Save("cashout", miniGameId, uid,
-               {{"miniGameId", miniGameId}, {"uid", uid}, {"reward", reward}, {"redeemed", false}, {"answer", answer}});
+               {{"miniGameId", miniGameId},
+                {"uid", uid},
+                {"reward", reward},
+                {"redeemed", false},
+                {"createdAt", now},
+                {"answer", answer}});
     store_.SaveBalance(balance);
     transaction.Commit();
     return Reply{200, std::move(answer)};
@@ -397,13 +432,22 @@ Reply GameService::RedeemCashout(const std::string& uid, const json& body)
         return ErrorReply(404, 404, "unknown cash-out");
     }
     const json reward = (*cashout)["reward"];
+    const auto type = TextOf(reward, "type");
     const auto email = TextOf(body, "email");
-    if (IsCashPrize(TextOf(reward, "type")) && email.empty()) {
-        return ErrorReply(400, 400, "a cash payout needs an e-mail address");
+    const bool paidToAddress = IsCashPrize(type) || type == "GIFT_CARD";
+    if (paidToAddress && email.empty()) {
+        return ErrorReply(400, 400, "a cash or gift-card prize needs an e-mail address");
     }
     Transaction transaction(store_.Db());
-    if (IsCashPrize(TextOf(reward, "type"))) {
+    if (IsCashPrize(type)) {
         CreateCashOrder(uid, reward.value("amount", 0), email, now);
+    }
+    if (paidToAddress) {
+        // The address the prize went to stays on the player's record, PayPal and gift cards apart.
+        auto addresses = docs_.Load("redeemAddress", uid).value_or(json{{"uid", uid}});
+        addresses[IsCashPrize(type) ? "paypalInfo" : "playerRedeemEmail"] = email;
+        docs_.Save("redeemAddress", uid, uid, addresses);
+        (*cashout)["email"] = email;
     }
     (*cashout)["redeemed"] = true;
     docs_.Save("cashout", miniGameId, uid, *cashout);
@@ -411,6 +455,17 @@ Reply GameService::RedeemCashout(const std::string& uid, const json& body)
     docs_.SaveFirstAnswer(uid, "cashoutRedeem", miniGameId, answer);
     transaction.Commit();
     return Reply{200, answer};
+}
+
+bool GameService::QueueCashoutPrize(const std::string& type)
+{
+    static constexpr const char* kKinds[] = {"TOKENS", "ROLLS", "GIFT_CARD", "ATM_CASH_PCT", "ATM_JACKPOT"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), type) == std::end(kKinds)) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    cashoutPrizes_.push_back(type);
+    return true;
 }
 
 Reply GameService::CashoutWinners()

@@ -7,7 +7,10 @@
 // life points; destroying it pays its prize and it comes back three throws later. When the first
 // session of an event ends, house players take the empty seats; once no session runs the event is
 // COMPLETE and its players ranked by score, each paid the template's prize of their place. A
-// session ended without a single throw is REFUNDABLE instead: its fee can be refunded.
+// session ended without a single throw is REFUNDABLE instead: its fee can be refunded. A session
+// whose time ran out (its length and a minute's grace) without an end report is ended by the server
+// the next time its event is looked at, so an abandoned session neither blocks the player's next
+// join nor holds back the other players' places.
 #include "game_service.h"
 #include "json_fields.h"
 
@@ -199,7 +202,7 @@ Reply GameService::JoinTourney(const std::string& uid, const json& body)
     }
     // One session at a time: the join of the running one, sent again, gets its first answer.
     for (const auto& entry : docs_.List("tourneyEntry", uid)) {
-        auto event = docs_.Load("tourneyEvent", TextOf(entry, "eventId"));
+        auto event = LoadTourneyEvent(TextOf(entry, "eventId"), now);
         json* seat = event ? FindSeat(*event, uid) : nullptr;
         if (seat && Running(*seat)) {
             if (TextOf(*event, "templateId") == templateId) {
@@ -273,7 +276,7 @@ Reply GameService::UpdateTourneySession(const std::string& uid, const json& body
     std::lock_guard lock(mutex_);
     const auto now = Now();
     const auto eventId = TextOf(body, "tourneySessionId");
-    auto event = docs_.Load("tourneyEvent", eventId);
+    auto event = LoadTourneyEvent(eventId, now);
     json* seat = event ? FindSeat(*event, uid) : nullptr;
     const json* rule = event ? FindRule(TextOf(*event, "templateId")) : nullptr;
     if (!seat || !rule) {
@@ -323,7 +326,7 @@ Reply GameService::EndTourneySession(const std::string& uid, const json& body)
     std::lock_guard lock(mutex_);
     const auto now = Now();
     const auto eventId = TextOf(body, "tourneySessionId");
-    auto event = docs_.Load("tourneyEvent", eventId);
+    auto event = LoadTourneyEvent(eventId, now);
     json* seat = event ? FindSeat(*event, uid) : nullptr;
     const json* rule = event ? FindRule(TextOf(*event, "templateId")) : nullptr;
     if (!seat || !rule) {
@@ -332,14 +335,22 @@ Reply GameService::EndTourneySession(const std::string& uid, const json& body)
     if (seat->contains("endAnswer")) {
         return Reply{200, (*seat)["endAnswer"]};
     }
-    (*seat)["state"] = seat->value("throws", 0) > 0 ? "COMPLETE" : "REFUNDABLE";
-    (*seat)["endedAt"] = now;
-    (*seat)["updatedAt"] = now;
-    const json answer = {{"code", 200}, {"userSession", SessionJson(*event, *seat, *rule)}};
-    (*seat)["endAnswer"] = answer;
-    if (!event->value("houseSeated", false)) {
-        auto& seats = (*event)["seats"];
-        for (std::size_t i = seats.size(); i < rule->value("numberOfPlayers", 0u); ++i) {
+    json answer = EndTourneySeat(*event, *seat, *rule, now);
+    docs_.Save("tourneyEvent", eventId, "", *event);
+    return Reply{200, std::move(answer)};
+}
+
+json GameService::EndTourneySeat(json& event, json& seat, const json& rule, std::int64_t now)
+{
+    seat["state"] = seat.value("throws", 0) > 0 ? "COMPLETE" : "REFUNDABLE";
+    seat["endedAt"] = now;
+    seat["updatedAt"] = now;
+    json answer = {{"code", 200}, {"userSession", SessionJson(event, seat, rule)}};
+    seat["endAnswer"] = answer;
+    // The house sits down in the list that holds the seat: from here on `seat` is not used.
+    if (!event.value("houseSeated", false)) {
+        auto& seats = event["seats"];
+        for (std::size_t i = seats.size(); i < rule.value("numberOfPlayers", 0u); ++i) {
             seats.push_back({{"uid", ""},
                              {"firstName", kHouseNames[i % std::size(kHouseNames)]},
                              {"profileImageUrl", ""},
@@ -349,11 +360,38 @@ Reply GameService::EndTourneySession(const std::string& uid, const json& body)
                              {"throws", 1},
                              {"endedAt", now}});
         }
-        (*event)["houseSeated"] = true;
+        event["houseSeated"] = true;
     }
-    FinishTourneyEventIfDone(*event, now);
-    docs_.Save("tourneyEvent", eventId, "", *event);
-    return Reply{200, answer};
+    FinishTourneyEventIfDone(event, now);
+    return answer;
+}
+
+bool GameService::ExpireTourneySeats(json& event, std::int64_t now)
+{
+    const json* rule = FindRule(TextOf(event, "templateId"));
+    if (!rule) {
+        return false;
+    }
+    bool ended = false;
+    // By index: ending a seat may seat the house, which grows the list.
+    for (std::size_t i = 0; i < event["seats"].size(); ++i) {
+        json& seat = event["seats"][i];
+        if (Running(seat) &&
+            now > NumberOf(seat, "joinedAt") + NumberOf(*rule, "sessionDuration") + kDeadlineGraceSeconds) {
+            EndTourneySeat(event, seat, *rule, now);
+            ended = true;
+        }
+    }
+    return ended;
+}
+
+std::optional<json> GameService::LoadTourneyEvent(const std::string& eventId, std::int64_t now)
+{
+    auto event = docs_.Load("tourneyEvent", eventId);
+    if (event && ExpireTourneySeats(*event, now)) {
+        docs_.Save("tourneyEvent", eventId, "", *event);
+    }
+    return event;
 }
 
 Reply GameService::RefundTourneyEntry(const std::string& uid, const json& body)
@@ -364,7 +402,7 @@ Reply GameService::RefundTourneyEntry(const std::string& uid, const json& body)
     if (auto first = docs_.FirstAnswer(uid, "tourneyRefund", eventId)) {
         return Reply{200, *first};
     }
-    auto event = docs_.Load("tourneyEvent", eventId);
+    auto event = LoadTourneyEvent(eventId, now);
     json* seat = event ? FindSeat(*event, uid) : nullptr;
     if (!seat) {
         return ErrorReply(404, 404, "unknown tourney session");
@@ -392,7 +430,7 @@ Reply GameService::ClaimTourneyPrize(const std::string& uid, const json& body)
     if (auto first = docs_.FirstAnswer(uid, "tourneyClaim", eventId)) {
         return Reply{200, *first};
     }
-    auto event = docs_.Load("tourneyEvent", eventId);
+    auto event = LoadTourneyEvent(eventId, now);
     json* seat = event ? FindSeat(*event, uid) : nullptr;
     if (!seat) {
         return ErrorReply(404, 404, "unknown tourney session");
@@ -423,9 +461,10 @@ Reply GameService::ClaimTourneyPrize(const std::string& uid, const json& body)
 Reply GameService::TourneyHistory(const std::string& uid)
 {
     std::lock_guard lock(mutex_);
+    const auto now = Now();
     json history = json::array();
     for (const auto& entry : docs_.List("tourneyEntry", uid)) {
-        auto event = docs_.Load("tourneyEvent", TextOf(entry, "eventId"));
+        auto event = LoadTourneyEvent(TextOf(entry, "eventId"), now);
         json* seat = event ? FindSeat(*event, uid) : nullptr;
         const json* rule = event ? FindRule(TextOf(*event, "templateId")) : nullptr;
         if (!seat || !rule) {
@@ -453,7 +492,8 @@ Reply GameService::TourneyHistory(const std::string& uid)
 Reply GameService::TourneyLeaderboard(const std::string& uid, const std::string& eventId)
 {
     std::lock_guard lock(mutex_);
-    auto event = docs_.Load("tourneyEvent", eventId);
+    const auto now = Now();
+    auto event = LoadTourneyEvent(eventId, now);
     const json* rule = event ? FindRule(TextOf(*event, "templateId")) : nullptr;
     if (!event || !rule || !FindSeat(*event, uid)) {
         return ErrorReply(404, 404, "unknown tourney event");

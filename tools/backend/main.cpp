@@ -50,6 +50,10 @@ int main(int argc, char** argv)
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
     app.add_flag("--manual-delivery", options.game.manualOrderDelivery,
                  "orders wait until POST /__players/<uid>/orders/advance moves them on");
+    app.add_option("--ad-prompts", options.game.adPromptRolls,
+                   "a post-roll ad offer may follow every N rolls (0: never)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000));
     app.add_option("--hand-off", options.game.handOff, "hand the first world roll to this minigame")
         ->check(CLI::IsMember(backend::kHandOffMinigames));
     app.add_flag("--quiet", quiet, "do not print one line per request");

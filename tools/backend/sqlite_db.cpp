@@ -1,5 +1,12 @@
 #include "sqlite_db.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace backend {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
@@ -65,6 +72,19 @@ std::string Statement::Text(int column) const
 
 Database::Database(const std::string& path)
 {
+    // The database holds bearer tokens: only its owner may read it. Made (or narrowed) before SQLite
+    // opens it, whose journal files take the database's mode.
+    if (!path.empty() && path != ":memory:" && path.front() != ':' && path.rfind("file:", 0) != 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            throw DatabaseError("cannot open database " + path + ": " + std::strerror(errno));
+        }
+        const bool narrowed = ::fchmod(fd, 0600) == 0;
+        ::close(fd);
+        if (!narrowed) {
+            throw DatabaseError("cannot make database " + path + " private: " + std::strerror(errno));
+        }
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";

@@ -310,6 +310,14 @@ std::optional<DiceGameRow> Store::LoadGame(const std::string& gameId)
     return ReadGame(s);
 }
 
+std::string Store::LastEndedGameId(const std::string& uid)
+{
+    // A game is inserted before the one after it and ends before it: the newest ended row is the last.
+    auto s = db_.Prepare("SELECT game_id FROM dice_games WHERE uid = ? AND status = 'ENDED' ORDER BY rowid DESC LIMIT 1");
+    s.BindAll(uid);
+    return s.Step() ? s.Text(0) : std::string();
+}
+
 void Store::SaveGame(const DiceGameRow& g)
 {
     db_.Exec("UPDATE dice_games SET status = ?, end_reply = ? WHERE game_id = ?", g.status, g.endReplyJson, g.gameId);

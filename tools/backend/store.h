@@ -104,6 +104,8 @@ public:
 
     void InsertGame(const DiceGameRow& game);
     std::optional<DiceGameRow> LoadGame(const std::string& gameId);
+    // The player's dice game that ended last; empty before the first end.
+    std::string LastEndedGameId(const std::string& uid);
     void SaveGame(const DiceGameRow& game);
 
 private:

@@ -1,10 +1,12 @@
 #include "engine/core/settings.h"
 #include "game/core/debug_logs.h"
 #include "game/core/platform_utils.h"
+#include "game/core/string_constants.h"
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
 #include "game/player/player_manager.h"
 #include "game/services/plugins_manager.h"
+#include "game/services/remote_config.h"
 
 namespace {
 
@@ -125,8 +127,8 @@ void GameNetworkManager::ClaimWelcomeRolls(Callback onSuccess, Callback onError)
     auto request = NetworkRequest::Create<ClaimWelcomeBonusRequest>();
     auto body = std::make_shared<ClaimWelcomeBonusRequest::RequestHelper>();
     body->uid = CurrentPlayerId();
-    // Remote configuration is not built yet: its value comes from the settings, with its built-in default.
-    body->skip = !engine::Settings::GetBool("remoteConfig.display_onboarding", true);
+    // The operators can skip the tutorial for new players.
+    body->skip = !RemoteConfig::GetBool(StringConstants::RemoteConfigDisplayOnboarding);
     request->SetRequestPayload(body);
     Send(request, std::move(onSuccess), std::move(onError));
 }

@@ -53,6 +53,10 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/balance/public/watchAdRolls"; }
     int32_t GameNetworkRequestSuccessStatusCode() const override { return 12000; }
+
+protected:
+    // It names only the player, so the server cannot tell a re-send: the balance shows the rolls.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class AdWatchRollsDeliveryRequest : public AdClaimRequest {
@@ -60,6 +64,10 @@ public:
     using RequestHelper = PlayerIdRequestHelper;
     using ResponseHelper = AdDeliveryClaimReply;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/adDelivery/roll"; }
+
+protected:
+    // As the watch-for-rolls claim: nothing in it tells a re-send apart.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class WatchAdDoubleCashRequest : public AdClaimRequest {

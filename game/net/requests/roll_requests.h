@@ -40,8 +40,9 @@ public:
     void SetWorldId(const std::string& id) { worldId = id; }
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/worlds/" + worldId; }
     std::string GetApiVersion() const override { return "v2"; }
-    // A template that fails counts as answered, so the start-up goes on without it.
-    bool retryRequestOnError() const override { return false; }
+    // Re-sent once like every call; a template that fails again counts as answered, so the
+    // start-up goes on without it.
+    bool HandsRepeatedFailureToCaller() const override { return true; }
 };
 
 class DiceGameStartRequest : public GameNetworkRequest {

@@ -109,6 +109,9 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class ClaimRewardRequest : public GameNetworkRequest {
@@ -126,6 +129,10 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class RefundRewardRequest : public GameNetworkRequest {
@@ -134,6 +141,10 @@ public:
     using ResponseHelper = RewardRedeemRequest::ResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order/refund"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the order refunded; the balance then shows the tokens back.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 // The order history and the claim answer carry a gift card's credentials.
@@ -195,6 +206,10 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/claim"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order claimed.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class PayPalRetryRequest : public GameNetworkRequest {
@@ -203,4 +218,8 @@ public:
     using ResponseHelper = GameNetworkResponseHelper;
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/cashout/retry"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    // The order history shows the cash order failed no more.
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };

@@ -116,7 +116,7 @@ void Glidereel_Scroll::Restart() {
     SetSpacing(parentGroupsList.Get(), groupsSeparation);
     SetSpacing(parentImagesList.Get(), imagesSeparation);
     if (auto* view = viewport.Get())
-        view->localRotation = engine::Quaternion::Euler({0, 0, vertical ? 90.0f : 0.0f});
+        view->SetLocalRotation(engine::Quaternion::Euler({0, 0, vertical ? 90.0f : 0.0f}));
     if (auto* fader = groupsFadeCanvas.Get()) fader->SetFadeTime(onPanelChangeFadeTime);
     if (auto* fader = imagesFadeCanvas.Get()) fader->SetFadeTime(onPanelChangeFadeTime);
     Initiate();
@@ -135,7 +135,7 @@ void Glidereel_Scroll::Initiate() {
             if (!layout) layout = child->AddComponent<engine::LayoutElement>();
             layout->SetPreferredHeight(elementsVerticalSize);
             layout->SetPreferredWidth(elementsHorizontalSize);
-            child->transform()->localScale = normalScale;
+            child->transform()->SetLocalScale(normalScale);
             if (auto* picture = element->image.Get()) picture->SetColor(kGrey);
             element->SetTextsColor(kGrey);
             buttons.emplace_back(child.get());
@@ -477,7 +477,7 @@ engine::Coroutine Glidereel_Scroll::FadeElement(int index, engine::Color tint, e
     if (!element) co_return;
     engine::Ref<engine::Image> picture = element->image;
     engine::Color fromTint = picture ? picture->color() : kWhite;
-    engine::Vector3 fromScale = element->transform()->localScale;
+    engine::Vector3 fromScale = element->transform()->localScale();
     engine::Color fromText = element->title ? element->title->color() : kWhite;
     // Never cancelled: a fade started runs to its end even when the selection changes again.
     float t = 0;
@@ -485,7 +485,7 @@ engine::Coroutine Glidereel_Scroll::FadeElement(int index, engine::Color tint, e
         t += StepOf(buttonsFadeTime);
         if (!element) co_return;
         if (auto* shown = picture.Get()) shown->SetColor(engine::Color::Lerp(fromTint, tint, t));
-        element->transform()->localScale = engine::Vector3::Lerp(fromScale, scale, t);
+        element->transform()->SetLocalScale(engine::Vector3::Lerp(fromScale, scale, t));
         element->SetTextsColor(engine::Color::Lerp(fromText, textColor, t));
         co_await engine::WaitForEndOfFrame();
         if (t >= 1) break;

@@ -191,7 +191,8 @@ void Glidereel_Scroll::ShowElementsFromGroup(Glidereel_Group* group) {
                 return neighbour->gameObject();
             }
             engine::GameObject* made = btnReturn ? engine::Instantiate(btnReturn, row->gameObject()) : nullptr;
-            if (made && vertical) made->transform()->localRotation = engine::Quaternion::Euler({0, 0, -90.0f});
+            if (made && vertical)
+                made->transform()->SetLocalRotation(engine::Quaternion::Euler({0, 0, -90.0f}));
             return made;
         };
         const int count = static_cast<int>(groups.size());

@@ -61,7 +61,8 @@ void MyCustomElementUI::Awake() {
 
 void MyCustomElementUI::Start() {
     auto* carousel = Glidereel_Scroll::Instance();
-    transform()->localRotation = engine::Quaternion::Euler({0, 0, carousel && carousel->vertical ? -90.0f : 0.0f});
+    transform()->SetLocalRotation(
+        engine::Quaternion::Euler({0, 0, carousel && carousel->vertical ? -90.0f : 0.0f}));
     BindButton();
 }
 

@@ -31,7 +31,7 @@ engine::Coroutine ScrollRectEx::WaitForListFillUp() {
     if (!cardsList) cardsList.emplace();
     for (auto& child : content->gameObject()->children()) cardsList->emplace_back(child->transform());
     if (CardCount() > 4) {
-        engine::Vector3 a = (*cardsList)[0]->localPosition, b = (*cardsList)[2]->localPosition;
+        engine::Vector3 a = (*cardsList)[0]->localPosition(), b = (*cardsList)[2]->localPosition();
         distance = engine::Vector2(a.x - b.x, a.y - b.y).Magnitude();
     }
     isScrolling = false;

@@ -12,9 +12,9 @@ void VerticalGroupLayoutBase::DoLayout() {
         auto* childRect = engine::RectTransform::Of(child->transform());
         if (!childRect) continue;
         float height = childRect->rect().height;
-        engine::Vector3 position = childRect->localPosition;
+        engine::Vector3 position = childRect->localPosition();
         position.y = y - height * (1 - childRect->pivot().y);
-        childRect->localPosition = position;
+        childRect->SetLocalPosition(position);
         y -= height;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/app.h"
 
 using namespace engine;
@@ -26,10 +28,10 @@ TEST_F(TransformTest, EveryObjectHasOneAndWorldPoseComposesThroughParents) {
     EXPECT_EQ(child->transform()->parent(), parent->transform());
     EXPECT_EQ(child->GetComponent<Transform>(), child->transform());
 
-    parent->transform()->localPosition = {10, 0, 0};
-    parent->transform()->localRotation = Quaternion::Euler(0, 90, 0);
-    parent->transform()->localScale = {2, 2, 2};
-    child->transform()->localPosition = {0, 0, 1};
+    parent->transform()->SetLocalPosition({10, 0, 0});
+    parent->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    child->transform()->SetLocalPosition({0, 0, 1});
 
     // Left-handed, y up: a quarter turn about Up takes forward (z) to right (x).
     ExpectNear(child->transform()->position(), {12, 0, 0});
@@ -53,18 +55,18 @@ TEST_F(TransformTest, EveryObjectHasOneAndWorldPoseComposesThroughParents) {
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOnlyWhenAsked) {
     auto* a = GameObject::Create("a");
-    a->transform()->localPosition = {5, 0, 0};
-    a->transform()->localScale = {2, 1, 1};
+    a->transform()->SetLocalPosition({5, 0, 0});
+    a->transform()->SetLocalScale({2, 1, 1});
     for (bool stays : {true, false}) {
         auto* b = GameObject::Create("b");
-        b->transform()->localPosition = {1, 2, 3};
+        b->transform()->SetLocalPosition({1, 2, 3});
         b->transform()->SetParent(a->transform(), stays);
         EXPECT_EQ(b->parent(), a);
         if (stays) {
             ExpectNear(b->transform()->position(), {1, 2, 3});
             ExpectNear(b->transform()->lossyScale(), {1, 1, 1});
         } else {
-            ExpectNear(b->transform()->localPosition, {1, 2, 3});
+            ExpectNear(b->transform()->localPosition(), {1, 2, 3});
             ExpectNear(b->transform()->position(), {7, 2, 3});
         }
     }
@@ -92,15 +94,70 @@ public:
 
 TEST_F(TransformTest, ASpecialisedTransformReplacesThePlainOneAndKeepsThePose) {
     auto* go = GameObject::Create("ui");
-    go->transform()->localPosition = {3, 4, 0};
+    go->transform()->SetLocalPosition({3, 4, 0});
     Ref<Transform> old = go->transform();
     auto* wide = go->AddComponent<WideTransform>();
     EXPECT_EQ(go->transform(), wide);
     EXPECT_EQ(go->GetComponent<Transform>(), wide);
-    ExpectNear(wide->localPosition, {3, 4, 0});
+    ExpectNear(wide->localPosition(), {3, 4, 0});
     EXPECT_FALSE(old) << "the replaced transform is gone";
     app.RunFrame(0.016);
     EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST_F(TransformTest, AFollowedTransformReportsItsFirstChangeOfPoseOrParent) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent);
+    auto* other = GameObject::Create("other");
+    Transform* t = child->transform();
+    TransformWatch watch;
+    watch.Follow(t, 7);
+    EXPECT_TRUE(watch.Follows(t));
+    EXPECT_EQ(TransformWatch::Tag(t), 7);
+
+    struct Case {
+        const char* write;
+        std::function<void()> apply;
+        bool changes;
+        bool reparents;
+    } cases[] = {
+        {"same position", [&] { t->SetLocalPosition(t->localPosition()); }, false, false},
+        {"position", [&] { t->SetLocalPosition({1, 2, 3}); }, true, false},
+        {"world rotation", [&] { t->SetRotation(Quaternion::Euler(0, 30, 0)); }, true, false},
+        {"scale", [&] { t->SetLocalScale({2, 2, 2}); }, true, false},
+        {"parent", [&] { child->SetParent(other); }, true, true},
+        {"parent's pose", [&] { parent->transform()->SetLocalPosition({5, 0, 0}); }, false, false},
+    };
+    for (auto& c : cases) {
+        c.apply();
+        c.apply();  // twice: listed once
+        ASSERT_EQ(watch.changed().size(), c.changes ? 1u : 0u) << c.write;
+        if (c.changes) {
+            EXPECT_EQ(watch.changed()[0], t) << c.write;
+            EXPECT_EQ(TransformWatch::Reparented(t), c.reparents) << c.write;
+        }
+        watch.Clear();
+    }
+
+    t->SetLocalPosition({9, 9, 9});
+    watch.Unfollow(t);
+    ASSERT_EQ(watch.changed().size(), 1u);
+    EXPECT_EQ(watch.changed()[0], nullptr) << "an unfollowed entry reads null";
+    watch.Clear();
+    t->SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(watch.changed().empty());
+}
+
+TEST_F(TransformTest, ReplacingAFollowedTransformIsReportedOnTheOldOne) {
+    auto* go = GameObject::Create("ui");
+    Transform* old = go->transform();
+    TransformWatch watch;
+    watch.Follow(old, 0);
+    go->AddComponent<WideTransform>();
+    ASSERT_EQ(watch.changed().size(), 1u);
+    EXPECT_EQ(watch.changed()[0], old);
+    EXPECT_TRUE(TransformWatch::Reparented(old));
+    watch.Unfollow(old);
 }
 
 }  // namespace

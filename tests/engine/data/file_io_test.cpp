@@ -169,7 +169,41 @@ TEST_F(FileIo, ReadLocalFileTellsMissingFromUnreadable) {
         EXPECT_EQ(read.status, c.status) << c.name << " " << c.followLinks;
         EXPECT_EQ(read.text, c.text) << c.name;
         EXPECT_EQ(log.lines.empty(), c.status != Status::Unreadable) << c.name << ": " << log.Joined();
+        if (c.status == Status::Unreadable) {
+            EXPECT_NE(read.problem.find((dir / c.name).string()), std::string::npos) << "names the path";
+        }
     }
+}
+
+// The reader every file goes through: a pipe is refused at once instead of waited on, a file past
+// the limit without being read.
+TEST_F(FileIo, ReadTextFileTakesRegularFilesUpToItsLimitOnly) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    Put(dir / "big", std::string(100, 'b'));
+    Put(dir / "fits", std::string(100, 'f'));
+    EXPECT_FALSE(ReadTextFile(dir / "fifo"));
+    EXPECT_NE(log.Joined().find("not a regular file"), std::string::npos) << log.Joined();
+    EXPECT_FALSE(ReadTextFile(dir / "big", 99));
+    EXPECT_NE(log.Joined().find("larger than 99 bytes"), std::string::npos) << log.Joined();
+    EXPECT_EQ(ReadTextFile(dir / "fits", 100), std::string(100, 'f'));
+}
+
+TEST_F(FileIo, ADirectoryIsLockedForOneHolderAtATime) {
+    std::string why;
+    auto first = engine::DirectoryLock::Acquire(dir.Path(), why);
+    ASSERT_TRUE(first) << why;
+    // Another open of the lock file, as another process makes: refused at once.
+    auto second = engine::DirectoryLock::Acquire(dir.Path(), why);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(why, "it is in use by another client");
+    first.reset();
+    EXPECT_TRUE(engine::DirectoryLock::Acquire(dir.Path(), why)) << "let go with its holder";
+}
+
+TEST_F(FileIo, ProbeWritableLeavesNothingBehind) {
+    EXPECT_EQ(engine::ProbeWritable(dir.Path()), std::nullopt);
+    EXPECT_TRUE(Entries(dir.Path()).empty());
+    EXPECT_NE(engine::ProbeWritable(dir / "missing"), std::nullopt);
 }
 
 TEST_F(FileIo, SetAsideReplacesAnOlderSetAsideFile) {

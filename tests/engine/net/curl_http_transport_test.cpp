@@ -5,12 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
@@ -116,6 +117,30 @@ TEST_P(HttpCurlScheme, OtherSchemesNeverOpenAConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Http, HttpCurlScheme, ::testing::Values("ftp", "gopher", "dict", "telnet"));
+
+// A failed API call is logged by method, host and path, never with its query; a picture (a request
+// that does not ask for its address in the log) by its method alone.
+TEST(HttpCurl, AFailureIsLoggedWithoutTheQueryAndAPictureWithoutItsAddress) {
+    std::vector<std::string> lines;
+    engine::Log::SetEnabled(true);
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    CurlHttpTransport transport;
+    const std::string base = "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort());
+    auto api = Request("GET", base + "/v1/gamedata/p-1?token=secret#frag");
+    api.logsAddress = true;
+    Exchange(transport, api);
+    Exchange(transport, Request("GET", base + "/pictures/ann-smith.png?sig=abc"));
+    engine::Log::SetSink({});
+    engine::Log::SetEnabled(false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("HTTP GET " + base + "/v1/gamedata/p-1 failed: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("HTTP GET (address withheld) failed: ", 0), 0u) << lines[1];
+    for (auto& line : lines) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ann-smith"), std::string::npos) << line;
+        EXPECT_EQ(line.find("sig="), std::string::npos) << line;
+    }
+}
 
 TEST(HttpCurl, CancelAllEndsTransfersAsCancelled) {
     CurlHttpTransport transport;
@@ -256,6 +281,33 @@ protected:
                                          bytesServed_ += n;
                                          return true;
                                      });
+        });
+        // Two bytes a second, for at most 20 bytes: a real answer never comes that slowly.
+        routes.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain",
+                                             [this, sent = 0](size_t, httplib::DataSink& sink) mutable {
+                                                 if (server_.Stopping() || sent >= 20) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                                 ++sent;
+                                                 return sink.write("x", 1);
+                                             });
+        });
+        // 64 KiB a second, far above any stall, for five seconds.
+        routes.Get("/steady", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain",
+                                             [this, sent = 0](size_t, httplib::DataSink& sink) mutable {
+                                                 static const std::string chunk(6554, 's');
+                                                 if (server_.Stopping() || sent >= 50) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                                 ++sent;
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         routes.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::string(std::stoul(req.matches[1]), 'z'), "text/plain");
@@ -399,6 +451,20 @@ TEST_F(HttpCurlLoopback, StalledAnswerEndsAsTransportFailure) {
     EXPECT_FALSE(response.transportError.empty());
 }
 
+// A trickle ends like a stall, and no exchange outlives its deadline, however steadily it receives.
+TEST_F(HttpCurlLoopback, ATrickleEndsLikeAStallAndNoExchangeOutlivesItsDeadline) {
+    transport_.SetStallTimeout(std::chrono::seconds(1));
+    const auto started = std::chrono::steady_clock::now();
+    auto trickle = Exchange(transport_, Request("GET", Url("/trickle")));
+    EXPECT_EQ(trickle.status, 0) << "a 20-byte answer at 2 bytes a second";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
+    transport_.SetDeadline(std::chrono::milliseconds(1500));
+    auto steady = Exchange(transport_, Request("GET", Url("/steady")));
+    EXPECT_EQ(steady.status, 0) << "five seconds of a steady answer";
+    EXPECT_FALSE(steady.transportError.empty());
+}
+
 TEST_F(HttpCurlLoopback, SeveralTransfersInFlightEachGetTheirOwnAnswer) {
     std::vector<engine::Future<HttpResponse>> futures;
     for (int code : {500, 200, 404}) futures.push_back(transport_.Send(Request("GET", Url("/status/" + std::to_string(code)))));
@@ -464,6 +530,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"requestLimitOverSetting", "/bytes/4097", 8192, 4096, true},
                       LimitCase{"atRequestLimit", "/bytes/1000", 1000, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An exchange counts as unfinished while its answer is on its way, and no longer once it has come,
+// though it is delivered only by the next poll.
+TEST_F(HttpCurlLoopback, AnExchangeIsUnfinishedUntilItsAnswerHasComeIn) {
+    auto future = transport_.Send(Request("GET", Url("/slow")));
+    for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowStarted_.load());
+    EXPECT_EQ(transport_.Unfinished(), 1u);
+    releaseSlow_ = true;
+    for (int i = 0; i < 5000 && transport_.Unfinished() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(transport_.Unfinished(), 0u);
+    EXPECT_EQ(transport_.InFlight(), 1u) << "not delivered yet";
+    EXPECT_FALSE(future.IsDone());
+    transport_.Poll();
+    ASSERT_TRUE(future.IsDone());
+    EXPECT_EQ(future.Get().body, "late");
+    EXPECT_EQ(transport_.InFlight(), 0u);
+}
 
 TEST_F(HttpCurlLoopback, TransferProgressesBetweenPollsSoOnePollAfterTheAnswerDeliversIt) {
     auto future = transport_.Send(Request("GET", Url("/slow")));

@@ -89,6 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"dropped", FakeHttpTransport::Dropped(), NetworkStatus::Offline}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A request that got no answer takes the verified status away until the next check brings it back;
+// a check still running is left to decide.
+TEST_F(ReachabilityServer, ALostAnswerMakesAVerifiedNetworkOfflineUntilTheNextCheck) {
+    auto fake = std::make_shared<FakeHttpTransport>();
+    Use(fake);
+    fake->Enqueue(FakeHttpTransport::Reply(200));
+    engine::ServerReachability checker("http://server.test");
+    fake->Poll();
+    ASSERT_EQ(checker.Status(), NetworkStatus::NetVerified);
+    checker.MarkUnverified();
+    EXPECT_EQ(checker.Status(), NetworkStatus::Offline);
+    fake->Enqueue(FakeHttpTransport::Reply(200));
+    checker.VerifyAgain();
+    checker.MarkUnverified();
+    EXPECT_EQ(checker.Status(), NetworkStatus::PendingVerification);
+    fake->Poll();
+    EXPECT_EQ(checker.Status(), NetworkStatus::NetVerified);
+}
+
 TEST_F(ReachabilityServer, VerifyAgainStartsAFreshCheckAndOvertakesTheOldOne) {
     auto fake = std::make_shared<FakeHttpTransport>();
     Use(fake);

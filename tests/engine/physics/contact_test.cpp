@@ -68,14 +68,14 @@ class PoseMovedTest : public PhysicsTest, public ::testing::WithParamInterface<M
 TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     const MoverCase& c = GetParam();
     auto* target = GameObject::Create("target");
-    target->transform()->localPosition = {0, 0, 0};
+    target->transform()->SetLocalPosition({0, 0, 0});
     auto* targetBox = target->AddComponent<BoxCollider>();
     targetBox->SetSize({2, 2, 2});
     targetBox->SetIsTrigger(c.targetIsTrigger);
     auto* targetLog = target->AddComponent<ContactLog>();
 
     auto* mover = GameObject::Create("mover");
-    mover->transform()->localPosition = {-6, 0, 0};
+    mover->transform()->SetLocalPosition({-6, 0, 0});
     mover->AddComponent<BoxCollider>()->SetIsTrigger(c.moverIsTrigger);
     if (c.moverHasKinematicBody) mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* moverLog = mover->AddComponent<ContactLog>();
@@ -83,7 +83,8 @@ TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     Steps(30);  // long enough for everything to rest
     EXPECT_TRUE(targetLog->entries.empty());
     for (int i = 0; i < 12; ++i) {
-        mover->transform()->localPosition.x += 0.5f;  // -6 to 0
+        mover->transform()->SetLocalPosition(mover->transform()->localPosition() +
+                                             Vector3(0.5f, 0, 0));  // -6 to 0
         Steps(1);
     }
     EXPECT_EQ(targetLog->Count("TriggerEnter:mover"), 1);
@@ -91,7 +92,7 @@ TEST_P(PoseMovedTest, ColliderMovedByItsTransformEntersAndLeavesAStaticOne) {
     Steps(5);
     EXPECT_EQ(targetLog->Count("TriggerStay:mover"), moverLog->Count("TriggerStay:target"));
     EXPECT_GT(targetLog->Count("TriggerStay:mover"), 4);
-    mover->transform()->localPosition = {0, 10, 0};  // teleported away
+    mover->transform()->SetLocalPosition({0, 10, 0});  // teleported away
     Steps(1);
     EXPECT_EQ(targetLog->Count("TriggerExit:mover"), 1);
     EXPECT_EQ(moverLog->Count("TriggerExit:target"), 1);
@@ -110,16 +111,16 @@ TEST_F(ContactTest, ColliderFollowsMovesOfItsParents) {
     auto* board = GameObject::Create("board");
     auto* object = GameObject::Create("object", board);
     auto* model = GameObject::Create("model", object);
-    model->transform()->localPosition = {0, 0, 1};
+    model->transform()->SetLocalPosition({0, 0, 1});
     model->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     Steps(2);
-    board->transform()->localPosition = {10, 0, 0};  // the grandparent moves
+    board->transform()->SetLocalPosition({10, 0, 0});  // the grandparent moves
     Steps(1);
     EXPECT_EQ(log->Count("TriggerEnter:model"), 1);
-    object->transform()->localRotation = Quaternion::Euler(0, 180, 0);  // swings the model to z = -1
+    object->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));  // swings the model to z = -1
     Steps(1);
     EXPECT_EQ(log->Count("TriggerExit:model"), 0) << "still inside at z = -1";
-    object->transform()->localPosition = {0, 0, 3};
+    object->transform()->SetLocalPosition({0, 0, 3});
     Steps(1);
     EXPECT_EQ(log->Count("TriggerExit:model"), 1);
 }
@@ -129,7 +130,7 @@ TEST_F(ContactTest, ReparentedColliderOutlivesItsFormerParent) {
     auto* log = zone->AddComponent<ContactLog>();
     auto* oldParent = GameObject::Create("old");
     auto* newParent = GameObject::Create("new");
-    newParent->transform()->localPosition = {5, 0, 0};
+    newParent->transform()->SetLocalPosition({5, 0, 0});
     auto* child = GameObject::Create("child", oldParent);
     child->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     Steps(2);
@@ -149,12 +150,56 @@ TEST_F(ContactTest, StaticSolidsNeverReportEachOther) {
     a->AddComponent<BoxCollider>();
     auto* log = a->AddComponent<ContactLog>();
     auto* b = GameObject::Create("b");
-    b->transform()->localPosition = {0.5f, 0, 0};
+    b->transform()->SetLocalPosition({0.5f, 0, 0});
     b->AddComponent<BoxCollider>();
     Steps(3);
-    b->transform()->localPosition = {0.2f, 0, 0};  // moved, still no body on either side
+    b->transform()->SetLocalPosition({0.2f, 0, 0});  // moved, still no body on either side
     Steps(3);
     EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(ContactTest, WritingTheSamePoseAgainIsNoMove) {
+    auto* zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* box = GameObject::Create("box");
+    box->AddComponent<BoxCollider>();
+    for (int i = 0; i < 5; ++i) {
+        box->transform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+        Steps(1);
+    }
+    EXPECT_TRUE(log->entries.empty()) << "two colliders nobody moved never pair";
+    box->transform()->SetLocalPosition({0.1f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:box"), 1);
+}
+
+class OtherTransform : public Transform {};
+
+TEST_F(ContactTest, ColliderFollowsTheTransformThatReplacedItsOwn) {
+    auto* zone = Trigger("zone", {5, 0, 0}, {2, 2, 2});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* holder = GameObject::Create("holder");
+    auto* child = GameObject::Create("child", holder);
+    child->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Steps(2);
+    holder->AddComponent<OtherTransform>();
+    app.RunFrame(0);  // the replaced transform's memory goes
+    holder->transform()->SetLocalPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter:child"), 1);
+}
+
+TEST_F(ContactTest, BodyOnAPlatformThatStoppedMovingFallsAsleep) {
+    auto* platform = GameObject::Create("platform");
+    platform->transform()->SetLocalPosition({0, -0.5f, 0});
+    platform->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    auto* rb = Box("box", {0, 0.5f, 0});
+    for (int i = 0; i < 20; ++i) {
+        platform->transform()->SetLocalPosition({0.01f * static_cast<float>(i), -0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_TRUE(StepUntilAsleep(rb, 250)) << "within five seconds of the platform's last move";
 }
 
 TEST_F(ContactTest, SleepingBodyTeleportedIntoATriggerEntersAtTheNextStep) {
@@ -163,7 +208,7 @@ TEST_F(ContactTest, SleepingBodyTeleportedIntoATriggerEntersAtTheNextStep) {
     auto* log = zone->AddComponent<ContactLog>();
     auto* rb = Box("box", {0, 0.5f, 0});
     ASSERT_TRUE(StepUntilAsleep(rb));
-    rb->transform()->localPosition = {10, 0.5f, 0};
+    rb->transform()->SetLocalPosition({10, 0.5f, 0});
     Steps(1);
     EXPECT_EQ(log->Count("TriggerEnter:box"), 1);
 }
@@ -310,7 +355,7 @@ TEST_F(ContactTest, IgnoredLayersDoNotTouch) {
     EXPECT_TRUE(zoneLog->entries.empty());
 
     Physics::IgnoreLayerCollision(8, 0, false);
-    rb->transform()->localPosition = {0, 5, 0};
+    rb->transform()->SetLocalPosition({0, 5, 0});
     rb->SetVelocity(Vector3::Zero());
     Steps(120);
     EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.01f);

@@ -32,21 +32,21 @@ uint64_t ThrowDigest(int* touches = nullptr) {
     App app;
     Physics::SetAutoSimulation(false);
     auto ground = GameObject::Create("ground");
-    ground->transform()->localPosition = {0, -0.5f, 0};
+    ground->transform()->SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({30, 1, 30});
     const Vector3 walls[] = {{15.5f, 2, 0}, {-15.5f, 2, 0}, {0, 2, 15.5f}, {0, 2, -15.5f}};
     for (int i = 0; i < 4; ++i) {
         auto* wall = GameObject::Create("wall");
-        wall->transform()->localPosition = walls[i];
+        wall->transform()->SetLocalPosition(walls[i]);
         wall->AddComponent<BoxCollider>()->SetSize(i < 2 ? Vector3{1, 6, 30} : Vector3{30, 6, 1});
     }
     std::vector<Pusher*> pushers;
     auto* board = GameObject::Create("board");
     for (int i = 0; i < 30; ++i) {
         auto* object = GameObject::Create("object", board);
-        object->transform()->localPosition = {-10 + static_cast<float>(i % 6) * 4, 0.5f,
-                                              -6 + static_cast<float>(i / 6) * 4};
-        object->transform()->localRotation = Quaternion::Euler(0, static_cast<float>(i) * 17, 0);
+        object->transform()->SetLocalPosition(
+            {-10 + static_cast<float>(i % 6) * 4, 0.5f, -6 + static_cast<float>(i / 6) * 4});
+        object->transform()->SetLocalRotation(Quaternion::Euler(0, static_cast<float>(i) * 17, 0));
         auto* box = object->AddComponent<BoxCollider>();
         box->SetSize({1.5f, 1, 1.5f});
         box->SetIsTrigger(i % 2 == 0);
@@ -55,7 +55,7 @@ uint64_t ThrowDigest(int* touches = nullptr) {
     std::vector<Rigidbody*> dice;
     for (int i = 0; i < 2; ++i) {
         auto* die = GameObject::Create("die");
-        die->transform()->localPosition = {-1.75f + 3.5f * static_cast<float>(i), 3, -12};
+        die->transform()->SetLocalPosition({-1.75f + 3.5f * static_cast<float>(i), 3, -12});
         auto* collider = die->AddComponent<BoxCollider>();
         collider->material()->bounciness = 0.3f;
         collider->material()->dynamicFriction = 0.2f;

@@ -40,7 +40,7 @@ float BounceHeight(MaterialTest& test, std::shared_ptr<PhysicMaterial> ballMater
                    std::shared_ptr<PhysicMaterial> groundMaterial) {
     test.Ground()->GetComponent<BoxCollider>()->SetSharedMaterial(std::move(groundMaterial));
     auto* go = GameObject::Create("ball");
-    go->transform()->localPosition = {0, 3, 0};
+    go->transform()->SetLocalPosition({0, 3, 0});
     go->AddComponent<SphereCollider>()->SetSharedMaterial(std::move(ballMaterial));
     auto* rb = go->AddComponent<Rigidbody>();
     float best = 0;

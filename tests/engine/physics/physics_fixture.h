@@ -45,13 +45,13 @@ public:
     // A 40 x 1 x 40 static slab whose top is at y = 0.
     GameObject* Ground(const std::string& name = "ground") {
         auto* go = GameObject::Create(name);
-        go->transform()->localPosition = {0, -0.5f, 0};
+        go->transform()->SetLocalPosition({0, -0.5f, 0});
         go->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
         return go;
     }
     Rigidbody* Box(const std::string& name, Vector3 position, Vector3 size = Vector3::One(), float mass = 1) {
         auto* go = GameObject::Create(name);
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         go->AddComponent<BoxCollider>()->SetSize(size);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetMass(mass);
@@ -60,7 +60,7 @@ public:
     // A static box trigger.
     GameObject* Trigger(const std::string& name, Vector3 position, Vector3 size) {
         auto* go = GameObject::Create(name);
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         auto* box = go->AddComponent<BoxCollider>();
         box->SetSize(size);
         box->SetIsTrigger(true);

@@ -35,7 +35,7 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     auto* zone = Trigger("zone", {0, 2, 0}, {2, 1, 2});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit));
-    zone->transform()->localPosition = {30, 2, 0};
+    zone->transform()->SetLocalPosition({30, 2, 0});
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit));
     EXPECT_TRUE(Physics::Raycast({30, 10, 0}, Vector3::Down(), hit));
 }
@@ -59,15 +59,15 @@ TEST_F(QueryTest, OverlapSphereListsTouchingCollidersInCreationOrder) {
 
 TEST_F(QueryTest, ColliderBoundsFollowPoseScaleAndCentre) {
     auto* go = GameObject::Create("box");
-    go->transform()->localPosition = {1, 2, 3};
-    go->transform()->localScale = {2, 1, 1};
+    go->transform()->SetLocalPosition({1, 2, 3});
+    go->transform()->SetLocalScale({2, 1, 1});
     auto* box = go->AddComponent<BoxCollider>();
     box->SetCenter({0.5f, 0, 0});
     Bounds b = box->bounds();
     EXPECT_NEAR(b.center.x, 2.0f, 1e-4f);
     EXPECT_NEAR(b.extents.x, 1.0f, 1e-4f);
     EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
-    go->transform()->localRotation = Quaternion::Euler(0, 45, 0);
+    go->transform()->SetLocalRotation(Quaternion::Euler(0, 45, 0));
     b = box->bounds();
     EXPECT_NEAR(b.extents.x, (1.0f + 0.5f) * std::sqrt(0.5f), 1e-3f);
     EXPECT_NEAR(box->ClosestPointOnBounds({10, 2, 3}).x, b.Max().x, 1e-5f);
@@ -80,16 +80,16 @@ TEST_F(QueryTest, ColliderBoundsFollowPoseScaleAndCentre) {
 TEST_F(QueryTest, BodyMadeOfChildCollidersRestsOnThemAndReportsWhichTouched) {
     Ground();
     auto* root = GameObject::Create("dumbbell");
-    root->transform()->localPosition = {0, 3, 0};
+    root->transform()->SetLocalPosition({0, 3, 0});
     auto* rb = root->AddComponent<Rigidbody>();
     auto* left = GameObject::Create("left", root);
-    left->transform()->localPosition = {-1, 0, 0};
+    left->transform()->SetLocalPosition({-1, 0, 0});
     auto* leftBall = left->AddComponent<SphereCollider>();
     auto* right = GameObject::Create("right", root);
-    right->transform()->localPosition = {1, 0, 0};
+    right->transform()->SetLocalPosition({1, 0, 0});
     auto* rightBall = right->AddComponent<SphereCollider>();
     auto* sensor = GameObject::Create("sensor", root);
-    sensor->transform()->localPosition = {0, 1, 0};
+    sensor->transform()->SetLocalPosition({0, 1, 0});
     auto* sensorBox = sensor->AddComponent<BoxCollider>();
     sensorBox->SetIsTrigger(true);
     auto* log = root->AddComponent<ContactLog>();

@@ -34,7 +34,7 @@ const RestCase kRestCases[] = {
     {"box scaled by 2",
      [](GameObject& go) {
          go.AddComponent<BoxCollider>();
-         go.transform()->localScale = {2, 2, 2};
+         go.transform()->SetLocalScale({2, 2, 2});
      },
      1.0f},
     {"box with raised centre",
@@ -61,7 +61,7 @@ class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCa
 TEST_P(RestTest, DroppedBodyComesToRestOnTheGroundAndSleeps) {
     Ground();
     auto* go = GameObject::Create("body");
-    go->transform()->localPosition = {0, 3, 0};
+    go->transform()->SetLocalPosition({0, 3, 0});
     GetParam().build(*go);
     auto* rb = go->AddComponent<Rigidbody>();
     Steps(300);
@@ -113,7 +113,7 @@ TEST_F(BodyTest, KinematicBodyIgnoresGravityAndForcesUntilSwitchedBack) {
     Steps(100);
     ASSERT_NEAR(other->transform()->position().x, 2.0f, 0.01f);
     for (int i = 0; i < 25; ++i) {
-        rb->transform()->localPosition = {static_cast<float>(i) * 0.1f, 0.5f, 0};
+        rb->transform()->SetLocalPosition({static_cast<float>(i) * 0.1f, 0.5f, 0});
         Steps(1);
     }
     EXPECT_GT(other->transform()->position().x, 2.5f);
@@ -219,10 +219,10 @@ TEST_F(BodyTest, TeleportingASleepingBodyWakesItAtItsNewPose) {
 
 TEST_F(BodyTest, PosesAreWrittenBackThroughTheParentsAndReadAsEulerAngles) {
     auto* holder = GameObject::Create("holder");
-    holder->transform()->localPosition = {10, 0, 0};
-    holder->transform()->localRotation = Quaternion::Euler(0, 90, 0);
+    holder->transform()->SetLocalPosition({10, 0, 0});
+    holder->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
     auto* go = GameObject::Create("die", holder);
-    go->transform()->localPosition = {0, 5, 2};
+    go->transform()->SetLocalPosition({0, 5, 2});
     go->AddComponent<BoxCollider>();
     auto* rb = go->AddComponent<Rigidbody>();
     const Vector3 start = go->transform()->position();
@@ -238,7 +238,7 @@ TEST_F(BodyTest, PosesAreWrittenBackThroughTheParentsAndReadAsEulerAngles) {
     EXPECT_LT(Quaternion::Angle(t->rotation(), rb->rotation()), 0.01f);
     // A recording stores Euler angles and a replay sets them back: the same rotation.
     EXPECT_LT(Quaternion::Angle(Quaternion::Euler(t->eulerAngles()), rb->rotation()), 0.01f);
-    EXPECT_EQ(holder->transform()->localPosition, Vector3(10, 0, 0)) << "the parent stays put";
+    EXPECT_EQ(holder->transform()->localPosition(), Vector3(10, 0, 0)) << "the parent stays put";
 }
 
 TEST_F(BodyTest, MassChangeKeepsImpulseResponseInverseToMass) {
@@ -264,7 +264,7 @@ TEST_F(BodyTest, ImpulseRightAfterShowingUsesTheBodysOwnInertia) {
     shown->gameObject()->SetActive(false);
     Steps(1);
     auto* fresh = Box("fresh", {-3, 5, 0}, Vector3::One() * 0.5f, 3);
-    shown->gameObject()->transform()->localScale = Vector3::One() * 2;  // its shape changes with it
+    shown->gameObject()->transform()->SetLocalScale(Vector3::One() * 2);  // its shape changes with it
     shown->gameObject()->SetActive(true);
     for (auto* rb : {fresh, shown}) {
         rb->SetUseGravity(false);

@@ -44,9 +44,9 @@ TEST(SpriteRenderer, BoundsFollowTheSpritePivotAndTheTransform) {
         auto sprite =
             Sprite::Create(std::make_shared<Texture2D>(), Rect(0, 0, 200, 100), c.pivot, c.pixelsPerUnit);
         GameObject* go = GameObject::Create("sprite");
-        go->transform()->localPosition = c.position;
+        go->transform()->SetLocalPosition(c.position);
         go->transform()->SetLocalEulerAngles(c.euler);
-        go->transform()->localScale = c.scale;
+        go->transform()->SetLocalScale(c.scale);
         auto* r = go->AddComponent<SpriteRenderer>();
         ExpectBounds(r->bounds(), c.position, {0, 0, 0});  // nothing to draw yet
         r->sprite = sprite;
@@ -57,10 +57,10 @@ TEST(SpriteRenderer, BoundsFollowTheSpritePivotAndTheTransform) {
 TEST(MeshRenderer, BoundsCarryTheModelBoxIntoTheWorld) {
     App app;
     GameObject* parent = GameObject::Create("board");
-    parent->transform()->localPosition = {10, 0, 0};
+    parent->transform()->SetLocalPosition({10, 0, 0});
     GameObject* go = GameObject::Create("die", parent);
-    go->transform()->localPosition = {0, 1, 0};
-    go->transform()->localScale = {2, 2, 2};
+    go->transform()->SetLocalPosition({0, 1, 0});
+    go->transform()->SetLocalScale({2, 2, 2});
     auto* r = go->AddComponent<MeshRenderer>();
     r->localBounds = Bounds({0, 0.5f, 0}, {1, 1, 1});
     ExpectBounds(r->bounds(), {10, 2, 0}, {2, 2, 2});

@@ -20,7 +20,7 @@ namespace {
 // The child's rectangle in its parent's coordinates.
 Rect InParent(const RectTransform* child) {
     Rect r = child->rect();
-    return {child->localPosition.x + r.x, child->localPosition.y + r.y, r.width, r.height};
+    return {child->localPosition().x + r.x, child->localPosition().y + r.y, r.width, r.height};
 }
 
 class LayoutTest : public UITest {

@@ -84,10 +84,10 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveRectAndPositionAndFollowThePare
         auto* child = Element("child", parent->gameObject(), c.anchorMin, c.anchorMax, c.sizeDelta,
                               c.anchoredPosition, c.pivot);
         ExpectRect(child->rect(), c.rect);
-        ExpectNear(Vector2{child->localPosition.x, child->localPosition.y}, c.local);
+        ExpectNear(Vector2{child->localPosition().x, child->localPosition().y}, c.local);
         parent->SetSizeDelta({600, 300});
         ExpectRect(child->rect(), c.rectAfterResize);
-        ExpectNear(Vector2{child->localPosition.x, child->localPosition.y}, c.localAfterResize);
+        ExpectNear(Vector2{child->localPosition().x, child->localPosition().y}, c.localAfterResize);
         ExpectNear(child->anchoredPosition(), c.anchoredPosition);
         DestroyImmediate(parent->gameObject());
     }
@@ -113,7 +113,7 @@ TEST_F(RectTransformTest, OffsetsSizeWithAnchorsAndParentEdges) {
     std::array<Vector3, 4> corners;
     child->GetLocalCorners(corners);
     // The rectangle's top edge sits 15 below the parent's top (100 in the parent's space).
-    EXPECT_NEAR(child->localPosition.y + corners[1].y, 85, 1e-3f);
+    EXPECT_NEAR(child->localPosition().y + corners[1].y, 85, 1e-3f);
     EXPECT_NEAR(corners[1].y - corners[0].y, 50, 1e-3f);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RectTransformTest, AQuarterTurnedChildFillsItsParentWithAnchorsBeyondItsE
 
 TEST_F(RectTransformTest, WorldCornersComposeParentScaleAndRotation) {
     auto* parent = Element("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {100, 100});
-    parent->localScale = {2, 2, 1};
+    parent->SetLocalScale({2, 2, 1});
     auto* child = Box("child", parent->gameObject(), {100, 50}, {10, 20});
     std::array<Vector3, 4> corners;
     child->GetWorldCorners(corners);
@@ -150,10 +150,11 @@ TEST_F(RectTransformTest, WorldCornersComposeParentScaleAndRotation) {
 TEST_F(RectTransformTest, WritingThePositionDirectlyMovesTheAnchoredPosition) {
     auto* parent = Element("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
     auto* child = Element("child", parent->gameObject(), {0, 1}, {0, 1}, {100, 50}, {10, -5}, {0, 1});
-    child->localPosition.y = 50;  // 50 below the parent's top edge
+    child->SetLocalPosition(
+        {child->localPosition().x, 50, child->localPosition().z});  // 50 below the parent's top edge
     ExpectNear(child->anchoredPosition(), {10, -50});
     parent->SetSizeDelta({400, 400});  // the top edge moves up by 100: the child goes with it
-    EXPECT_NEAR(child->localPosition.y, 150, 1e-3f);
+    EXPECT_NEAR(child->localPosition().y, 150, 1e-3f);
 
     child->SetPosition({0, 0, 0});
     ExpectNear(child->anchoredPosition(), {200, -200});

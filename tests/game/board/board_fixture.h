@@ -216,7 +216,7 @@ protected:
     engine::Rigidbody* Die(engine::Vector3 position, float size = 0.5f) {
         auto* go = engine::GameObject::Create("Die");
         go->tag = "Dice";
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         go->AddComponent<engine::BoxCollider>()->SetSize({size, size, size});
         auto* body = go->AddComponent<engine::Rigidbody>();
         body->SetMass(7);

@@ -129,8 +129,8 @@ TEST_F(BoardObjectTest, TheModelArrivesPlacedAndTold) {
     EXPECT_EQ(seen, object->boardObjectModel.Get());
     BoardObjectModel* model = object->boardObjectModel.Get();
     EXPECT_EQ(model->parentObject.Get(), object);
-    EXPECT_EQ(model->transform()->localRotation, engine::Quaternion::Euler({0, 90, 0}));
-    EXPECT_EQ(model->transform()->localScale, (engine::Vector3::One() * can->scale));
+    EXPECT_EQ(model->transform()->localRotation(), engine::Quaternion::Euler({0, 90, 0}));
+    EXPECT_EQ(model->transform()->localScale(), (engine::Vector3::One() * can->scale));
     EXPECT_EQ(model->gameObject()->children().front()->layer, 5) << "the model takes its object's layer";
 }
 

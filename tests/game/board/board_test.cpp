@@ -52,7 +52,7 @@ TEST_F(BoardCreationTest, BuildsEntriesInLayoutOrderSkippingUnknownOnes) {
     // The grid position of its cell: x from the centre, z against the row, half a cell up per level.
     const auto* upper = board->GetBoardObjectById("UNBREAKABLE_CRATE_U_4_0_1");
     ASSERT_NE(upper, nullptr);
-    EXPECT_EQ(upper->transform()->localPosition,
+    EXPECT_EQ(upper->transform()->localPosition(),
               GridUtils::GetWorldPosFromGridPos(1, 8, 8, 4, 0, 1, 0, 0, 0));
 }
 

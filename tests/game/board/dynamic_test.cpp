@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,7 @@ TEST_F(DynamicTest, AnActivePadPushesADieUp) {
     auto* pad = Create("STATIC", "MANHOLE", [](BoardObjectBehavioursData& f) {
         f.behaviourDynamicAddForceData->speedMultiplier = 20;
     });
-    pad->transform()->localPosition = {0, 3, 0};  // clear of the ground
+    pad->transform()->SetLocalPosition({0, 3, 0});  // clear of the ground
     auto push = [&](bool on) {
         pad->behaviourDynamicAddForce->active = on;
         // A small die sliding through the pad's volume, gravity off.
@@ -237,6 +238,39 @@ TEST_F(DynamicTest, ASineMoverStopsOnItsTargetAndTurnsToTheNext) {
     EXPECT_GT(sine->currentTimer, 0.0f) << "after its wait";
 }
 
+TEST_F(DynamicTest, AHitBehaviourRecordsThePoseOfItsObjectAsItMoves) {
+    struct Case {
+        const char* subtype;
+        bool moves;
+    };
+    for (const Case& c : {Case{"CRATE_U", false}, Case{"GROUP1", true}}) {
+        auto* object = Create("UNBREAKABLE", c.subtype);
+        auto* hits = object->behaviourUndestroyable.Get();
+        ASSERT_TRUE(hits) << c.subtype;
+        ASSERT_EQ(object->behaviourDynamicMoving.Get() != nullptr, c.moves) << c.subtype;
+        const engine::Vector3 start = object->transform()->position();
+        SimulateSteps(0, 30);
+        // The object's pose after step i's move (before any step: its start).
+        auto poseAt = [&](int i) {
+            return c.moves && i >= 0
+                       ? object->behaviourDynamicMoving->recordInformationDynamicMoving[static_cast<size_t>(i)].recordedPosition
+                       : start;
+        };
+        // Registered before the mover, the hit behaviour records the pose its step starts from.
+        const auto& order = board->DynamicBehaviours();
+        const auto at = [&](const BoardObjectBehaviourDynamic* b) { return std::find(order.begin(), order.end(), b) - order.begin(); };
+        const int lag = c.moves && at(hits) < at(object->behaviourDynamicMoving.Get()) ? 1 : 0;
+        for (int i : {0, 1, 15, 30})
+            EXPECT_EQ(hits->recordInformation[static_cast<size_t>(i)].recordedPosition, poseAt(i - lag)) << c.subtype << " " << i;
+        if (c.moves) {
+            EXPECT_NE(poseAt(30), start) << "it moved";
+        }
+        Replay(30);
+        EXPECT_EQ(object->transform()->position(), poseAt(30)) << c.subtype;
+        engine::DestroyImmediate(object->gameObject());
+    }
+}
+
 TEST_F(DynamicTest, AMoverWithoutTargetsStaysPut) {
     auto* object = Create("UNBREAKABLE", "GROUP1", [](BoardObjectBehavioursData& f) {
         f.behaviourDynamicMovingData->targets = {40, 41};
@@ -298,7 +332,7 @@ TEST_F(WaveDropTest, ANewBreakableRidesAWaveUntilItIsDropped) {
     object->OnTriggerEnterEvent(waveCollider);
     EXPECT_FALSE(drop->behaviourWave);
     EXPECT_EQ(flat->parent(), object->boardObjectModel->gameObject());
-    EXPECT_EQ(flat->transform()->localPosition, engine::Vector3::Zero());
+    EXPECT_EQ(flat->transform()->localPosition(), engine::Vector3::Zero());
     EXPECT_TRUE(flat->activeSelf());
     EXPECT_TRUE(object->behaviourDestroyable->enabled());
     EXPECT_EQ(SavedState(object->objectId), ObjectSaveState::Active);
@@ -337,7 +371,8 @@ TEST_F(DynamicTest, ADoorOpensWhenADieTouchesItsSwitch) {
     EXPECT_FALSE(door->switchOn) << "no more blinking";
     door->OnTriggerEnterEvent(dieCollider);
     EXPECT_EQ(door->switchRenderer->sprite, door->switchOffSprite);
-    EXPECT_NE(door->door3DMovingBehaviour->transform()->localPosition, engine::Vector3::Zero()) << "it moves";
+    EXPECT_NE(door->door3DMovingBehaviour->transform()->localPosition(), engine::Vector3::Zero())
+        << "it moves";
 }
 
 }  // namespace

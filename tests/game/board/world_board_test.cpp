@@ -199,7 +199,7 @@ TEST_F(WorldBoardTest, SceneEffectsBrakeSpeedUpAndStopDice) {
         auto* box = effect->gameObject()->template AddComponent<engine::BoxCollider>();
         box->SetSize({2, 2, 2});
         box->SetIsTrigger(true);
-        effect->transform()->localPosition = at;
+        effect->transform()->SetLocalPosition(at);
     };
     auto* slow = engine::GameObject::Create("Slow")->AddComponent<SlowDownEffect>();
     slow->slowDownMultiplier = 40;
@@ -222,7 +222,7 @@ TEST_F(WorldBoardTest, SceneEffectsBrakeSpeedUpAndStopDice) {
     EXPECT_GT(speedAfter({0, 10, 6}), 1.2f);
 
     auto* wall = engine::GameObject::Create("Stop");
-    wall->transform()->localPosition = {0, 10, -6};
+    wall->transform()->SetLocalPosition({0, 10, -6});
     wall->AddComponent<engine::BoxCollider>()->SetSize({1, 4, 4});
     wall->AddComponent<StopEffect>();
     auto* die = Die({-1, 10, -6}, 0.3f);
@@ -243,7 +243,7 @@ TEST_F(WorldBoardTest, ADailyRewardBoxCountsOneHitPerDieCollision) {
     data->maxStrength = 2;
     box->objectData = data;
     auto* model = engine::GameObject::Create("BoxModel");
-    model->transform()->localPosition = {0, 10, 0};
+    model->transform()->SetLocalPosition({0, 10, 0});
     model->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
     model->AddComponent<DamageableCollider>()->parentObject = box;
     auto* die = Die({0, 11.5f, 0}, 0.4f);

@@ -20,6 +20,7 @@ struct TimeCase {
     int64_t seconds;
     std::optional<std::string> daysTerm;  // none: the term is missing
     std::string expected;
+    std::optional<std::string> dayTerm = std::nullopt;  // the singular, for one day
 };
 
 TEST(ServerTime, Texts) {
@@ -33,6 +34,12 @@ TEST(ServerTime, Texts) {
         {"countdown seconds", countdown, 5, days, "00:00:05"},
         {"countdown last second of a day", countdown, 86399, days, "23:59:59"},
         {"countdown one day, term", countdown, kDay, days, "1 days"},
+        {"countdown one day, singular term", countdown, kDay, days, "1 day", "{DD} day"},
+        {"countdown one day and hours, singular term", countdown, 90061, days, "1 day", "{DD} day"},
+        {"countdown one day, empty singular term", countdown, kDay, days, "1 days", ""},
+        {"countdown one day, singular term only", countdown, kDay, std::nullopt, "1 day", "{DD} day"},
+        {"countdown two days, singular term", countdown, 2 * kDay, days, "2 days", "{DD} day"},
+        {"short one day, singular term", shortCountdown, kDay, days, "1 day", "{DD} day"},
         {"countdown one day, empty term", countdown, kDay, "", "01:00:00"},
         {"countdown one day, missing term", countdown, kDay, std::nullopt, "01:00:00"},
         {"countdown day hour minute second, no term", countdown, 90061, std::nullopt, "01:01:01"},
@@ -72,6 +79,7 @@ TEST(ServerTime, Texts) {
         SCOPED_TRACE(c.label);
         engine::Localization::Clear();
         if (c.daysTerm) engine::Localization::SetTerm("TXT_TIME_DAYS", *c.daysTerm);
+        if (c.dayTerm) engine::Localization::SetTerm("TXT_TIME_DAY", *c.dayTerm);
         EXPECT_EQ(c.format(c.seconds), c.expected);
     }
     engine::Localization::Clear();

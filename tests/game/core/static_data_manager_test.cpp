@@ -11,6 +11,7 @@
 #include "engine/core/localization.h"
 #include "engine/core/random.h"
 #include "game/core/local_data_manager.h"
+#include "game/core/server_time.h"
 #include "game/core/static_data_manager.h"
 
 using OnboardingStepId = GlobalEnums::OnboardingStepId;
@@ -357,6 +358,8 @@ TEST_F(ShippedDataTest, EnglishTableHasTheTimeAndCountryTerms) {
     ASSERT_TRUE(table);
     ASSERT_TRUE(engine::Localization::LoadJson(table->text));
     EXPECT_EQ(engine::Localization::GetTerm("TXT_TIME_DAYS"), "{DD} days");
+    EXPECT_EQ(ServerTime::GetTimeAsString(86400), "1 day");
+    EXPECT_EQ(ServerTime::GetTimeAsString(2 * 86400), "2 days");
     auto countries = nlohmann::json::parse(engine::Localization::GetTerm("TXT_COUNTRIES_INFOS").value_or(""), nullptr, false);
     ASSERT_TRUE(countries.is_array());
     EXPECT_GE(countries.size(), 3u);

@@ -22,7 +22,7 @@ protected:
     Dice* NewDie(engine::Vector3 position = {0, 0.5f, 0}) {
         engine::GameObject* go = engine::Instantiate(DiceTemplates::DieTemplate());
         go->name = "TestDie";
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         return go->GetComponent<Dice>();
     }
     // Turns the die so that the face of value up points up, with some twist about the vertical.
@@ -33,7 +33,7 @@ protected:
     engine::GameObject* BoardObjectBox(const std::string& tag, engine::Vector3 position, bool trigger) {
         auto* go = engine::GameObject::Create("box-" + tag);
         go->tag = tag;
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->SetSize({2, 1, 2});
         box->SetIsTrigger(trigger);
@@ -56,8 +56,8 @@ TEST_F(DiceTest, CorrectionShowsTheWantedValueForEveryPair) {
             EXPECT_EQ(DiceTemplates::ShownValue(*die), wanted) << simulated << " -> " << wanted;
             EXPECT_EQ(die->ReadTopFace(Dice::kThrowReadingStartHeight), simulated);
             EXPECT_NEAR(engine::Quaternion::Angle(die->transform()->rotation(), body), 0.0f, 1e-4f);
-            const float turned =
-                engine::Quaternion::Angle(die->diceMeshHolder()->transform()->localRotation, engine::Quaternion::Identity());
+            const float turned = engine::Quaternion::Angle(
+                die->diceMeshHolder()->transform()->localRotation(), engine::Quaternion::Identity());
             if (wanted == simulated) {
                 EXPECT_NEAR(turned, 0.0f, 1e-3f);
             }
@@ -89,8 +89,8 @@ TEST_F(DiceTest, CorrectionRefusesWhatIsNoFace) {
 TEST_F(DiceTest, TopFaceIsTheHighestMarkerTheEarlierOnATie) {
     Dice* die = NewDie({0, 3, 0});
     // Faces 2 and 3 lifted to the same height above face 1.
-    die->diceFaces()[1]->transform()->localPosition = {0, 2, 0};
-    die->diceFaces()[2]->transform()->localPosition = {0.1f, 2, 0};
+    die->diceFaces()[1]->transform()->SetLocalPosition({0, 2, 0});
+    die->diceFaces()[2]->transform()->SetLocalPosition({0.1f, 2, 0});
     float height = 0;
     EXPECT_EQ(die->ReadTopFace(Dice::kThrowReadingStartHeight, &height), 2);
     EXPECT_FLOAT_EQ(height, 5.0f);

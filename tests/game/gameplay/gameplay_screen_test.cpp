@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"SecondRollShowsTokens", "ROLL_2_STEP", Mode::Enabled, true, false, false, true},
                       ModeCase{"CrownStepHidesCrowns", "CROWN_STEP", Mode::Disabled, true, false, false, false},
                       ModeCase{"CrownHitStepShowsCrowns", "TOURNAMENT_CROWN_HIT_STEP", Mode::Enabled, true, true, false, true},
-                      ModeCase{"UnknownStepReadsAsTheFirstWithTheTutorialOver", "NO_SUCH_STEP", Mode::Enabled, false, false, true, true},
+                      ModeCase{"UnknownStepReadsAsTheNormalFlow", "NO_SUCH_STEP", Mode::Enabled, true, true, true, true},
                       ModeCase{"DoneEnabled", "NORMAL_FLOW", Mode::Enabled, true, true, true, true},
                       ModeCase{"DoneDisabled", "NORMAL_FLOW", Mode::Disabled, true, true, true, false},
                       ModeCase{"DoneHidden", "NORMAL_FLOW", Mode::Hidden, false, false, false, false}),
@@ -217,7 +217,7 @@ protected:
         GameplayScreenTest::SetUp();
         auto* go = engine::GameObject::Create("LowOnRolls", screen->gameObject());
         go->AddComponent<engine::RectTransform>();
-        screen->mrZindleButton = go->AddComponent<engine::Button>();
+        screen->mrZindleButton = go->AddComponent<AdViewButton>();
     }
 };
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Balances, GameplayScreenLowOnRollsTest,
 TEST_F(GameplayScreenTest, TheAdButtonHidesOnceItWasShownAsOftenAsAllowed) {
     auto* go = engine::GameObject::Create("LowOnRolls", screen->gameObject());
     go->AddComponent<engine::RectTransform>();
-    screen->mrZindleButton = go->AddComponent<engine::Button>();
+    screen->mrZindleButton = go->AddComponent<AdViewButton>();
     player->playerData.balance.rolls = 2;
     auto* plugin = PluginsManager::Instance()->GetPluginAs<IronSourcePlugin>(PluginsManager::PluginType::IronSource);
     ASSERT_NE(plugin, nullptr);

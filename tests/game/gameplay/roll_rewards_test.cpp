@@ -26,7 +26,7 @@ class RollRewardsTest : public ThrowFixture {
 protected:
     BoardObject* Object(const std::string& id, engine::Vector3 position = {}) {
         auto* go = engine::GameObject::Create(id);
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         auto* object = go->AddComponent<BoardObject>();
         object->objectId = id;
         object->board = board;

@@ -182,8 +182,24 @@ TEST_F(RollsRefillCheckerTest, AFailedRequestIsAskedAgainAtTheNextCheck) {
     EXPECT_EQ(BalanceRequests(), 1u);
     player->OnGetBalanceCompleteError.Raise();
     EXPECT_FALSE(checker->waitingForGetBalance);
-    Run(0.5);
+    Run(PlayerManager::kFreeRollsPollSeconds);
     EXPECT_EQ(BalanceRequests(), 2u);
+}
+
+// A refill time that stays past (a device clock ahead of the server) is asked for every few
+// seconds, not at every frame once each answer has come.
+TEST_F(RollsRefillCheckerTest, ARefillThatStaysPastIsAskedForEveryFewSeconds) {
+    player->playerData.balance.refillTime = kNow - 2 * 3600;
+    fake->Enqueue(engine::FakeHttpTransport::Answer(
+                      engine::FakeHttpTransport::Reply(
+                          200, R"({"code":12000,"balance":{"rolls":3,"refillTime":)" +
+                                   std::to_string(kNow - 2 * 3600) + "}}"))
+                      .For("/balance/public/p-1")
+                      .Times(100));
+    StartChecker();
+    Run(20);
+    EXPECT_GE(BalanceRequests(), 4u);
+    EXPECT_LE(BalanceRequests(), 5u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/app.h"
 #include "game/gameplay/gameplay_screen.h"
 #include "game/gameplay/roll_button.h"
+#include "game/scenes/world_scenes.h"
+#include "game/ui/scene_loader_with_transition.h"
 #include "game/ui/hud/currencies_hud.h"
 #include "tests/support/scenario_harness.h"
 
@@ -17,6 +19,16 @@ using nlohmann::json;
 
 class SessionLeavingTest : public testsupport::ScenarioHarness {
 protected:
+    // The world's cash-out passage leads to a scene the app does not have.
+    void SetUp() override {
+        ScenarioHarness::SetUp();
+        app.RegisterScene("world_0", [] {
+            GameScenes::BuildWorldScene("world_0");
+            if (auto* root = engine::App::Current()->Find("world_0"))
+                if (auto* passage = root->FindChild("CashoutSceneLoader"))
+                    passage->GetComponent<SceneLoaderWithTransition>()->scene = GlobalEnums::Scenes::HapticsDemo;
+        });
+    }
     GameplayScreen* Screen() const {
         return dynamic_cast<GameplayScreen*>(ui->GetScreen(GlobalEnums::UIScreenId::Gameplay));
     }
@@ -38,7 +50,7 @@ protected:
     // The visit goes on in the world after a skipped hand-off.
     void ExpectPlayGoesOn() {
         EXPECT_FALSE(Contains(S::TriggerCashoutMinigame));
-        EXPECT_TRUE(LogHas("hand-off to ATM skipped"));
+        EXPECT_TRUE(LogHas("hand-off to HapticsDemo skipped"));
         EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "world_0");
         EXPECT_EQ(ui->CurrentScreenId(), GlobalEnums::UIScreenId::Gameplay);
         EXPECT_TRUE(ui->nextScreenIds.empty());
@@ -47,7 +59,7 @@ protected:
     }
 };
 
-// No "ATM" scene is registered here: a full energy meter skips the hand-off (logged) and the player
+// The cash-out's scene cannot be loaded: a full energy meter skips the hand-off (logged) and the player
 // throws on in the same world, whether the meter was full at entry or filled by a roll.
 TEST_F(SessionLeavingTest, AHandOffAtEntryToASceneThatCannotLoadIsSkipped) {
     server.atmEnergy = 10;

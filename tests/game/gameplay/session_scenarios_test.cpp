@@ -12,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/core/component.h"
 #include "engine/core/time.h"
+#include "game/gameplay/rolls_refill_checker.h"
 #include "game/player/player_manager.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
@@ -87,6 +88,8 @@ protected:
             });
     }
 };
+
+class SessionScenarioFixture : public testsupport::ScenarioHarness {};
 
 size_t VisitsBegun(SessionScenario& s) {
     const auto trace = s.TraceNow();
@@ -384,6 +387,26 @@ const ScenarioRow kRows[] = {
      {"/dicegame/end", "/iap/products", "/balance/public/p-1", "/dicegame/start"}, {P::KeepPlayingIapPopup}, {},
      [](SessionScenario& s) { EXPECT_EQ(s.Player()->playerData.balance.rolls, 5); }},
 
+    // The refill time the server sends is always past on a device clock two hours ahead: the
+    // session's poll and the refill checker ask for the balance every few seconds between them.
+    {"ADeviceClockAheadPollsTheBalanceEveryFewSeconds",
+     [](ScriptedServer& server, SessionScenario& s) {
+         server.deviceClockAhead = 2 * 3600;
+         server.refillTime = s.NowSeconds() - server.deviceClockAhead + 600;
+     },
+     [](SessionScenario& s) {
+         return std::vector<InputStep>{
+             ReadyAgain(s), s.Do("the refill checker runs beside the session", [] {
+                 engine::GameObject::Create("RefillChecker")->AddComponent<RollsRefillChecker>();
+             }),
+             s.Wait(20)};
+     },
+     {S::RollReady, S::GetFreeRolls, S::RollReady, S::GetFreeRolls, S::RollReady}, {"/balance/public/p-1"}, {}, {},
+     [](SessionScenario& s) {
+         EXPECT_GE(s.CountRequests("/balance/public/p-1"), 3u);
+         EXPECT_LE(s.CountRequests("/balance/public/p-1"), 5u);
+     }},
+
     {"JackpotReplacedDuringARoll",
      [](ScriptedServer& server, SessionScenario& s) {
          const int64_t next = s.NowSeconds() + 90'000;
@@ -453,6 +476,35 @@ const ScenarioRow kRows[] = {
 };
 
 void PrintTo(const ScenarioRow& row, std::ostream* os) { *os << row.name; }
+
+// The server no longer takes the game the client ends (a start answer that came late made
+// another game current): the refusal is not sent again; that game is over, the balance is
+// fetched again and the player rolls a new game.
+TEST_F(SessionScenarioFixture, ARefusedEndEndsTheGameAndThePlayerRollsAgain) {
+    RefuseNext("/dicegame/end", 409, "dice game is no longer current");
+    EnterWorld();
+    RunInput({Tap(), {"a new game", [this] { return CountRequests("/dicegame/start") >= 2; }, [] {}},
+              AtState(S::RollReady, [] {}, "ready for the next roll")});
+    RunSeconds(5);
+    EXPECT_EQ(CountRequests("/dicegame/end"), 1u) << "a refusal is not sent again";
+    EXPECT_EQ(ShownError(), nullptr);
+    EXPECT_TRUE(HasSubsequence(Trace(), std::vector<S>{S::GetRollEnd, S::CheckRollStart, S::GetRollStart,
+                                                        S::RollReady}));
+    EXPECT_FALSE(HasSubsequence(Trace(), std::vector<S>{S::GetRollEnd, S::OnboardingOnRollEnd}))
+        << "no award is presented";
+    std::vector<std::string> calls;
+    for (const auto& path : Requests())
+        for (const char* wanted : {"/dicegame/end", "/balance/public/p-1", "/dicegame/start"})
+            if (path.find(wanted) != std::string::npos) calls.push_back(wanted);
+    EXPECT_TRUE(HasSubsequence(calls, std::vector<std::string>{"/dicegame/end", "/balance/public/p-1",
+                                                                "/dicegame/start"}));
+    EXPECT_FALSE(Session()->DicesList().front()->gameObject()->activeSelf());
+
+    // The new game is thrown and ended as any other.
+    RunInput({Tap(), AtState(S::RollReady, [] {}, "ready again")});
+    EXPECT_EQ(CountRequests("/dicegame/end"), 2u);
+    EXPECT_EQ(ServerState().gamesEnded, 1);
+}
 
 TEST_P(SessionScenario, Plays) {
     const auto& row = GetParam();

@@ -84,7 +84,7 @@ protected:
                               {{0, 2, -8.5f}, {10, 6, 1}}};
         for (const Part& part : parts) {
             auto* go = engine::GameObject::Create("Terrain");
-            go->transform()->localPosition = part.position;
+            go->transform()->SetLocalPosition(part.position);
             auto* box = go->AddComponent<engine::BoxCollider>();
             box->SetSize(part.size);
             box->material()->dynamicFriction = worldData.worldPhysicsSettings.surfaceDynamicFriction;
@@ -102,7 +102,7 @@ protected:
     // A board object of this board carrying a step probe, registered with the board.
     StepProbe* AddProbe(engine::Vector3 position = {0, 0.5f, 3}) {
         auto* go = engine::GameObject::Create("probe");
-        go->transform()->localPosition = position;
+        go->transform()->SetLocalPosition(position);
         auto* object = go->AddComponent<BoardObject>();
         object->board = board;
         auto* probe = go->AddComponent<StepProbe>();

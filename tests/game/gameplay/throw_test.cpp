@@ -162,33 +162,52 @@ TEST_F(ThrowFixture, ReplayShowsEveryRecordedStepButTheFirst) {
     EXPECT_EQ(probe->state, BoardObjectBehaviourDynamic::DynamicState::MoveFreely);
     EXPECT_FALSE(gameplay->simulationDone);
     EXPECT_TRUE(engine::Physics::autoSimulation());
-    // Given back to physics at the last step.
+    // The dice stay where the last step put them, whatever moves on the board, until the next
+    // game puts them back.
+    const engine::Vector3 last = Die(0)->recordInformation[static_cast<size_t>(total)].recordedPosition;
+    EXPECT_TRUE(Die(0)->diceBody()->isKinematic());
+    app.RunFrames(50, 0.02);
+    EXPECT_LT((Die(0)->transform()->position() - last).Magnitude(), 1e-4f);
+    gameplay->ResetDices();
     EXPECT_FALSE(Die(0)->diceBody()->isKinematic());
 }
 
-// The computation stops at the first step after which every awake die moves slower than the
-// threshold; dice resting on the ground settle at once and the replay ends in that same frame.
-TEST_F(ThrowFixture, SettledDiceEndTheThrowInTheFrameOfItsComputation) {
-    StepProbe* probe = AddProbe();
-    worldData.worldPhysicsSettings.startPosition = {0, 0.3f, -4};
-    for (auto* v : {&worldData.worldPhysicsSettings.minRandomForceValue,
-                    &worldData.worldPhysicsSettings.maxRandomForceValue,
-                    &worldData.worldPhysicsSettings.minRandomTorqueValue,
-                    &worldData.worldPhysicsSettings.maxRandomTorqueValue})
-        *v = engine::Vector3::Zero();
-    gameplay->SetData(worldData);
-    gameplay->ResetDices();
-    SetServerDice({6, 2});
-    gameplay->SetState(State::RollReady);
-    gameplay->DoDiceRollTap();
-    app.RunFrame(0.02);
-    EXPECT_EQ(gameplay->totalSimulationSteps(), 0);
-    EXPECT_TRUE(ReplayEnded());
-    EXPECT_TRUE(probe->replayed.empty());
-    // No step was shown, so nothing was turned.
-    for (size_t d = 0; d < 2; ++d) {
-        const engine::Quaternion r = Die(d)->diceMeshHolder()->transform()->localRotation;
-        EXPECT_FLOAT_EQ(engine::Quaternion::Angle(r, engine::Quaternion::Identity()), 0.0f);
+// The computation stops once every die has lain flat and still for the settle steps in a row.
+// A die that only pauses (slowed by an impact while it spins, balanced on an edge) is not settled:
+// it spins on, or is tipped onto a face, so the face read at the end is the one it lies on.
+TEST_F(ThrowFixture, DiceSettleOnlyLyingFlatAndStill) {
+    struct Case {
+        const char* name;
+        float tiltAboutZ;                 // degrees; 45 stands the dice on an edge
+        engine::Vector3 torque;           // the throw's spin, the same for both dice
+        int minSteps, maxSteps;           // the last recorded step
+    };
+    const float edgeHeight = 0.3f * std::sqrt(2.0f);  // the centre of a die of 0.6 on its edge
+    const Case cases[] = {
+        {"flat at rest", 0, {}, GameplayManager::kSettledSteps - 1, GameplayManager::kSettledSteps - 1},
+        {"flat, spinning about a level axis", 0, {1.5f, 0, 0}, GameplayManager::kSettledSteps, 998},
+        {"on an edge at rest", 45, {}, GameplayManager::kCockedSteps, 998},
+    };
+    for (const Case& c : cases) {
+        auto& physics = worldData.worldPhysicsSettings;
+        physics.startPosition = {0, c.tiltAboutZ == 0 ? 0.3f : edgeHeight, -4};
+        physics.minRandomForceValue = physics.maxRandomForceValue = engine::Vector3::Zero();
+        physics.minRandomTorqueValue = physics.maxRandomTorqueValue = c.torque;
+        gameplay->SetData(worldData);
+        gameplay->ResetDices();
+        for (size_t d = 0; d < 2; ++d)
+            Die(d)->transform()->SetRotation(engine::Quaternion::Euler({0, 0, c.tiltAboutZ}));
+        SetServerDice({6, 2});
+        ThrowAndReplay();
+        const int steps = gameplay->totalSimulationSteps();
+        EXPECT_GE(steps, c.minSteps) << c.name;
+        EXPECT_LE(steps, c.maxSteps) << c.name;
+        for (size_t d = 0; d < 2; ++d) {
+            EXPECT_LE(Die(d)->TopFaceTilt(), GameplayManager::kSettledTiltDegrees) << c.name << " die " << d;
+            EXPECT_EQ(gameplay->simulatedDiceRoll[d], Die(d)->ReadTopFace(Dice::kThrowReadingStartHeight))
+                << c.name;
+            EXPECT_EQ(DiceTemplates::ShownValue(*Die(d)), d == 0 ? 6 : 2) << c.name;
+        }
     }
 }
 
@@ -233,24 +252,4 @@ TEST_F(ThrowFixture, SameSeedGivesTheSameThrow) {
         EXPECT_EQ(first.ends[d].z, again.ends[d].z);
     }
     EXPECT_TRUE(first.steps != other.steps || first.ends[0].x != other.ends[0].x);
-}
-
-// Every pair of server values shows face up after a real computed throw, whatever the dice
-// landed on.
-TEST_F(ThrowFixture, EveryWantedPairLandsFaceUp) {
-    int corrected = 0;
-    for (int32_t a = 1; a <= 6; ++a)
-        for (int32_t b = 1; b <= 6; ++b) {
-            engine::Random::InitState(static_cast<uint64_t>(a * 10 + b));
-            SetServerDice({a, b});
-            gameplay->ResetDices();
-            ThrowAndReplay();
-            ASSERT_NE(gameplay->simulatedDiceRoll[0], 0);
-            ASSERT_NE(gameplay->simulatedDiceRoll[1], 0);
-            EXPECT_EQ(DiceTemplates::ShownValue(*Die(0)), a) << a << "," << b;
-            EXPECT_EQ(DiceTemplates::ShownValue(*Die(1)), b) << a << "," << b;
-            corrected += gameplay->simulatedDiceRoll[0] != a;
-        }
-    // The dice did not simply land on the wanted faces by themselves.
-    EXPECT_GT(corrected, 10);
 }

@@ -81,17 +81,17 @@ TEST_F(BoardTesterTest, TheBoardIsBuiltWithItsGridAndFootprintBoxesOnTheLevelOfE
                 box = child.get();
         ASSERT_NE(box, nullptr) << object->gameObject()->name;
         EXPECT_TRUE(box->activeSelf());
-        float h = box->transform()->localScale.y;
+        float h = box->transform()->localScale().y;
         EXPECT_GE(h, 1.0f);
         EXPECT_LE(h, 1.5f);
-        EXPECT_FLOAT_EQ(box->transform()->localPosition.y - h / 2, 0.0f)
+        EXPECT_FLOAT_EQ(box->transform()->localPosition().y - h / 2, 0.0f)
             << "the box stands on the object's origin, which already is at its level";
         const auto& entry = object->layoutData;
         if (entry.rotationX == 0 && entry.rotationY == 0 && entry.rotationZ == 0) {
             const auto& data = *object->boardObjectData;
-            EXPECT_FLOAT_EQ(box->transform()->localScale.x, 2 * data.modelBounds.extents.x * data.scale)
+            EXPECT_FLOAT_EQ(box->transform()->localScale().x, 2 * data.modelBounds.extents.x * data.scale)
                 << "the footprint of the scaled model";
-            EXPECT_FLOAT_EQ(box->transform()->localScale.z, 2 * data.modelBounds.extents.z * data.scale);
+            EXPECT_FLOAT_EQ(box->transform()->localScale().z, 2 * data.modelBounds.extents.z * data.scale);
         }
     }
     tester->ShowObjectsBoundsToggle(false);

@@ -117,7 +117,7 @@ TEST_P(HomepageSwitchesTest, RewardsAndCashTourneyFollowRemoteConfiguration) {
     EXPECT_EQ(Shown(screen->rewardsButton), row.rewardsShown);
     auto* cashParent = screen->varnelsCashButton->transform()->parent()->gameObject();
     EXPECT_EQ(cashParent->activeSelf(), row.displayCash) << "the button's parent, not only the button";
-    EXPECT_TRUE(Shown(screen->varnelsCashButton));
+    EXPECT_TRUE(screen->varnelsCashButton->gameObject()->activeSelf());
     ui->screensData.push_back(
         {UIScreenId::Rewards, {"Rewards", [](engine::GameObject& root) { root.AddComponent<UIScreen>(); }}});
     screen->OnRewardsButton();

@@ -51,7 +51,7 @@ TEST_F(VarnelWidgetsTest, TheBoardWidgetIsAvailableFromTheThirdGuidedRollOn) {
         bool available;
     };
     for (const Row& row : {Row{"ROLL_1_STEP", false}, Row{"ROLL_2_STEP", false}, Row{"ROLL_3_STEP", true},
-                           Row{"NORMAL_FLOW", true}, Row{"NO_SUCH_STEP", false}, Row{std::nullopt, true}}) {
+                           Row{"NORMAL_FLOW", true}, Row{"NO_SUCH_STEP", true}, Row{std::nullopt, false}}) {
         if (row.step) {
             UserAppStatus status;
             status.onBoardingStep = *row.step;
@@ -73,21 +73,21 @@ TEST_F(VarnelWidgetsTest, ADownloadedPictureFitsThePlaceholdersBox) {
     widget->playerIconSR = picture;
     widget->playerIconGenericSR = placeholder;
     placeholder->sprite = SpriteOf(100, 100);
-    placeholder->transform()->localScale = {2, 2, 1};
+    placeholder->transform()->SetLocalScale({2, 2, 1});
     struct Row {
         float width, height, scale;
     };
     for (Row row : {Row{400, 200, 0.5f}, Row{100, 400, 0.5f}, Row{50, 50, 4.0f}}) {
         picture->sprite = SpriteOf(row.width, row.height);
         widget->OnTextureSet(picture);
-        EXPECT_FLOAT_EQ(picture->transform()->localScale.x, row.scale) << row.width << "x" << row.height;
-        EXPECT_FLOAT_EQ(picture->transform()->localScale.y, row.scale);
+        EXPECT_FLOAT_EQ(picture->transform()->localScale().x, row.scale) << row.width << "x" << row.height;
+        EXPECT_FLOAT_EQ(picture->transform()->localScale().y, row.scale);
     }
     picture->sprite = SpriteOf(0, 0);
     widget->OnTextureSet(picture);
-    EXPECT_FLOAT_EQ(picture->transform()->localScale.x, 4.0f) << "a picture without area keeps its scale";
+    EXPECT_FLOAT_EQ(picture->transform()->localScale().x, 4.0f) << "a picture without area keeps its scale";
     widget->OnTextureSet(placeholder);
-    EXPECT_FLOAT_EQ(picture->transform()->localScale.x, 4.0f) << "only the picture's renderer is fitted";
+    EXPECT_FLOAT_EQ(picture->transform()->localScale().x, 4.0f) << "only the picture's renderer is fitted";
 }
 
 TEST_F(VarnelWidgetsTest, TheAttackWidgetShowsTheChangeForOneSecond) {

@@ -127,7 +127,7 @@ TEST_P(RowPlacement, TheRowComesFromTheWorldAndEverythingElseFromTheSettingsInUs
         EXPECT_NEAR(t->position().x, c.xs[i], 1e-4);
         EXPECT_NEAR(t->position().y, inUse.startPosition.y, 1e-4);
         EXPECT_NEAR(t->position().z, inUse.startPosition.z, 1e-4);
-        EXPECT_NEAR(t->localScale.x, inUse.startScale.x, 1e-6);
+        EXPECT_NEAR(t->localScale().x, inUse.startScale.x, 1e-6);
         EXPECT_LT(engine::Quaternion::Angle(t->rotation(), engine::Quaternion::Euler(inUse.startRotation)), 0.01f);
         EXPECT_NEAR(dice[i]->diceBody()->mass(), inUse.diceMass, 1e-6);
         EXPECT_FALSE(dice[i]->diceBody()->useGravity());

@@ -224,17 +224,15 @@ TEST_P(CatalogCompetition, GuardWithoutLogin) {
     const auto& row = GetParam();
     if (row.prepare) row.prepare(*player);
     player->playerCredentials.playerId.clear();
-    // A path without the player id would address another resource.
-    bool sends = row.guard == Guard::None && !row.playerIdInPath;
-    EXPECT_EQ(CallAnswered(row, 200, CodeReply(200)).sent, sends ? 1u : 0u);
+    // Every competition call needs a signed-in player: none goes out without one.
+    EXPECT_EQ(CallAnswered(row, 200, CodeReply(200)).sent, 0u);
 }
 
 TEST_P(CatalogCompetition, GuardWithoutPlayerManager) {
     const auto& row = GetParam();
     engine::DestroyImmediate(player->gameObject());
     ASSERT_EQ(PlayerManager::Instance(), nullptr);
-    bool sends = row.guard == Guard::None && !row.playerIdInPath;
-    EXPECT_EQ(CallAnswered(row, 200, CodeReply(200)).sent, sends ? 1u : 0u);
+    EXPECT_EQ(CallAnswered(row, 200, CodeReply(200)).sent, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CatalogCompetition, ::testing::ValuesIn(kCalls),

@@ -203,9 +203,8 @@ TEST_P(CatalogStoreMinigame, GuardWithoutLogin) {
     player->playerCredentials.playerId.clear();
     Call();
     Settle();
-    const auto& row = GetParam();
-    bool sends = row.guard != Guard::Login && !row.idInPath;
-    EXPECT_EQ(fake->Requests().size(), sends ? 1u : 0u);
+    // Every one of these calls needs a signed-in player: none goes out without one.
+    EXPECT_EQ(fake->Requests().size(), 0u);
     EXPECT_EQ(successes + errors, 0);
 }
 
@@ -214,8 +213,8 @@ TEST_P(CatalogStoreMinigame, GuardWithoutPlayerManager) {
     player = nullptr;
     Call();
     Settle();
-    bool sends = GetParam().guard == Guard::None;
-    EXPECT_EQ(fake->Requests().size(), sends ? 1u : 0u);
+    // No one is signed in.
+    EXPECT_EQ(fake->Requests().size(), 0u);
     EXPECT_EQ(successes + errors, 0);
 }
 

@@ -104,7 +104,7 @@ TEST_F(ErrorPath, LostConnectionParksEveryRequestAndResendsEachOnceVerified) {
     EXPECT_EQ(fake->CountRequests("/gamedata/"), 4u) << "both lost requests go out again, once each";
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer());
 }
 
 TEST_F(ErrorPath, UnverifiedNetworkShowsConnectionErrorWhateverTheStatus) {
@@ -114,7 +114,7 @@ TEST_F(ErrorPath, UnverifiedNetworkShowsConnectionErrorWhateverTheStatus) {
     Settle();
     ASSERT_NE(ShownErrorPopup(), nullptr);
     EXPECT_EQ(ShownErrorPopup()->activeType, ErrorType::InternetConnection);
-    EXPECT_EQ(player->requestsLostToConnection.Size(), 1u);
+    EXPECT_EQ(network->Recovery().AwaitingConnection().Size(), 1u);
 }
 
 // A call that does not ask to be re-sent, as the purchase validation.

@@ -96,7 +96,7 @@ TEST_P(AuthWithoutEffect, EndsInTheServerErrorWhoseButtonAuthenticatesAgainAndRe
     EXPECT_EQ(gameDataAnswers, 2);
     EXPECT_EQ(callerErrors, 0);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer());
 }
 
 INSTANTIATE_TEST_SUITE_P(, AuthWithoutEffect,
@@ -108,9 +108,8 @@ INSTANTIATE_TEST_SUITE_P(, AuthWithoutEffect,
                                            AuthAnswerCase{"activeWithoutToken", AuthReply("ACTIVE", "")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The bound holds whatever token is stored: with none at all, an authentication that answers ACTIVE
-// without one while every call is rejected used to authenticate every other frame.
-TEST_F(HeldRequestsTest, NoTokenAnywhereDoesNotLoopAuthentications) {
+// With no token at all nothing that needs one goes out, so nothing can loop on being rejected.
+TEST_F(HeldRequestsTest, NoTokenAnywhereSendsNothingThatNeedsOne) {
     player->playerCredentials.jwtToken.clear();
     fake->SetHandler([](const engine::HttpRequest& r) {
         if (r.url.find("/auth") != std::string::npos)
@@ -119,13 +118,10 @@ TEST_F(HeldRequestsTest, NoTokenAnywhereDoesNotLoopAuthentications) {
     });
     SendGameData();
     app.RunFrames(600);
-    EXPECT_EQ(fake->CountRequests("/auth"), 1u);
-    EXPECT_EQ(fake->CountRequests("/gamedata/"), 1u);
-    ASSERT_NE(ShownErrorPopup(), nullptr);
-    EXPECT_EQ(ShownErrorPopup()->activeType, ErrorType::ServerError);
-    AnswerPopup();
-    app.RunFrames(450);
-    EXPECT_EQ(fake->CountRequests("/auth"), 2u) << "one authentication per answer of the player";
+    EXPECT_EQ(fake->CountRequests("/gamedata/"), 0u);
+    EXPECT_EQ(fake->CountRequests("/auth"), 0u);
+    EXPECT_EQ(ShownErrorPopup(), nullptr);
+    EXPECT_EQ(gameDataAnswers + callerErrors, 0);
 }
 
 // A re-send after re-authentication is bounded even when the new answer carries a token the
@@ -141,7 +137,7 @@ TEST_F(HeldRequestsTest, CallRejectedAgainAfterReauthenticationWaitsForThePlayer
     EXPECT_EQ(fake->CountRequests("/auth"), 1u);
     EXPECT_EQ(fake->CountRequests("/gamedata/"), 2u);
     ASSERT_NE(ShownErrorPopup(), nullptr);
-    EXPECT_EQ(player->requestsAwaitingPlayer.Size(), 1u);
+    EXPECT_EQ(network->Recovery().AwaitingPlayer().Size(), 1u);
 }
 
 TEST_F(HeldRequestsTest, TwoServerErrorsAtOnceAreBothResentOnceByThePopup) {
@@ -206,7 +202,7 @@ TEST_P(PopupReplacement, ThePopupShownLastResendsWhatBothHeld) {
     EXPECT_EQ(gameDataAnswers, 1);
     EXPECT_EQ(balanceAnswers, 1);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer());
 }
 
 INSTANTIATE_TEST_SUITE_P(, PopupReplacement,
@@ -289,7 +285,7 @@ TEST_P(ForgottenAccount, SendsNothingOfTheOldAccountAgain) {
     app.RunFrames(600);
     EXPECT_EQ(SentWithToken("", "old-token"), 3u) << "only the first sends";
     EXPECT_EQ(gameDataAnswers + balanceAnswers, 0);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer());
     EXPECT_EQ(network->lastRequest, nullptr);
 }
 
@@ -303,7 +299,7 @@ TEST_F(HeldRequestsTest, RequestsLostToTheConnectionAreBoundedOldestFirstOut) {
     fake->SetHandler([](const engine::HttpRequest&) { return FakeHttpTransport::Dropped(); });
     for (size_t i = 0; i < sent; ++i) SendGameData();
     Settle();
-    EXPECT_EQ(player->requestsLostToConnection.Size(), HeldRequests::Limit);
+    EXPECT_EQ(network->Recovery().AwaitingConnection().Size(), HeldRequests::Limit);
     EXPECT_EQ(callerErrors, 20) << "each dropped one tells its caller";
     EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
         return l.find("Too many requests") != std::string::npos;

@@ -159,6 +159,29 @@ TEST_F(OnboardingStepsTest, ResettingTheUserForgetsTheRunningStep) {
     EXPECT_EQ(manager->currentStep(), nullptr);
 }
 
+// Every part reads the server's step text through the one helper, so the tutorial's end and the
+// step agree for every text.
+TEST_F(OnboardingStepsTest, TheStepTextReadsTheSameEverywhere) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> serverStep;
+        StepId step;
+    };
+    const Case cases[] = {{"known", std::string("ROLL_2_STEP"), StepId::ROLL_2_STEP},
+                          {"unknown", std::string("ROLL_9_STEP"), StepId::NORMAL_FLOW},
+                          {"empty", std::string(""), StepId::NORMAL_FLOW},
+                          {"missing", std::nullopt, StepId::WELCOME_BONUS_STEP},
+                          {"finished", std::string("NORMAL_FLOW"), StepId::NORMAL_FLOW}};
+    for (const Case& c : cases) {
+        ServerStep(c.serverStep);
+        EXPECT_EQ(OnboardingManager::CurrentStepId(), c.step) << c.name;
+        EXPECT_EQ(manager->IsOnboardingDone(), c.step == StepId::NORMAL_FLOW) << c.name;
+    }
+    player->userAppStatus.reset();
+    EXPECT_EQ(OnboardingManager::CurrentStepId(), StepId::WELCOME_BONUS_STEP) << "no app status yet";
+    EXPECT_FALSE(manager->IsOnboardingDone());
+}
+
 struct ResetCase {
     const char* name;
     std::optional<std::string> serverStep;

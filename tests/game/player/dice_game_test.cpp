@@ -210,7 +210,7 @@ TEST_F(DiceGameTest, EmptyEndAnswerStoresNothingAndOffersTheResend) {
     EXPECT_NE(ShownErrorPopup(), nullptr) << "the roll loop would wait for ever without it";
     // The popup's answer sends the same report again; its answer completes the roll.
     Answer("/v9/dicegame/end", RecordedEndAnswer().dump());
-    player->ResendHeldRequests();
+    network->Recovery().ServerErrorAnswered();
     Settle();
     EXPECT_EQ(fake->CountRequests("/dicegame/end"), 2u);
     ASSERT_FALSE(events.empty());
@@ -279,6 +279,33 @@ TEST_F(DiceGameTest, StartTakesThePrefetchedSuccessorOnceThenAsksTheServer) {
     Settle();
     EXPECT_EQ(fake->CountRequests("/dicegame/start"), 2u);
     EXPECT_EQ(player->previousGameId, "g-s") << "a game from the server leaves the previous id";
+}
+
+// Each end report names the game ended before it, whether the current game came from the
+// prefetch or from the server.
+TEST_F(DiceGameTest, EachEndNamesTheGameEndedBeforeIt) {
+    auto start = [&](const std::string& gameId) {
+        Answer("/v8/dicegame/start", R"({"code":200,"gameId":")" + gameId + R"(","diceRoll":[1,2]})");
+        player->DiceGameStart();
+        Settle();
+    };
+    json withSuccessor = RecordedEndAnswer();  // its successor is g-2
+    json without = RecordedEndAnswer();
+    without.erase("nextDiceGame");
+
+    start("g-1");
+    EndWith(withSuccessor);
+    player->DiceGameStart();  // g-2, prefetched
+    ASSERT_EQ(player->diceGameStartData->gameId, "g-2");
+    EndWith(without);
+    start("g-3");
+    EndWith(without);
+
+    std::vector<std::string> previous;
+    for (const auto& request : fake->Requests())
+        if (request.url.find("/dicegame/end") != std::string::npos)
+            previous.push_back(json::parse(request.body).value("previousGameId", "(none)"));
+    EXPECT_EQ(previous, (std::vector<std::string>{"(none)", "g-1", "g-2"}));
 }
 
 TEST_F(DiceGameTest, StartIgnoresASuccessorWithoutIdAndDuringTheTutorial) {

@@ -17,6 +17,7 @@ struct EmptyCase {
 };
 
 class EmptyAnswer : public testsupport::EconomyFixture, public ::testing::WithParamInterface<EmptyCase> {};
+class EmptyCashoutAnswer : public testsupport::EconomyFixture {};
 
 TEST_P(EmptyAnswer, ShowsTheServerErrorAndRaisesNothing) {
     const auto& c = GetParam();
@@ -38,6 +39,21 @@ TEST_P(EmptyAnswer, ShowsTheServerErrorAndRaisesNothing) {
     EXPECT_TRUE(ShownErrorPopup()) << "the caller can send it again";
 }
 
+// The cash-out's scene waits for its prize: an empty answer clears it and says so, and the scene
+// reports the error and leaves.
+TEST_F(EmptyCashoutAnswer, ClearsThePrizeAndRaisesTheCompletion) {
+    CashoutRewardData stale;
+    stale.type = "TOKENS";
+    player->cashoutRewardData = stale;
+    auto raised = Count(player->OnCollectCashoutMinigameRewardComplete);
+    AnswerEmpty("/v1/cashout");
+    player->CollectCashoutMinigameReward();
+    Settle();
+    EXPECT_EQ(*raised, 1);
+    EXPECT_FALSE(player->cashoutRewardData);
+    EXPECT_FALSE(player->HasRequestsAwaitingPlayer()) << "nothing held for a re-send";
+}
+
 using PM = PlayerManager;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,8 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PM& p) -> engine::Event<>& { return p.OnPayPalClaimComplete; }},
         EmptyCase{"card", "/puzzle/p-1", [](PM& p) { p.GetMembershipCard(); },
                   [](PM& p) -> engine::Event<>& { return p.OnGetMembershipCardComplete; }},
-        EmptyCase{"cashout", "/v1/cashout", [](PM& p) { p.CollectCashoutMinigameReward(); },
-                  [](PM& p) -> engine::Event<>& { return p.OnCollectCashoutMinigameRewardComplete; }},
         EmptyCase{"cashoutRedeem", "/cashout/redemption",
                   [](PM& p) { p.CollectCashoutMinigameRedeem("a@b.test"); },
                   [](PM& p) -> engine::Event<>& { return p.OnCollectCashoutMinigameRedeemComplete; }},

@@ -9,7 +9,7 @@ class PlayerManagerTest : public testsupport::GameFixture {};
 
 TEST_F(PlayerManagerTest, FirstStartCountsTheSessionAndMakesAGuid) {
     EXPECT_EQ(player->playerLocalData.sessions, 1);
-    EXPECT_TRUE(player->playerLocalData.vibration);
+    EXPECT_FALSE(player->playerLocalData.vibration) << "a desktop has no vibration motor: stored off";
     EXPECT_TRUE(player->playerLocalData.isNewJackpotFirstWorld);
     const auto& guid = player->playerCredentials.playerGUID;
     ASSERT_EQ(guid.size(), 36u);

@@ -302,6 +302,31 @@ TEST_F(Social, ASignInChosenAtLoginThatFailsOffersTheChoicesAgain) {
     EXPECT_EQ(fake->CountRequests("/social/connect"), 0u);
 }
 
+// An answer with nothing in it would leave the sign-in on "Loading..." for good: the server error
+// shows, and its button sends the connect again.
+TEST_F(Social, AnEmptyAnswerToTheConnectAtSignInShowsTheErrorAndItsButtonSendsItAgain) {
+    google->Kit().Script(kAnn);
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200,"uid":"p-1"})"), "/register");
+    fake->Enqueue(FakeHttpTransport::Reply(200, testsupport::AuthReply("ACTIVE", "jwt-1")), "/auth");
+    fake->Enqueue(FakeHttpTransport::Reply(200, ""), "/social/connect");
+    fake->Enqueue(FakeHttpTransport::Reply(200, ConnectReply(105)), "/social/connect");
+    fake->Enqueue(FakeHttpTransport::Reply(200, R"({"code":200})"), "/gamedata/");
+    player->Login(PlayerManager::SocialType::Google);
+    Settle();
+    ASSERT_EQ(fake->CountRequests("/social/connect"), 1u);
+    auto* popup = ShownErrorPopup();
+    ASSERT_NE(popup, nullptr) << "not left waiting";
+    EXPECT_EQ(popup->activeType, ErrorType::ServerError);
+    EXPECT_EQ(player->GetSocialId(), "");
+
+    popup->OnActionButton();
+    Settle();
+    EXPECT_EQ(fake->CountRequests("/social/connect"), 2u);
+    EXPECT_EQ(ShownErrorPopup(), nullptr);
+    EXPECT_EQ(player->GetSocialId(), "GOOGLE");
+    EXPECT_EQ(gameDataLoads, 1);
+}
+
 // ---------------------------------------------------------------- the account-found popup
 
 class AccountFoundFlow : public Social {
@@ -422,10 +447,10 @@ TEST_F(AccountFoundFlow, SwitchingForgetsEverythingOfTheOldAccount) {
     player->GetGameData();
     auto failed = NetworkRequest::Create<GameDataRequest>();
     player->HoldForPlayer(failed);
-    ASSERT_TRUE(player->HasRequestsAwaitingPlayer());
+    ASSERT_TRUE(network->Recovery().AwaitsPlayer());
 
     player->UpdateUserId(ReplyRecord(102));
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer()) << "nothing of the old account is sent again";
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer()) << "nothing of the old account is sent again";
     EXPECT_FALSE(player->userAppStatus) << "nor read under the new one";
     EXPECT_FALSE(player->playerCredentials.playerGUID.empty());
     EXPECT_NE(player->playerCredentials.playerGUID, oldGuid);

@@ -6,6 +6,8 @@
 #include "engine/frontend/terminal_frontend.h"
 #include "game/core/server_time.h"
 #include "game/core/static_data_manager.h"
+#include "game/scenes/hud_templates.h"
+#include "game/ui/effects/floating_objects_effect.h"
 #include "game/ui/landing_screen.h"
 #include "tests/support/game_fixture.h"
 
@@ -47,7 +49,9 @@ TEST_F(GameViewsTest, TheLandingScreenOffersTheGuestSignInAndATapStartsIt) {
               "== LandingScreen ==\n"
               "  Varnels\n"
               "  [1] Play as guest\n"
-              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n"
+              "  [2] Terms of Service (link)\n"
+              "  [3] Privacy Policy (link)\n");
     ASSERT_TRUE(fake->Requests().empty()) << "nothing is sent before a button is pressed";
 
     auto result = frontend.Execute("tap play as guest");
@@ -72,7 +76,9 @@ TEST_F(GameViewsTest, TheErrorPopupShowsTheErrorsTextsAboveTheScreenAndItsButton
               "== LandingScreen ==\n"
               "  Varnels\n"
               "  [~] Play as guest\n"
-              "  By playing you agree to our Terms of Service and Privacy Policy.\n");
+              "  By playing you agree to our Terms of Service and Privacy Policy.\n"
+              "  [~] Terms of Service (link)\n"
+              "  [~] Privacy Policy (link)\n");
     ASSERT_TRUE(frontend.Execute("tap OK").ok);
     Settle(2);
     EXPECT_EQ(ShownErrorPopup(), nullptr);
@@ -106,10 +112,12 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [~] CrownTournament\n"
               "  [-] Doubles 0/6\n"
               "  [~] Store\n"
               "  [~] Progress info\n"
-              "  [-] Progress: 0 of 0..1\n"
+              "  [-] Cash tourney (locked)\n"
+              "  [-] World progress: 0 of 0..1\n"
               "  [-] Home\n");  // as the exit
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::FDR);
     ASSERT_TRUE(frontend.Execute("tap no thanks").ok);
@@ -117,16 +125,39 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
     EXPECT_EQ(ui->SessionStartState(), UIManager::SessionStartStage::Done);
     EXPECT_EQ(frontend.Screen(),
               "== GameplayScreen ==\n"
-              "  [1] Rolls 25\n"
+              "  [3] Rolls 25\n"
               "  [-] Tokens 0\n"
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
+              "  [2] CrownTournament\n"
               "  [-] Doubles 0/6\n"
-              "  [2] Store\n"
-              "  [3] Progress info\n"
-              "  [-] Progress: 0 of 0..1\n"
-              "  [-] Home\n");
+              "  [8] Store\n"
+              "  [9] Progress info\n"
+              "  [-] Cash tourney (locked)\n"
+              "  [-] World progress: 0 of 0..1\n"
+              "  [-] Home\n")
+        << "the controls keep the numbers they had under the popup";
+}
+
+// The currencies are named from the English table, and an effect drawn over the screens is one view
+// named by its caption, not by the parts it is made of.
+TEST_F(GameViewsTest, CurrenciesAreNamedFromTheTableAndACollectEffectByItsCaption) {
+    using CurrencyType = GlobalEnums::CurrencyType;
+    engine::Localization::SetTerm("TXT_CURRENCY_TOKENS", "Jetons");
+    engine::Localization::SetTerm("TXT_CURRENCY_TOKENS_ONE", "Jeton");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::TOKENS).caption, "Jetons");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::TOKENS).one, "Jeton");
+    EXPECT_EQ(HudTemplates::LookOf(CurrencyType::ATM_ALARMS).caption, "Alarms") << "never the raw identifier";
+    engine::Localization::Clear();
+
+    ShowLanding();
+    auto* effect = engine::Instantiate(ui->collectTokensTemplate, ui->uiCanvas());
+    ASSERT_NE(effect, nullptr);
+    effect->SetActive(true);
+    effect->GetComponent<FloatingObjectsEffect>()->tokensAmountText->SetText("10");
+    const std::string screen = frontend.Screen();
+    EXPECT_EQ(screen.rfind("== Tokens collected ==\n  10\n", 0), 0u) << screen;
 }
 
 }  // namespace

@@ -148,6 +148,19 @@ TEST_F(Analytics, AnOpenedPushNotificationIsTracked) {
     EXPECT_FALSE(EventsNamed("Opened Push Notification")[0].properties);
 }
 
+TEST_F(Analytics, TheFileIsRotatedBeforeItPassesItsLimit) {
+    const auto path = dataDir / AnalyticsFile::kFileName;
+    std::ofstream(path) << std::string(AnalyticsFile::kMaxBytes - 10, 'x') << "\n";
+    player->TrackEvent("Over The Limit");
+    auto older = path;
+    older += AnalyticsFile::kOlderSuffix;
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_EQ(std::filesystem::file_size(older), AnalyticsFile::kMaxBytes - 9);
+    auto lines = FileLines();
+    ASSERT_EQ(lines.size(), 1u) << "a new file after the rotation";
+    EXPECT_LE(std::filesystem::file_size(path), AnalyticsFile::kMaxBytes);
+}
+
 TEST_F(Analytics, WithoutADataDirectoryNothingIsWrittenButEventsStillGo) {
     engine::Settings::Set("dataDir", "");
     player->TrackEvent("Nowhere");

@@ -26,8 +26,7 @@ protected:
 TEST_F(Haptics, ADeviceWithoutHapticsSwitchesThemOffAndStoresTheChoice) {
     EXPECT_FALSE(haptics->IsAvailable()) << "a desktop has no vibration motor";
     EXPECT_FALSE(haptics->Kit().HapticsActive()) << "off from waking";
-    ASSERT_TRUE(player->playerLocalData.vibration);
-    haptics->ApplyStoredChoice();
+    // Stored off once the local data was loaded at start.
     EXPECT_FALSE(player->playerLocalData.vibration);
     auto stored = LoadSaveManager::Instance()->Load<PlayerLocalData>("pld.dat");
     ASSERT_TRUE(stored);
@@ -38,6 +37,7 @@ TEST_F(Haptics, ADeviceWithoutHapticsSwitchesThemOffAndStoresTheChoice) {
 
 TEST_F(Haptics, TheSwitchTurnsEveryVibrationOffAndIsKept) {
     haptics->Kit().SetSupported(true);
+    player->playerLocalData.vibration = true;
     haptics->ApplyStoredChoice();
     PlayEverything();
     EXPECT_EQ(haptics->Kit().Felt().size(), 4u);
@@ -52,6 +52,19 @@ TEST_F(Haptics, TheSwitchTurnsEveryVibrationOffAndIsKept) {
     haptics->SetActive(true, false);
     haptics->ApplyStoredChoice();
     EXPECT_FALSE(haptics->Kit().HapticsActive());
+}
+
+// At start the player manager loads the local data: a stored "off" holds before anything plays.
+TEST_F(Haptics, TheStoredChoiceIsAppliedWhenTheLocalDataIsLoaded) {
+    haptics->Kit().SetSupported(true);
+    haptics->SetActive(true, false);
+    player->playerLocalData.vibration = false;
+    player->SavePlayerLocalData();
+    player->playerLocalData.vibration = true;
+    player->LoadPlayerLocalData();
+    EXPECT_FALSE(haptics->Kit().HapticsActive());
+    PlayEverything();
+    EXPECT_TRUE(haptics->Kit().Felt().empty());
 }
 
 TEST_F(Haptics, ContinuousVibrationRunsAtFixedIntensity) {

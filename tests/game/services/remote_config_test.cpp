@@ -1,6 +1,10 @@
 #include "game/services/remote_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "game/core/string_constants.h"
 #include "game/services/firebase_remote_config_records.h"
@@ -112,6 +116,45 @@ TEST_F(RemoteConfigTest, ABrokenDocumentIsAFailedFetchThatActivatesNothingNew) {
     EXPECT_FALSE(RemoteConfig::GetBool(SC::RemoteConfigDisplay2XPromo));
     EXPECT_TRUE(LogContains("not a JSON object"));
     EXPECT_TRUE(LogContains("not fetched, nothing new active"));
+}
+
+// The tutorial is skipped for new players exactly when the remote value says so.
+class DisplayOnboarding : public RemoteConfigTest,
+                          public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(DisplayOnboarding, DecidesWhetherTheWelcomeBonusClaimSkipsTheTutorial) {
+    SetRemoteDocument(GetParam().first);
+    StartRemoteConfig();
+    player->playerCredentials.playerId = "p-1";
+    player->playerCredentials.jwtToken = "tok";
+    network->ClaimWelcomeRolls(nullptr, nullptr);
+    Settle(3);
+    ASSERT_EQ(fake->CountRequests("/welcomeBonus"), 1u);
+    auto body = nlohmann::json::parse(fake->Requests().back().body);
+    EXPECT_EQ(body.value("skip", !GetParam().second), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DisplayOnboarding,
+                         ::testing::Values(std::pair{R"({"display_onboarding": false})", true},
+                                           std::pair{R"({"display_onboarding": true})", false},
+                                           std::pair{"{}", false}));
+
+// Neither the document nor the saved state is read when it is not a regular file of a sane size:
+// a pipe in its place would hang the start, a huge file would fill the memory.
+TEST_F(RemoteConfigTest, ADocumentOrSavedStateThatIsAPipeOrTooLargeIsRefusedAtOnce) {
+    auto document = dataDir / "remote_document.json";
+    engine::Settings::Set("remoteConfig.document", document.string());
+    ASSERT_EQ(::mkfifo(document.c_str(), 0600), 0);
+    std::ofstream(dataDir / RemoteConfigKit::kStateFileName)
+        << std::string(RemoteConfigKit::kMaxFileBytes + 1, ' ');
+    // The next start: its kit reads the saved state, then fetches.
+    auto nextRun = std::make_shared<RemoteConfigKit>();
+    EXPECT_TRUE(LogContains("larger than"));
+    bool fetched = true;
+    nextRun->FetchAsync(FirebasePlugin::kCacheExpirationSeconds).OnComplete([&](bool ok) { fetched = ok; });
+    Settle(2);
+    EXPECT_FALSE(fetched);
+    EXPECT_TRUE(LogContains("not a regular file"));
 }
 
 // A later run: a fresh kit over the same data directory, as the next app start makes.

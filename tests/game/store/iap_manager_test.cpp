@@ -14,7 +14,8 @@ using engine::FakeHttpTransport;
 class IAPManagerTest : public StoreFixture {
 public:
     std::vector<AttributionKit::InAppEvent> Attributions() {
-        return plugins->appsflyerPluginInstance->Kit().SentEvents();
+        const auto& events = plugins->appsflyerPluginInstance->Kit().SentEvents();
+        return {events.begin(), events.end()};
     }
     // The transaction id of the purchase the store delivered last.
     std::string DeliveredTransaction() const {

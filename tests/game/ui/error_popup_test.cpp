@@ -85,7 +85,8 @@ TEST_P(ErrorButtons, ShowTheTypesTextsAndDoWhatTheTypeAsks) {
     EXPECT_EQ(ui->CurrentPopupId(), c.popupAfter);
     EXPECT_EQ(ui->CurrentScreenId() == UIScreenId::Landing, c.toLanding);
     EXPECT_EQ(declined, c.updateConfirms);
-    EXPECT_EQ(reach->VerifyCount(), 0) << "a verified network is not checked again";
+    EXPECT_EQ(reach->VerifyCount(), c.type == ErrorType::InternetConnection ? 1 : 0)
+        << "the retry checks the connection at every press, even one that reads verified";
 }
 
 INSTANTIATE_TEST_SUITE_P(

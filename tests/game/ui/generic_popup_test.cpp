@@ -72,6 +72,24 @@ TEST_F(GenericPopupTest, AnActionThatClosesThePopupItselfClosesItOnce) {
     EXPECT_EQ(ClosesOf(UIPopupId::GenericTwoButtonPopup), 1u);
 }
 
+// The back button closes a generic popup the way its close button does, and only when it shows one.
+TEST_F(GenericPopupTest, TheBackButtonPressesTheCloseButtonWhenThePopupShowsOne) {
+    for (bool hasClose : {true, false}) {
+        SCOPED_TRACE(hasClose);
+        ran.clear();
+        closes.clear();
+        auto properties = TwoButtons();
+        properties->hasCloseButton = hasClose;
+        properties->closeProperties = std::make_shared<GenericButtonProperties>();
+        properties->closeProperties->callback = [this] { ran.push_back("close"); };
+        Show<GenericTwoButtonPopup>(UIPopupId::GenericTwoButtonPopup, properties);
+        ui->OnBackButton();
+        EXPECT_EQ(ran, hasClose ? std::vector<std::string>{"close"} : std::vector<std::string>{});
+        EXPECT_EQ(Shown(UIPopupId::GenericTwoButtonPopup), !hasClose) << "no close button: it waits for an answer";
+        ui->HidePopup(UIPopupId::GenericTwoButtonPopup, false);
+    }
+}
+
 TEST_F(GenericPopupTest, TheCloseButtonRunsTheCallersCloseActionFirst) {
     auto properties = std::make_shared<GenericPopupProperties>();
     properties->closeProperties = std::make_shared<GenericButtonProperties>();

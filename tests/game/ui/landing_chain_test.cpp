@@ -154,8 +154,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class LandingChainFailure : public LandingChain, public ::testing::WithParamInterface<FailureCase> {};
 
 // A failed call is sent again by the request layer (after its automatic wait, or once the player
-// answers the connection popup) and the chain goes on from where it stood; a world template that
-// fails counts as answered.
+// answers the connection popup) and the chain goes on from where it stood.
 TEST_P(LandingChainFailure, TheChainResumesAndEachLinkCompletesOnce) {
     const auto& c = GetParam();
     faults[c.path] = {1, 500, c.dropped};
@@ -175,18 +174,19 @@ TEST_P(LandingChainFailure, TheChainResumesAndEachLinkCompletesOnce) {
     EXPECT_EQ(ShownErrorPopup(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LandingChainFailure,
-    ::testing::Values(FailureCase{"gameData", "/v6/gamedata/", false, 2},
-                      FailureCase{"tournamentReset", "/tournament/common/unclaimed/", false, 2},
-                      FailureCase{"offers", "/offer/getUnclaimed/", false, 2},
-                      FailureCase{"products", "/iap/products", false, 2},
-                      FailureCase{"welcomeBonus", "/welcomeBonus", false, 2},
-                      FailureCase{"varnel", "/uservarnel/", false, 2}, FailureCase{"attacks", "/revenge/", false, 2},
-                      FailureCase{"tourneyHistory", "/v1/tourney/", false, 2},
-                      FailureCase{"templateFails", "/v2/worlds/world_1", false, 1},
-                      FailureCase{"varnelDropped", "/uservarnel/", true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LandingChainFailure,
+                         ::testing::Values(FailureCase{"gameData", "/v6/gamedata/", false, 2},
+                                           FailureCase{"tournamentReset", "/tournament/common/unclaimed/",
+                                                       false, 2},
+                                           FailureCase{"offers", "/offer/getUnclaimed/", false, 2},
+                                           FailureCase{"products", "/iap/products", false, 2},
+                                           FailureCase{"welcomeBonus", "/welcomeBonus", false, 2},
+                                           FailureCase{"varnel", "/uservarnel/", false, 2},
+                                           FailureCase{"attacks", "/revenge/", false, 2},
+                                           FailureCase{"tourneyHistory", "/v1/tourney/", false, 2},
+                                           FailureCase{"templateFails", "/v2/worlds/world_1", false, 2},
+                                           FailureCase{"varnelDropped", "/uservarnel/", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LandingChain, TheWelcomeRollsAlreadyGrantedAndLockedTourneysAreSkipped) {
     gameData = R"({"code":200,"remainingRollsToUnlockTourney":40,)"

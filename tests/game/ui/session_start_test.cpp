@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/localization.h"
 #include "engine/net/fake_http_transport.h"
 #include "game/core/server_time.h"
@@ -159,6 +160,19 @@ TEST_F(SessionStartTest, ClosesBeforeTheBeginningLeaveTheStagesForTheWorld) {
     EXPECT_EQ(callbacks, 1);
 }
 
+// A new player's daily rolls are available from the second of the sign-up: whether the world
+// opens within that second or the next must not change what the player is offered.
+class DailyRollAvailability : public SessionStartTest, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(DailyRollAvailability, IsOfferedFromTheSecondItIsAvailableOn) {
+    const int64_t wait = GetParam();
+    player->freeDailyRolls = FreeDailyRollsData{std::nullopt, ServerTime::Current() + wait, 0, 0, std::nullopt};
+    ui->BeginSessionStartSequence([] {});
+    EXPECT_EQ(ui->CurrentPopupId() == UIPopupId::DailyRewardWatchAdPopup, wait <= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsToWait, DailyRollAvailability, ::testing::Values(60, 1, 0, -1));
+
 // ---------------------------------------------------------------- the refund stage
 
 TEST_F(SessionStartTest, ARefundableTourneyShowsOnlyTheRefundDialogAndKeepsTheLastEnteredId) {
@@ -234,9 +248,9 @@ TEST_F(SessionStartTest, ConfirmingTheRefundAdvancesAtOnceAndTheBarsCountUpOnThe
 
 // ---------------------------------------------------------------- closes that do not move on
 
-// Nothing leads on to the daily-reward game: an accepted video goes on as a declined one, and the
-// world gets its roll.
-TEST_F(SessionStartTest, TheDailyRollPopupClosedAfterItsVideoWasAcceptedGoesOnAsADeclinedOne) {
+// An accepted offer leads to the daily-reward game after the connecting wait, whether a video was
+// shown or none was ready: the sequence stops there and its continuation never runs.
+TEST_F(SessionStartTest, TheDailyRollPopupAcceptedOpensTheDailyRewardGameAndStopsTheSequence) {
     Prepare(kDailyRoll | kOfferWall);
     ui->BeginSessionStartSequence([this] { ++callbacks; });
     auto* popup = dynamic_cast<DailyRewardWatchAdPopup*>(ui->GetPopup(UIPopupId::DailyRewardWatchAdPopup));
@@ -246,9 +260,9 @@ TEST_F(SessionStartTest, TheDailyRollPopupClosedAfterItsVideoWasAcceptedGoesOnAs
     app.RunFrames(60 * 5);
     EXPECT_FALSE(Shown(UIPopupId::DailyRewardWatchAdPopup));
     EXPECT_FALSE(ui->IsConnectingWidgetShown());
-    EXPECT_EQ(ui->CurrentPopupId(), UIPopupId::OfferWallRewardClaimPopup) << "the next stage";
-    Close(UIPopupId::OfferWallRewardClaimPopup);
-    EXPECT_EQ(callbacks, 1) << "the session goes on";
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "DailyReward");
+    EXPECT_NE(ui->CurrentPopupId(), UIPopupId::OfferWallRewardClaimPopup) << "no next stage";
+    EXPECT_EQ(callbacks, 0);
 }
 
 TEST_F(SessionStartTest, TheDailyRollPopupClosedOnTheWayToTheDailyRewardGameStopsTheSequence) {

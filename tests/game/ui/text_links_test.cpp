@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/localization.h"
+#include "engine/core/settings.h"
 #include "engine/input/pointer_event_data.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -108,6 +110,20 @@ TEST_F(TextLinksTest, ACopyFollowsItsSourceWhileShown) {
     source->SetText("6");
     source->ForceMeshUpdate();
     EXPECT_EQ(copyText->text(), "345") << "hidden, it no longer follows";
+}
+
+// The legal and help pages named from "/" on, in the table or the settings, are pages of the server
+// in use; a full address is kept as it is.
+TEST(WebLinksPages, AnAddressFromTheRootIsOnTheServerInUse) {
+    engine::Settings::Reset({{"serverAddress", "http://127.0.0.1:41234/"},
+                             {"privacyPolicyUrl", "/legal/privacy"},
+                             {"helpCentreUrl", "https://help.example/"}});
+    engine::Localization::SetTerm("TXT_TERMS_OF_SERVICE", "/legal/terms");
+    EXPECT_EQ(WebLinks::TermsOfService(), "http://127.0.0.1:41234/legal/terms");
+    EXPECT_EQ(WebLinks::PrivacyPolicy(), "http://127.0.0.1:41234/legal/privacy") << "the setting, where the table has none";
+    EXPECT_EQ(WebLinks::HelpCentre(), "https://help.example/");
+    engine::Localization::Clear();
+    engine::Settings::Reset({});
 }
 
 }  // namespace

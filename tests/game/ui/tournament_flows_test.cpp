@@ -75,6 +75,10 @@ protected:
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->popupId, popup->popupId);
             page->OnCloseButton();
+        } else if (auto* redeem = dynamic_cast<ATMCashoutRedeemPopups*>(popup)) {
+            // The first close asks; the second gives the prize up.
+            redeem->OnCloseButton();
+            if (redeem->gameObject()->activeInHierarchy()) redeem->OnCloseButton();
         } else {
             popup->OnCloseButton();
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/input/event_system.h"
 #include "game/ui/tooltip_widget.h"
 #include "tests/game/ui/ui_fixture.h"
 
@@ -309,6 +310,64 @@ TEST_F(UIManagerTest, ADelayedPopupWaitsForGameTime) {
     EXPECT_TRUE(Shown(UIPopupId::RateUsPopup));
     engine::Time::SetTimeScale(1.0f);
 }
+
+// ---------------------------------------------------------------- the back button
+
+struct BackCase {
+    const char* name;
+    std::vector<UIScreenId> queued;
+    std::vector<Step> steps;
+    std::vector<UIPopupId> popups;  // shown in order, without hiding the one before
+    UIScreenId current;             // after one press
+    std::vector<UIPopupId> shownAfter;
+};
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackButton : public UIManagerTest, public ::testing::WithParamInterface<BackCase> {};
+
+// The back key (Escape) closes the popup on top, else takes the current screen back to the one it
+// replaced; a screen over a visible one, or the first of a scene, stays.
+TEST_P(BackButton, ClosesTheTopPopupOrGoesBackOneScreen) {
+    const auto& c = GetParam();
+    ui->nextScreenIds = c.queued;
+    ReloadScene();
+    for (const auto& step : c.steps) ui->ShowScreen(step.id, step.keepPrevious, step.keepPreviousVisible);
+    for (auto id : c.popups) ui->ShowPopup(id, false);
+    closes.clear();
+    app.Extension<engine::EventSystem>().InjectKey(engine::KeyCode::Escape);
+    app.RunFrame(0.016);
+    EXPECT_EQ(ui->CurrentScreenId(), c.current);
+    for (auto id : c.popups) {
+        const bool expected = std::find(c.shownAfter.begin(), c.shownAfter.end(), id) != c.shownAfter.end();
+        EXPECT_EQ(Shown(id), expected) << engine::EnumToName(id);
+    }
+    if (c.popups.size() > c.shownAfter.size()) {
+        EXPECT_EQ(closes, (decltype(closes){{c.popups.back(), false}})) << "closed as its own close does";
+    }
+    app.RunFrame(0.016);
+    EXPECT_EQ(ui->CurrentScreenId(), c.current) << "one press, one step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, BackButton,
+    ::testing::Values(
+        BackCase{"theTopPopupCloses",
+                 {},
+                 {{S::Show, Menu, false, false}},
+                 {UIPopupId::RateUsPopup, UIPopupId::JackpotPopup},
+                 Menu,
+                 {UIPopupId::RateUsPopup}},
+        BackCase{"aScreenGoesBackToTheOneItReplaced",
+                 {},
+                 {{S::Show, Menu, false, false}, {S::Show, Profile, true, false}, {S::Show, Settings, true, false}},
+                 {},
+                 Profile,
+                 {}},
+        BackCase{"aScreenOverAVisibleOneStays", {}, {{S::Show, Play, false, false}, {S::Show, Settings, true, true}}, {}, Settings, {}},
+        BackCase{"theFirstScreenOfASceneStays", {Menu}, {}, {}, Menu, {}},
+        BackCase{"aScreenThatReplacedNoneStays", {}, {{S::Show, Menu, false, false}}, {}, Menu, {}}));
 
 // ---------------------------------------------------------------- spinner
 

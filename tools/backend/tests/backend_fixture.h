@@ -29,6 +29,7 @@ protected:
         options.logRequests = false;
         options.game.passPhrase = kPassPhrase;
         options.game.seed = 7;
+        options.game.adPromptRolls = adPromptRolls_;
         Configure(options);
         server_ = std::make_unique<backend::BackendServer>(options);
         port_ = server_->Bind();
@@ -37,6 +38,8 @@ protected:
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     }
 
+    // Set before SetUp: how often the server lets a post-roll ad offer follow a roll.
+    int adPromptRolls_ = 0;
     // A test's own options, over the defaults above.
     virtual void Configure(backend::ServerOptions&) {}
 

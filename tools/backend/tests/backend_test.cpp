@@ -1,21 +1,24 @@
 // Loopback tests of the stand-in backend: the server runs in-process on a free port.
-#include "tests/backend_fixture.h"
-#include "client_token.h"
-
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+
+#include "client_token.h"
+#include "sqlite_db.h"
+#include "tests/backend_fixture.h"
 
 namespace {
 
@@ -147,6 +150,41 @@ TEST_F(BackendTest, DroppedConnectionGivesNoAnswer)
     EXPECT_FALSE(result);
     const auto balance = Get("/v1/balance/public/" + uid, token);
     EXPECT_EQ(balance["code"], 12000);
+}
+
+// A drop before the call leaves the balance, a drop after it has paid; neither answers.
+TEST_F(BackendTest, DropAfterCarriesTheCallOutAndDropBeforeDoesNot) {
+    const auto [uid, token] = SignIn();
+    const auto rolls = [&] { return Get("/v1/balance/public/" + uid, token)["balance"]["rolls"].get<int>(); };
+    const int before = rolls();
+    httplib::Headers headers{{"Authorization", "Bearer " + token}};
+    for (const char* fault : {"drop", "dropAfter"}) {
+        Post("/__faults", {{"path", "/v1/balance/public/watchAdRolls"}, {fault, true}});
+        auto result = client_->Post("/v1/balance/public/watchAdRolls", headers, json{{"uid", uid}}.dump(),
+                                    "application/json");
+        EXPECT_FALSE(result) << fault;
+        EXPECT_EQ(Get("/__requests")["requests"].back()["fault"], fault);
+    }
+    EXPECT_EQ(rolls(), before + 10) << "paid once, by the call dropped after it acted";
+}
+
+TEST(BackendDatabase, IsMadeOrNarrowedToItsOwnerAlone) {
+    const auto dir = std::filesystem::temp_directory_path() / ("varnels-db-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fresh = dir / "fresh.db";
+    const auto old = dir / "old.db";
+    { std::ofstream touch(old); }
+    std::filesystem::permissions(old, std::filesystem::perms(0644));
+    const auto previous = ::umask(022);
+    for (const auto& path : {fresh, old}) {
+        backend::Database db(path.string());
+        db.ExecScript("CREATE TABLE IF NOT EXISTS t (x INTEGER)");
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << path;
+    }
+    ::umask(previous);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BackendTest, HugeBodyFaultStreamsThatManyBytes)

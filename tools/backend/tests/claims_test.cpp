@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-class ClaimsTest : public backendtest::BackendTest {
+class ClaimsTestBase : public backendtest::BackendTest {
 protected:
     void SetUp() override
     {
@@ -41,6 +41,8 @@ protected:
 
     std::string uid_, token_;
 };
+
+using ClaimsTest = ClaimsTestBase;
 
 // Each kind of claim, sent twice: the second answer equals the first and the balance moved once.
 TEST_F(ClaimsTest, EveryClaimSentTwiceCreditsOnce)
@@ -128,6 +130,98 @@ TEST_F(ClaimsTest, ASuperCrownIsWornDownByTheReportedHitsAndComesBack)
     EXPECT_EQ(end["tournament"]["superCrown"]["remainingRollsUntilSpawn"], 0);
     EXPECT_EQ(end["tournament"]["superCrown"]["remainingLifePoints"], 10);
     EXPECT_EQ(Get("/v1/tournament/common/" + uid_, token_)["tournamentData"]["superCrown"]["remainingLifePoints"], 10);
+}
+
+} // namespace
+
+namespace {
+
+class AdClaimsTest : public ClaimsTestBase {
+protected:
+    void SetUp() override
+    {
+        adPromptRolls_ = 3;
+        ClaimsTestBase::SetUp();
+    }
+
+    json Claim(const std::string& path, const json& gameId = json())
+    {
+        json body = {{"uid", uid_}};
+        if (!gameId.is_null()) {
+            body["gameId"] = gameId;
+        }
+        return Post(path, body, token_);
+    }
+    json Ads() { return Get("/__ads/" + uid_); }
+};
+
+// A rolls delivery names only the player: it is of the last ended game, so one is paid per roll.
+TEST_F(AdClaimsTest, ARollsDeliveryIsPaidOncePerEndedGame)
+{
+    Claim("/v1/adDelivery/roll");
+    EXPECT_EQ(lastStatus_, 409) << "no game has ended yet";
+
+    EndGame(StartGame());
+    const int before = Balance()["rolls"];
+    const json first = Claim("/v1/adDelivery/roll");
+    ASSERT_EQ(lastStatus_, 200) << first.dump();
+    EXPECT_EQ(first["reward"]["amount"], 10);
+    EXPECT_EQ(first["adCount"], 2);
+    EXPECT_EQ(Claim("/v1/adDelivery/roll"), first) << "sent again, the first answer";
+    EXPECT_EQ(Balance()["rolls"], before + 10);
+
+    EndGame(StartGame());
+    EXPECT_EQ(Claim("/v1/adDelivery/roll")["adCount"], 1);
+    const json ads = Ads();
+    EXPECT_EQ(ads["counts"]["roll"], 2);
+    EXPECT_EQ(ads["adDeliveryData"]["rollsDeliveryAdCounter"], 1);
+}
+
+// A post-roll claim names a dice game of the player that has ended.
+TEST_F(AdClaimsTest, APostRollClaimNamesAnEndedGameOfThePlayer)
+{
+    struct Row {
+        const char* name;
+        json gameId;
+        int status;
+    };
+    const json started = StartGame();
+    EndGame(StartGame());
+    auto [otherUid, otherToken] = SignIn();
+    const json othersGame = Post("/v8/dicegame/start", {{"uid", otherUid}, {"worldId", "world_0"}}, otherToken);
+    for (const auto& row : std::vector<Row>{{"no game", json(), 400},
+                                            {"another player's game", othersGame["gameId"], 404},
+                                            {"a game not ended", started["gameId"], 409}}) {
+        SCOPED_TRACE(row.name);
+        Claim("/v1/adDelivery/doubleCash", row.gameId);
+        EXPECT_EQ(lastStatus_, row.status);
+    }
+    EXPECT_TRUE(Ads()["claims"].empty());
+}
+
+// Each hub video is paid, counted, and leaves the post-roll counters alone.
+TEST_F(AdClaimsTest, HubVideosAreEachPaidAndCounted)
+{
+    const int before = Balance()["rolls"];
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Claim("/v1/balance/public/watchAdRolls")["code"], 12000);
+    }
+    EXPECT_EQ(Balance()["rolls"], before + 30);
+    const json ads = Ads();
+    EXPECT_EQ(ads["counts"]["watchAdRolls"], 3);
+    ASSERT_EQ(ads["claims"].size(), 3u);
+    EXPECT_EQ(ads["claims"][2]["claimId"], "3");
+    EXPECT_EQ(ads["adDeliveryData"]["rollsDeliveryAdCounter"], 3);
+}
+
+// With offers every third roll, the end report's counter reaches 0 on every third roll.
+TEST_F(AdClaimsTest, ThePromptCounterRunsOutEveryThirdRoll)
+{
+    std::vector<int> counters;
+    for (int i = 0; i < 6; ++i) {
+        counters.push_back(EndGame(StartGame())["addPromptUserCounter"]);
+    }
+    EXPECT_EQ(counters, (std::vector<int>{2, 1, 0, 2, 1, 0}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The stand-in backend's prize economy and competitions: each claim, order, refund and session end
 // takes effect once however often it is sent.
 #include "backend_fixture.h"
+#include "game_service.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ TEST_F(Economy, GiftCardsNeedAValidCardAndEachOrderStepTakesEffectOnce)
 TEST_F(Economy, CashOutPaysByPayPalOnceAndAFailedPayoutIsRetriedOncePerFailure)
 {
     SetBalance({{"atmCash", 1000}, {"atmEnergy", 3}, {"atmEnergyMax", 3}});
+    Post("/__cashout_prize", {{"type", "ATM_CASH_PCT"}});
     const auto collected = Call("/v1/cashout", {{"uid", uid_}});
     ASSERT_EQ(lastStatus_, 200);
     EXPECT_EQ(collected["reward"]["type"], "ATM_CASH_PCT");
@@ -107,6 +109,100 @@ TEST_F(Economy, CashOutPaysByPayPalOnceAndAFailedPayoutIsRetriedOncePerFailure)
         EXPECT_EQ(lastStatus_, 200) << "the re-send of a retry";
         EXPECT_EQ(Get("/__players/" + uid_ + "/orders")["cashOrders"][0]["status"], "REQUESTED");
     }
+}
+
+struct CashoutPrizeCase {
+    const char* type;
+    int tokens;  // paid at once
+    int rolls;
+    int atmCashLeft;
+    bool needsAddress;
+};
+
+TEST_F(Economy, EachCashoutPrizeIsPaidOnceAndItsAddressStaysOnThePlayersRecord)
+{
+    const CashoutPrizeCase cases[] = {{"TOKENS", 25000, 0, 1000, false},
+                                      {"ROLLS", 0, 25, 1000, false},
+                                      {"GIFT_CARD", 0, 0, 1000, true},
+                                      {"ATM_CASH_PCT", 0, 0, -1, true},
+                                      {"ATM_JACKPOT", 0, 0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetBalance({{"atmCash", 1000}, {"atmEnergy", 3}, {"atmEnergyMax", 3}, {"tokens", 0}, {"rolls", 0}});
+        Post("/__cashout_prize", {{"type", c.type}});
+        const auto collected = Call("/v1/cashout", {{"uid", uid_}});
+        ASSERT_EQ(lastStatus_, 200);
+        EXPECT_EQ(collected["reward"]["type"], c.type);
+        const auto balance = Balance();
+        EXPECT_EQ(balance["tokens"], c.tokens);
+        EXPECT_GE(balance["rolls"].get<int>(), c.rolls);
+        EXPECT_EQ(balance["atmEnergy"], 0);
+        if (c.atmCashLeft >= 0) {
+            EXPECT_EQ(balance["atmCash"], c.atmCashLeft);
+        } else {
+            EXPECT_EQ(balance["atmCash"], 1000 - collected["reward"]["amount"].get<int>());
+        }
+        const std::string address = std::string("win-") + c.type + "@example.test";
+        json redeem = {{"uid", uid_}, {"miniGameId", collected["miniGameId"]}};
+        if (c.needsAddress) {
+            Call("/v1/cashout/redemption", redeem);
+            EXPECT_EQ(lastStatus_, 400) << "a prize paid to an address needs one";
+        }
+        redeem["email"] = address;
+        const auto first = Call("/v1/cashout/redemption", redeem);
+        EXPECT_EQ(Call("/v1/cashout/redemption", redeem), first);
+        if (c.needsAddress) {
+            const bool paypal = std::string(c.type).rfind("ATM_", 0) == 0;
+            EXPECT_EQ(Get("/__players/" + uid_)["redeemAddress"][paypal ? "paypalInfo" : "playerRedeemEmail"], address);
+        }
+    }
+    const auto orders = Get("/v1/reward/order/" + uid_, token_)["cashOrders"];
+    EXPECT_EQ(orders.size(), 2u) << "one PayPal order per cash prize, however often redeemed";
+}
+
+TEST_F(Economy, TheFreeDailyRollsGiveThreeBoxesADayOrStopAtADismissal)
+{
+    const char* reasons[] = {"WATCH_FIRST_ADD", "WATCH_SECOND_ADD", "WATCH_THIRD_ADD"};
+    const char* after[] = {"WATCH_SECOND_ADD", "WATCH_THIRD_ADD", "ON_COOLDOWN"};
+    for (int box = 0; box < 3; ++box) {
+        const auto granted = Call("/v1/freedailyrolls/public/update", {{"uid", uid_}});
+        ASSERT_EQ(lastStatus_, 200);
+        EXPECT_EQ(granted["reward"]["reason"], reasons[box]);
+        EXPECT_EQ(granted["reward"]["amount"], 10);
+        EXPECT_EQ(granted["freeDailyRolls"]["freeDailyRollsState"], after[box]);
+        EXPECT_EQ(granted["freeDailyRolls"]["streakDays"], 1) << "one day however many boxes";
+    }
+    const int rolls = Balance()["rolls"];
+    Call("/v1/freedailyrolls/public/update", {{"uid", uid_}});
+    EXPECT_EQ(lastStatus_, 409) << "the fourth box of a day";
+    Call("/v1/freedailyrolls/public/dismiss", {{"uid", uid_}});
+    EXPECT_EQ(lastStatus_, 409);
+    EXPECT_EQ(Balance()["rolls"], rolls);
+
+    // Another player declines after the first box.
+    const auto [uid, token] = SignIn();
+    Post("/v1/freedailyrolls/public/update", {{"uid", uid}}, token);
+    const auto dismissed = Post("/v1/freedailyrolls/public/dismiss", {{"uid", uid}}, token);
+    EXPECT_EQ(dismissed["freeDailyRolls"]["freeDailyRollsState"], "ON_COOLDOWN");
+}
+
+TEST(Alarms, AlarmsBeyondTheBalancesRoomBecomeEnergy)
+{
+    backend::BalanceRow balance;
+    balance.atmAlarm = 2;
+    balance.atmEnergy = 0;
+    balance.atmEnergyMax = 3;
+    json awarded = json::array({{{"type", "ATM_ALARMS"}, {"amount", 1}},
+                                {{"type", "TOKENS"}, {"amount", 10}},
+                                {{"type", "ATM_ALARMS"}, {"amount", 2}},
+                                {{"type", "ATM_ALARMS"}, {"amount", 5}}});
+    backend::ConvertAlarms(awarded, balance);
+    EXPECT_EQ(balance.atmAlarm, 3);
+    EXPECT_EQ(balance.atmEnergy, 3) << "at most the meter's maximum";
+    EXPECT_EQ(awarded[0]["type"], "ATM_ALARMS");
+    EXPECT_EQ(awarded[1]["type"], "TOKENS");
+    EXPECT_EQ(awarded[2]["type"], "ATM_ENERGY_FROM_ALARM");
+    EXPECT_EQ(awarded[3]["type"], "ATM_ENERGY_FROM_ALARM");
 }
 
 TEST_F(Economy, ATourneySessionIsJoinedPlayedEndedAndPaidOnce)
@@ -244,7 +340,7 @@ TEST_F(ManualDelivery, AnOrderWaitsForTheDevelopmentCallAndAnAnswerLostAfterActi
     Post("/__players/" + uid_ + "/card",
          {{"cardHolderStatus", 2}, {"collectedPiecesSet", {1, 2, 3, 4, 5, 6}}, {"expirationDate", Now() + 3600}});
     // The order is placed, then its answer is lost.
-    Post("/__faults", {{"path", "/v1/reward/order"}, {"dropAfterAction", true}});
+    Post("/__faults", {{"path", "/v1/reward/order"}, {"dropAfter", true}});
     httplib::Headers headers{{"Authorization", "Bearer " + token_}};
     const json redeem = {{"uid", uid_}, {"email", "ann@example.test"}, {"rewardId", "gc-books-10"}};
     auto lost = client_->Post("/v1/reward/order", headers, redeem.dump(), "application/json");

@@ -160,7 +160,7 @@ TEST_F(CarouselTest, ASelectionFadesTheOldElementOutAndTheNewOneInAndChangesTheB
     int raised = 0;
     carousel->onSelectionChanged = [&] { ++raised; };
     EXPECT_EQ(ElementAt(0)->image->color(), Glidereel_Scroll::kWhite);
-    EXPECT_EQ(ElementAt(0)->transform()->localScale, carousel->selectedScale);
+    EXPECT_EQ(ElementAt(0)->transform()->localScale(), carousel->selectedScale);
     EXPECT_EQ(background->sprite->name, "E0");
 
     carousel->SelectButtonByID_Click(2);
@@ -168,10 +168,10 @@ TEST_F(CarouselTest, ASelectionFadesTheOldElementOutAndTheNewOneInAndChangesTheB
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(ElementAt(0)->image->color(), Glidereel_Scroll::kGrey);
     EXPECT_EQ(ElementAt(0)->title->color(), Glidereel_Scroll::kGrey);
-    EXPECT_EQ(ElementAt(0)->transform()->localScale, carousel->normalScale);
+    EXPECT_EQ(ElementAt(0)->transform()->localScale(), carousel->normalScale);
     EXPECT_EQ(ElementAt(2)->image->color(), Glidereel_Scroll::kWhite);
     EXPECT_EQ(ElementAt(2)->version->color(), Glidereel_Scroll::kWhite);
-    EXPECT_EQ(ElementAt(2)->transform()->localScale, carousel->selectedScale);
+    EXPECT_EQ(ElementAt(2)->transform()->localScale(), carousel->selectedScale);
     EXPECT_EQ(background->sprite->name, "E2");
     EXPECT_FLOAT_EQ(background->color().a, 1);
     EXPECT_EQ(title->text(), "E2");
@@ -201,7 +201,7 @@ TEST_F(CarouselTest, QuickChangesFinishEveryElementFadeButOnlyTheNewestBackgroun
     Finish();
     for (int id : {0, 1, 2}) {
         EXPECT_EQ(ElementAt(id)->image->color(), Glidereel_Scroll::kGrey) << id;
-        EXPECT_EQ(ElementAt(id)->transform()->localScale, carousel->normalScale) << id;
+        EXPECT_EQ(ElementAt(id)->transform()->localScale(), carousel->normalScale) << id;
     }
     EXPECT_EQ(ElementAt(3)->image->color(), Glidereel_Scroll::kWhite);
     EXPECT_EQ(background->sprite->name, "E3");

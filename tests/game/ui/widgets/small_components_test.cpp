@@ -104,10 +104,10 @@ TEST_F(SmallComponentsTest, AVerticalGroupStacksItsActiveChildrenFromTheTop) {
         children.push_back(ui_test::Box("Row", column->gameObject(), {300, h}, {7, 0}));
     children[1]->gameObject()->SetActive(false);  // takes no room
     layout->DoLayout();
-    EXPECT_NEAR(children[0]->localPosition.y, 150, 1e-4f);
-    EXPECT_NEAR(children[2]->localPosition.y, 75, 1e-4f);
-    EXPECT_NEAR(children[3]->localPosition.y, 35, 1e-4f);
-    EXPECT_NEAR(children[3]->localPosition.x, 7, 1e-4f);
+    EXPECT_NEAR(children[0]->localPosition().y, 150, 1e-4f);
+    EXPECT_NEAR(children[2]->localPosition().y, 75, 1e-4f);
+    EXPECT_NEAR(children[3]->localPosition().y, 35, 1e-4f);
+    EXPECT_NEAR(children[3]->localPosition().x, 7, 1e-4f);
 }
 
 TEST_F(SmallComponentsTest, AGridWithAFixedCountSizesItsCellsToFillItKeepingTheirAspect) {

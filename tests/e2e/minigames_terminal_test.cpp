@@ -1,0 +1,247 @@
+// The cash-out and the daily-reward game played through the terminal front end against the real local
+// backend: a world roll that fills the energy meter hands off to the cash-out, whose prize is revealed
+// and redeemed to a typed address; the session start's daily rolls lead to the box game, whose box
+// pays its grant once before the player declines the next one.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/asset_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/frontend/terminal_frontend.h"
+#include "engine/net/curl_http_transport.h"
+#include "engine/net/reachability.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/minigames/atm_minigame_manger.h"
+#include "game/minigames/daily_reward_manager.h"
+#include "game/player/player_manager.h"
+#include "game/scenes/game_scenes.h"
+#include "game/ui/ui_manager.h"
+#include "game/worlds/worlds_manager.h"
+#include "tests/support/backend_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+using CashoutState = ATMMinigameManger::ATMState;
+
+class MinigamesTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.Started()) << backend.Describe();
+        engine::Settings::Reset({{"serverAddress", backend.Address()},
+                                 {"passPhrase", "VARNELSLOCAL2026"},
+                                 {"dataDir", dir / "data"}});
+        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
+        engine::ReachabilityChecker::SetCurrent(
+            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
+        GameScenes::RegisterAll(app);
+        app.LoadSceneNow(GameScenes::kStartScene);
+        Advance(0.1);
+        player = PlayerManager::Instance();
+        ASSERT_TRUE(player && UIManager::Instance() && WorldsManager::Instance());
+        WorldsManager::Instance()->OnGetWorldsCatalogTemplateApiComplete.Add([this] { worldsLoaded = true; });
+        app.sceneLoaded.Add([this](const std::string& name) { scenes.push_back(name); });
+    }
+
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& line : logLines) std::cerr << line << "\n";
+        engine::Log::SetSink({});
+        engine::Log::SetEnabled(false);
+        engine::HttpTransport::SetCurrent(nullptr);
+        engine::ReachabilityChecker::SetCurrent(nullptr);
+    }
+
+    void Advance(double seconds) {
+        const int frames = std::max(1, static_cast<int>(seconds * 60));
+        for (int i = 0; i < frames; ++i) {
+            app.RunFrame(1.0 / 60.0);
+            std::this_thread::sleep_for(200us);
+        }
+    }
+    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
+        for (double t = 0; t < maxSeconds; t += 0.1) {
+            if (done(frontend.Screen())) return true;
+            Advance(0.1);
+        }
+        return done(frontend.Screen());
+    }
+    json Admin(const std::string& path, const json& body) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Post(path.c_str(), body.dump(), "application/json");
+        return result ? json::parse(result->body, nullptr, false) : json();
+    }
+    json AdminGet(const std::string& path) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Get(path.c_str());
+        return result ? json::parse(result->body, nullptr, false) : json();
+    }
+    static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+    static std::string Match(const std::string& screen, const std::string& pattern) {
+        std::smatch m;
+        return std::regex_search(screen, m, std::regex(pattern)) ? m[1].str() : std::string();
+    }
+    // The roll button takes a throw, the popups on the way answered as a player in a hurry would.
+    bool WaitForRoll() {
+        return WaitFor([this](const std::string& screen) {
+            if (screen.rfind("== GameplayScreen ==", 0) != 0)
+                for (const char* answer : {"No thanks", "Later", "OK", "Close"})
+                    if (Has(screen, "] " + std::string(answer) + "\n")) {
+                        frontend.Execute(std::string("tap ") + answer);
+                        return false;
+                    }
+            auto* session = GameplayManager::Instance();
+            return Has(screen, "] Roll\n") && session && session->state() == GameplayState::RollReady;
+        });
+    }
+    // The element numbered before a line holding the text, for fields without a label of their own.
+    static std::string NumberBefore(const std::string& screen, const std::string& text) {
+        const auto at = screen.find(text);
+        if (at == std::string::npos) return "";
+        std::smatch m;
+        const std::string after = screen.substr(at);
+        return std::regex_search(after, m, std::regex("\\[(\\d+)\\]")) ? m[1].str() : std::string();
+    }
+    std::string Describe() const {
+        std::string text = "\nscenes:";
+        for (auto& s : scenes) text += " " + s;
+        if (auto* cashout = ATMMinigameManger::Instance()) text += std::string("\ncash-out state ") + ATMStateName(cashout->state());
+        if (auto* daily = DailyRewardManager::Instance())
+            text += "\ndaily state " + std::to_string(static_cast<int>(daily->state()));
+        return text;
+    }
+    // Signs in as a guest and waits for the first roll, the session-start popups declined.
+    void SignInAndWaitForRoll() {
+        ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend.Screen();
+        ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
+        ASSERT_TRUE(WaitFor([this](const std::string&) { return worldsLoaded; })) << frontend.Screen();
+        ASSERT_TRUE(WaitForRoll()) << frontend.Screen();
+    }
+
+    testsupport::BackendProcess backend{[] {
+        testsupport::BackendOptions options;
+        options.args = {"--seed", "34", "--quiet"};
+        return options;
+    }()};
+    testsupport::TempDir dir{"varnels-minigames-terminal"};
+    engine::App app;
+    engine::TerminalFrontend frontend{app, [this](double s) { Advance(s); }};
+    PlayerManager* player = nullptr;
+    bool worldsLoaded = false;
+    std::vector<std::string> scenes;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(MinigamesTerminalTest, AFullEnergyMeterHandsOffToTheCashoutWhosePrizeIsRedeemedOnce) {
+    ASSERT_NO_FATAL_FAILURE(SignInAndWaitForRoll());
+    const std::string uid = player->GetPlayerId();
+    Admin("/__players/" + uid, {{"balance", {{"atmCash", 1250}}}});
+    ASSERT_EQ(Admin("/__cashout_prize", {{"type", "ATM_CASH_PCT"}}).value("code", 0), 200);
+    ASSERT_EQ(Admin("/__handoff", {{"minigame", "ATM"}}).value("code", 0), 200);
+    ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
+    auto swipeReady = [](const std::string& screen) {
+        auto* cashout = ATMMinigameManger::Instance();
+        return std::regex_search(screen, std::regex("\\[\\d+\\] Swipe up to throw at the target")) && cashout &&
+               cashout->state() == CashoutState::Rolling && !cashout->diceRollStarted();
+    };
+    ASSERT_TRUE(WaitFor(swipeReady)) << frontend.Screen() << Describe();
+    EXPECT_TRUE(Has(frontend.Screen(), "$12.5")) << frontend.Screen();
+
+    // Swipes until the die reaches the target; a miss sets it up again.
+    bool won = false;
+    for (int i = 0; i < 5 && !won; ++i) {
+        ASSERT_TRUE(frontend.Execute("drag Swipe 0 300").ok) << frontend.Screen();
+        won = WaitFor([](const std::string& s) { return std::regex_search(s, std::regex("\\[\\d+\\] Collect")); }, 8);
+        if (!won) {
+            ASSERT_TRUE(WaitFor(swipeReady)) << frontend.Screen() << Describe();
+        }
+    }
+    ASSERT_TRUE(won) << frontend.Screen() << Describe();
+    std::string screen = frontend.Screen();
+    EXPECT_TRUE(Has(screen, "Revealed: ATM Cash Percentage")) << screen;
+    EXPECT_TRUE(Has(screen, "Cash from your ATM")) << screen;
+
+    ASSERT_TRUE(frontend.Execute("tap Collect").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Cash out to PayPal"); })) << frontend.Screen();
+    screen = frontend.Screen();
+    const std::string email = NumberBefore(screen, "E-mail address");
+    const std::string confirm = NumberBefore(screen, "Type it again");
+    ASSERT_FALSE(email.empty()) << screen;
+    ASSERT_TRUE(frontend.Execute("type " + email + " winner@example.test").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("type " + confirm + " winner@example.test").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return std::regex_search(s, std::regex("\\[\\d+\\] Redeem")); }))
+        << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("tap Redeem").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Your prize is on its way."); })) << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("tap Back to the world").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitForRoll()) << frontend.Screen() << Describe();
+    EXPECT_EQ(scenes.back(), "world_0");
+
+    const json record = AdminGet("/__players/" + uid);
+    EXPECT_EQ(record["redeemAddress"].value("paypalInfo", ""), "winner@example.test") << record.dump();
+    ASSERT_EQ(record["cashouts"].size(), 1u) << record.dump();
+    EXPECT_TRUE(record["cashouts"][0].value("redeemed", false));
+    const int paid = record["cashouts"][0]["reward"].value("amount", 0);
+    const int before = record["cashouts"][0]["answer"].value("atmCashBeforeCashOut", 0);
+    EXPECT_GE(before, 1250);
+    EXPECT_EQ(record["balance"].value("atmCash", -1), before - paid);
+    EXPECT_EQ(AdminGet("/__players/" + uid + "/orders")["cashOrders"].size(), 1u) << "the prize is paid once";
+    EXPECT_EQ(player->playerCredentials.paypalInfo, "winner@example.test");
+}
+
+TEST_F(MinigamesTerminalTest, ADailyRewardVisitGrantsItsRollsOnceAndEndsInTheMainMenu) {
+    ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend.Screen();
+    ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
+    // The session start offers the day's rolls.
+    ASSERT_TRUE(WaitFor([this](const std::string& s) {
+        if (Has(s, "Watch a video for your daily rolls.")) return true;
+        for (const char* answer : {"Later", "OK"})
+            if (Has(s, "] " + std::string(answer) + "\n")) frontend.Execute(std::string("tap ") + answer);
+        return false;
+    }, 60)) << frontend.Screen() << Describe();
+    const std::string uid = player->GetPlayerId();
+    const int rollsBefore = AdminGet("/__players/" + uid)["balance"].value("rolls", 0);
+    ASSERT_TRUE(frontend.Execute("tap Watch").ok) << frontend.Screen();
+    auto ready = [](const std::string& s) {
+        auto* daily = DailyRewardManager::Instance();
+        return std::regex_search(s, std::regex("\\[\\d+\\] Swipe up \\(or tap\\) to throw")) && daily &&
+               daily->state() == DailyRewardManager::DailyRewardState::Rolling && !daily->diceRollStarted() &&
+               !daily->diceRollResetting();
+    };
+    ASSERT_TRUE(WaitFor(ready, 60)) << frontend.Screen() << Describe();
+    EXPECT_TRUE(Has(frontend.Screen(), "Box 1: damage 0/2")) << frontend.Screen();
+
+    bool broken = false;
+    for (int i = 0; i < 30 && !broken; ++i) {
+        ASSERT_TRUE(frontend.Execute("drag Swipe 0 300").ok) << frontend.Screen();
+        broken = WaitFor([&](const std::string& s) { return Has(s, "Another box?") || ready(s); }, 8) &&
+                 Has(frontend.Screen(), "Another box?");
+    }
+    ASSERT_TRUE(broken) << frontend.Screen() << Describe();
+    EXPECT_EQ(AdminGet("/__players/" + uid)["balance"].value("rolls", 0), rollsBefore + 10);
+    ASSERT_TRUE(frontend.Execute("tap No thanks").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitFor([this](const std::string&) { return !scenes.empty() && scenes.back() == "GameMenu"; }, 20))
+        << frontend.Screen() << Describe();
+    const json record = AdminGet("/__players/" + uid);
+    EXPECT_EQ(record["balance"].value("rolls", 0), rollsBefore + 10) << "granted once";
+    EXPECT_EQ(record["freeDailyRolls"].value("freeDailyRollsState", ""), "ON_COOLDOWN") << record.dump();
+}
+
+}  // namespace
