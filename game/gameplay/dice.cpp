@@ -187,7 +187,7 @@ engine::Vector3 Dice::TopFaceDirection() const {
     for (const auto& ref : diceFaces_) {
         const engine::GameObject* marker = ref.Get();
         if (!marker) continue;
-        const engine::Vector3 local = marker->transform()->localPosition;
+        const engine::Vector3 local = marker->transform()->localPosition();
         const float length = local.Magnitude();
         if (length <= 0) continue;
         const engine::Vector3 direction = rotation * (local / length);

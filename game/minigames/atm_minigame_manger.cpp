@@ -217,7 +217,7 @@ void ATMMinigameManger::ResetDicesPosition() {
         if (Dice* dice = ref.Get()) {
             engine::Transform* t = dice->transform();
             t->SetPositionAndRotation({x, s.startPosition.y, s.startPosition.z}, engine::Quaternion::Euler(s.startRotation));
-            t->localScale = s.startScale;
+            t->SetLocalScale(s.startScale);
         }
         x += kDiceStep;
     }

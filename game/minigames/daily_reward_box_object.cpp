@@ -21,8 +21,8 @@ void DailyRewardBoxObject::CreateObject() {
     if (!objectData) return;
     ShowDamageSprite();
     if (auto* renderer = spriteRenderer.Get()) {
-        renderer->transform()->localPosition = objectData->asset2DPos;
-        renderer->transform()->localScale = objectData->asset2DScale;
+        renderer->transform()->SetLocalPosition(objectData->asset2DPos);
+        renderer->transform()->SetLocalScale(objectData->asset2DScale);
     }
     ModelLoader* loader = ModelLoader::Current();
     if (!loader || objectData->asset3DAddress.empty()) return;
@@ -38,9 +38,9 @@ void DailyRewardBoxObject::OnModelLoaded(const ModelInstantiateResult& result) {
     if (!model || !objectData) return;
     object3D = model;
     engine::Transform* t = model->transform();
-    t->localPosition = objectData->asset3DPos;
-    t->localRotation = engine::Quaternion::Euler(objectData->asset3DRotation);
-    t->localScale = objectData->asset3DScale;
+    t->SetLocalPosition(objectData->asset3DPos);
+    t->SetLocalRotation(engine::Quaternion::Euler(objectData->asset3DRotation));
+    t->SetLocalScale(objectData->asset3DScale);
     model->AddComponent<DamageableCollider>()->parentObject = this;
 }
 

@@ -253,7 +253,7 @@ void DailyRewardManager::OnDiceInstantiated(const ModelInstantiateResult& result
             material->staticFriction = s->diceStaticFriction;
             material->bounciness = s->diceBounciness;
         }
-        dice->transform()->localScale = s->startScale;
+        dice->transform()->SetLocalScale(s->startScale);
     }
     dice->onDiceStopped.Add(this, &DailyRewardManager::OnDiceStopped);
     ResetDices();

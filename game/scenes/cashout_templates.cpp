@@ -71,7 +71,7 @@ std::shared_ptr<engine::Sprite> StandInSprite(const std::string& name) {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector3 position) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = position;
+    go->transform()->SetLocalPosition(position);
     return go;
 }
 
@@ -386,7 +386,7 @@ void BuildCashoutScene() {
     auto* cameraObject = Node("Main Camera", root, {0, 4, -9});
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({15, 0, 0});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({15, 0, 0}));
 
     auto* display = DisplayCanvas(root);
     auto* manager = Node("ATMMinigameManger", root, {0, 0, 0})->AddComponent<ATMMinigameManger>();

@@ -37,7 +37,7 @@ constexpr const char* kBoxModels[] = {"daily_reward/models/box_wood", "daily_rew
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector3 position) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = position;
+    go->transform()->SetLocalPosition(position);
     return go;
 }
 
@@ -155,7 +155,7 @@ void BuildDailyRewardScene() {
     auto* cameraObject = Node("Main Camera", root, {0, 5, -10});
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform()->localRotation = engine::Quaternion::Euler({20, 0, 0});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler({20, 0, 0}));
 
     auto* manager = Node("DailyRewardManager", root, {0, 0, 0})->AddComponent<DailyRewardManager>();
     manager->backgroundRenderer = Node("Background", root, {0, 5, 8})->AddComponent<engine::SpriteRenderer>();
