@@ -56,6 +56,7 @@ const std::vector<KnownSetting>& KnownSettings() {
         {"termsOfServiceUrl", SettingType::String},
         {"privacyPolicyUrl", SettingType::String},
         {"helpCentreUrl", SettingType::String},
+        {"webViewFile", SettingType::String},
         {"advertisingId", SettingType::String},
         {"deviceLocale", SettingType::String},
         {"networkOperator", SettingType::String},

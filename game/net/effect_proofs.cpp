@@ -1,7 +1,9 @@
 #include "game/net/effect_proofs.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "game/core/server_time.h"
 #include "game/net/game_network_manager.h"
 #include "game/net/requests/account_requests.h"
 #include "game/net/requests/store_requests.h"
@@ -71,4 +73,41 @@ bool OrderStateProof::Read(Done done) {
         },
         nullptr);
     return true;
+}
+
+void NewGiftOrderProof::NoteBefore() {
+    // Against the first send: a re-send must not take the order it may itself have placed as known.
+    if (noted_) return;
+    noted_ = true;
+    sentAfter_ = ServerTime::Current() - 600;
+    auto* player = PlayerManager::Instance();
+    if (player && player->giftCardOrderHistoryList)
+        for (const auto& order : *player->giftCardOrderHistoryList)
+            if (order.externalRefId) knownRefs_.push_back(*order.externalRefId);
+}
+
+bool NewGiftOrderProof::Read(Done done) {
+    auto placed = [rewardId = rewardId_, email = email_, known = knownRefs_,
+                   after = sentAfter_](const std::vector<Order>& orders) {
+        return std::find_if(orders.begin(), orders.end(), [&](const Order& order) {
+            const std::string ref = order.externalRefId.value_or("");
+            return order.rewardId == rewardId && order.email.value_or("") == email &&
+                   order.redeemDateTimestamp >= after && !ref.empty() &&
+                   std::find(known.begin(), known.end(), ref) == known.end();
+        });
+    };
+    read_ = std::make_unique<OrderStateProof>(
+        [placed](const std::vector<Order>& orders, const std::vector<CashOrderData>&) {
+            return placed(orders) != orders.end();
+        },
+        [placed](const std::vector<Order>& orders, const PlayerManager& player) {
+            RewardRedeemRequest::ResponseHelper answer;
+            answer.code = 200;
+            answer.order = *placed(orders);
+            answer.balance = player.playerData.balance;
+            answer.cardPuzzle = player.membershipCardData;
+            return engine::WriteBody(answer);
+        },
+        OrderStateProof::AlsoRead::Balance);
+    return read_->Read(std::move(done));
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/net/effect_proof.h"
 #include "game/player/player_records.h"
@@ -51,4 +53,25 @@ private:
     Reached reached_;
     Answer answer_;
     AlsoRead alsoRead_;
+};
+
+// A new gift-card order shows in the order history as an order of that reward to that address that
+// was not there before the first send: the references the device knew then are noted, and an order
+// must be newer than that send (some minutes allowed for the device's clock). The balance is read
+// too, for the tokens the order took.
+class NewGiftOrderProof final : public EffectProof {
+public:
+    NewGiftOrderProof(std::string rewardId, std::string email)
+        : rewardId_(std::move(rewardId)), email_(std::move(email)) {}
+
+    void NoteBefore() override;
+    bool Read(Done done) override;
+
+private:
+    std::string rewardId_;
+    std::string email_;
+    bool noted_ = false;
+    std::vector<std::string> knownRefs_;
+    int64_t sentAfter_ = 0;
+    std::unique_ptr<OrderStateProof> read_;
 };

@@ -368,6 +368,13 @@ public:
     bool IsMembershipCardComplete() const;
     // Complete and not expired by the server clock.
     bool HasValidMembershipCardComplete() const;
+    // A redemption, gift-card claim or PayPal claim sent and not answered yet (also while it waits
+    // to be sent again): its button stays disabled meanwhile.
+    bool IsRedeemInFlight() const { return MoneyCallInFlight("redeem"); }
+    bool IsClaimInFlight(const std::string& refId) const { return MoneyCallInFlight("claim:" + refId); }
+    bool IsPayPalClaimInFlight(int64_t createdAt) const {
+        return MoneyCallInFlight("paypal:" + std::to_string(createdAt));
+    }
 
     // --- Varnel, ATM attack and revenge
     void GetVarnel();
@@ -427,6 +434,12 @@ public:
     static int64_t LocalDayStartTicks();
 
 private:
+    // A mark that lives as long as the call's success callback: while the request exists (running,
+    // held, parked) and has not been answered.
+    std::shared_ptr<const void> MarkMoneyCall(const std::string& key);
+    bool MoneyCallInFlight(const std::string& key) const;
+    void AnsweredMoneyCall(const std::string& key, const RequestPtr& request);
+    std::map<std::string, std::weak_ptr<const void>> moneyCallsInFlight_;
     double lastFreeRollsPollTime_ = -1e9;  // real time
     void OnRedeemRewardRetrieved(const RequestPtr& request);
     void OnClaimRewardRetrieved(const RequestPtr& request);

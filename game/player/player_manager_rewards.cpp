@@ -13,8 +13,18 @@
 #include "game/ui/ui_manager.h"
 
 namespace {
-// Order replies other than the history are read without the credentials maps.
+// The redeem and refund replies are read without the credentials maps; the history and the claim,
+// whose order the detail page shows at once, with them.
 constexpr engine::ReadOptions kPlainReader{.readStringMaps = false};
+
+// The catalogue and the history need a signed-in player; without one the player sees the error
+// popup rather than a screen that waits for nothing.
+bool SignedIn(const GameNetworkManager& network, const char* call) {
+    if (network.IsPlayerLoggedIn()) return true;
+    DebugLogs::LogWarning(std::string(call) + ": no signed-in player, not sent");
+    ErrorPopup::ShowError(ErrorType::ServerError);
+    return false;
+}
 }  // namespace
 
 void PlayerManager::ReportEmptyAnswer(const RequestPtr& request) {
@@ -28,7 +38,7 @@ void PlayerManager::ReportEmptyAnswer(const RequestPtr& request) {
 
 void PlayerManager::GetRewardsList() {
     auto* network = GameNetworkManager::Instance();
-    if (!network) return;
+    if (!network || !SignedIn(*network, "GetRewardsList")) return;
     network->GetRewardsList(
         [this](const RequestPtr& r) {
             auto reply = ReadReplyOf<RewardsListRequest>(r);
@@ -56,9 +66,31 @@ std::optional<RewardData> PlayerManager::GetRewardData(const std::string& reward
 
 // ------------------------------------------------------------------ gift-card orders
 
+std::shared_ptr<const void> PlayerManager::MarkMoneyCall(const std::string& key) {
+    auto mark = std::make_shared<int>(0);
+    moneyCallsInFlight_[key] = mark;
+    return mark;
+}
+
+void PlayerManager::AnsweredMoneyCall(const std::string& key, const RequestPtr& request) {
+    // An empty answer holds the call for the server-error popup's re-send: it is still on its way.
+    if (request && !request->GetResponsePayload().empty()) moneyCallsInFlight_.erase(key);
+}
+
+bool PlayerManager::MoneyCallInFlight(const std::string& key) const {
+    auto it = moneyCallsInFlight_.find(key);
+    return it != moneyCallsInFlight_.end() && !it->second.expired();
+}
+
 void PlayerManager::RedeemReward(const std::string& rewardId) {
-    if (auto* network = GameNetworkManager::Instance())
-        network->RedeemReward([this](const RequestPtr& r) { OnRedeemRewardRetrieved(r); }, nullptr, rewardId);
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    network->RedeemReward(
+        [this, mark = MarkMoneyCall("redeem")](const RequestPtr& r) {
+            AnsweredMoneyCall("redeem", r);
+            OnRedeemRewardRetrieved(r);
+        },
+        nullptr, rewardId);
 }
 
 void PlayerManager::OnRedeemRewardRetrieved(const RequestPtr& request) {
@@ -74,12 +106,19 @@ void PlayerManager::OnRedeemRewardRetrieved(const RequestPtr& request) {
 
 void PlayerManager::ClaimReward(const std::string& refId) {
     TrackEvent("Clicked Claim", PropertyTable{{"Source", std::string("Order History")}});
-    if (auto* network = GameNetworkManager::Instance())
-        network->ClaimReward([this](const RequestPtr& r) { OnClaimRewardRetrieved(r); }, nullptr, refId);
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    const std::string key = "claim:" + refId;
+    network->ClaimReward(
+        [this, key, mark = MarkMoneyCall(key)](const RequestPtr& r) {
+            AnsweredMoneyCall(key, r);
+            OnClaimRewardRetrieved(r);
+        },
+        nullptr, refId);
 }
 
 void PlayerManager::OnClaimRewardRetrieved(const RequestPtr& request) {
-    auto reply = ReadReplyOf<ClaimRewardRequest>(request, kPlainReader);
+    auto reply = ReadReplyOf<ClaimRewardRequest>(request);
     if (!reply) return ReportEmptyAnswer(request);
     membershipCardData = reply->dto;
     OnGetMembershipCardComplete.Raise();
@@ -111,7 +150,7 @@ void PlayerManager::OnRefundRewardRetrieved(const RequestPtr& request) {
 
 void PlayerManager::GetOrderHistory() {
     auto* network = GameNetworkManager::Instance();
-    if (!network) return;
+    if (!network || !SignedIn(*network, "GetOrderHistory")) return;
     network->GetOrderHistory(
         [this](const RequestPtr& r) {
             auto* call = dynamic_cast<OrderHistoryRequest*>(r.get());
@@ -127,9 +166,15 @@ void PlayerManager::GetOrderHistory() {
 // ------------------------------------------------------------------ PayPal orders
 
 void PlayerManager::PayPalClaim(int64_t createdAt) {
-    if (auto* network = GameNetworkManager::Instance())
-        network->PayPalClaim([this](const RequestPtr& r) { OnPayPalAnswer(r, OnPayPalClaimComplete); },
-                             nullptr, createdAt);
+    auto* network = GameNetworkManager::Instance();
+    if (!network) return;
+    const std::string key = "paypal:" + std::to_string(createdAt);
+    network->PayPalClaim(
+        [this, key, mark = MarkMoneyCall(key)](const RequestPtr& r) {
+            AnsweredMoneyCall(key, r);
+            OnPayPalAnswer(r, OnPayPalClaimComplete);
+        },
+        nullptr, createdAt);
 }
 
 void PlayerManager::PayPalRetry(int64_t createdAt) {

@@ -26,6 +26,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/competitions_templates.h"
 #include "game/scenes/hud_templates.h"
+#include "game/scenes/rewards_templates.h"
 #include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/effects/floating_object.h"
@@ -411,12 +412,7 @@ engine::ObjectTemplate GameplayScreenTemplate() {
                 if (auto* bar = hud->currenciesHud.Get())
                     if (auto* rolls = dynamic_cast<RollsCurrencyWidget*>(bar->GetCurrencyWidget(CurrencyType::ROLLS)))
                         DressRollsCounter(*rolls, screen->rollButton.Get());
-                auto* card = Box("MembershipCardHolder", &root, {200, 120}, {400, 430});
-                auto* cardButton = Box("MembershipCard", card, {200, 120}, {0, 0});
-                cardButton->AddComponent<engine::Image>()->SetColor(kPanel);
-                cardButton->AddComponent<engine::Button>();
-                Label(cardButton, "Text", "Card", 36);
-                screen->membershipCardButton = cardButton->AddComponent<MembershipCardButton>();
+                screen->membershipCardButton = RewardsTemplates::BuildMembershipCardTracker(root, {400, 430});
                 auto* outOfRolls = Box("OutOfRolls", &root, {400, 110}, {0, -420});
                 StoreTemplates::BuildOutOfRollsFloatingButton(outOfRolls);
                 outOfRolls->SetActive(false);

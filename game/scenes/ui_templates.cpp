@@ -21,9 +21,9 @@
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
+#include "game/scenes/rewards_templates.h"
 #include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
-#include "game/store/order_detail_paypal_popup.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/generic_one_button_input_text_popup.h"
 #include "game/ui/generic_two_button_popup.h"
@@ -36,6 +36,7 @@ namespace {
 using namespace Views;
 using UIPopupId = GlobalEnums::UIPopupId;
 using UIScreenId = GlobalEnums::UIScreenId;
+using RewardsTemplates::OrderDetailPaypalPopupTemplate;
 
 // Shows the sign-in buttons while the landing screen offers them, and a loading line otherwise.
 class SignInChoiceBinding : public engine::Component {
@@ -236,17 +237,6 @@ engine::ObjectTemplate RedeemPopupTemplate() {
             }};
 }
 
-engine::ObjectTemplate OrderDetailPaypalPopupTemplate() {
-    return {"OrderDetailPaypalPopup", [](engine::GameObject& root) {
-                auto* popup = root.AddComponent<OrderDetailPaypalPopup>();
-                auto* panel = PopupFrame(root, {900, 700});
-                Label(Box("Title", panel, {800, 120}, {0, 230}), "Text", "PayPal payout", 60);
-                auto* close = ButtonWithLabel(panel, "Close", "Close", {400, 110}, {0, -230});
-                close->AddListener([popup] { popup->OnCloseButton(); });
-                root.SetActive(false);
-            }};
-}
-
 engine::ObjectTemplate DailyRewardWatchAdPopupTemplate() {
     return {"DailyRewardWatchAdPopup", [](engine::GameObject& root) {
                 auto* popup = root.AddComponent<DailyRewardWatchAdPopup>();
@@ -301,6 +291,7 @@ void ConfigureUIManager(UIManager& ui) {
     GameplayTemplates::Configure(ui);
     HomepageTemplates::Configure(ui);
     CompetitionsTemplates::Configure(ui);
+    RewardsTemplates::Configure(ui);
     // After the gameplay screen's: it adds the low-on-rolls button to it.
     AdsTemplates::Configure(ui);
 }

@@ -1,31 +1,11 @@
 #pragma once
-#include <functional>
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/ui/web_view.h"
 
-// Stands in for the platform's embedded web view, which a desktop client does not have: it keeps
-// what it was asked (the address, the scroll bars, the spinner, its visibility), and loading an
-// address opens it the desktop's way (WebLinks::Open).
-class WebViewObject : public engine::Component {
+// The game's web view: the engine's view over a rectangle, whose addresses open the desktop's way
+// (WebLinks::Open), since this client shows pages only as text.
+class WebViewObject : public engine::WebView {
 public:
-    // Asked when the platform wants the view closed (its back gesture); true lets it close.
-    std::function<bool()> onCloseRequested;
-    bool verticalScrollbar = true;
-    bool horizontalScrollbar = true;
-    bool spinnerWhileLoading = false;
-
-    const std::string& url() const { return url_; }
-    bool visible() const { return visible_; }
-    float transitionSeconds() const { return transitionSeconds_; }
-
-    void LoadURL(const std::string& address);
-    void SetVisibility(bool visible, bool withTransition, float seconds);
-    // The platform's back gesture: the view goes when the owner allows it.
-    void RequestClose();
-
-private:
-    std::string url_;
-    bool visible_ = false;
-    float transitionSeconds_ = 0;
+    void LoadURL(const std::string& address) override;
 };

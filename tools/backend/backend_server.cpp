@@ -496,6 +496,8 @@ void BackendServer::RegisterEconomyAdminRoutes()
     route("/__players/([^/]+)/card", [this](const std::string& uid, const json& b) { return game_.AdminSetCard(uid, b); });
     route("/__players/([^/]+)/orders",
           [this](const std::string& uid, const json& b) { return game_.AdminSetOrder(uid, b); });
+    route("/__players/([^/]+)/orders/advance",
+          [this](const std::string& uid, const json& b) { return game_.AdminAdvanceOrder(uid, b); });
     route("/__players/([^/]+)/attacks",
           [this](const std::string& uid, const json& b) { return game_.AdminRecordAttack(uid, b); });
     route("/__players/([^/]+)/crowns",

@@ -43,6 +43,9 @@ struct GameSettings {
     std::string storeKey = "VARNELSSTORELOCAL2026";
     std::string onboardingStep = "NORMAL_FLOW";
     std::optional<std::uint64_t> seed;
+    // Orders wait in Sending (PayPal: REQUESTED) until the development call moves them on, instead
+    // of being delivered at the next history read.
+    bool manualOrderDelivery = false;
     // A post-roll ad offer may follow every this many rolls; 0: never.
     int adPromptRolls = 0;
     // The first world roll after the start goes to this minigame (one of kHandOffMinigames).
@@ -168,6 +171,9 @@ public:
     Reply AdminSetCard(const std::string& uid, const nlohmann::json& body);
     Reply AdminSetOrder(const std::string& uid, const nlohmann::json& body);
     Reply AdminOrders(const std::string& uid);
+    // Moves one order a step on its way: a gift card from Sending to Unclaimed (its credentials made),
+    // a PayPal order from REQUESTED to REDEEMED.
+    Reply AdminAdvanceOrder(const std::string& uid, const nlohmann::json& body);
     Reply AdminRecordAttack(const std::string& uid, const nlohmann::json& body);
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();

@@ -2,11 +2,11 @@
 // stand-in server.
 //
 // Gift cards cost tokens and need a complete, unexpired membership card. An order is placed as
-// Sending and delivered (Unclaimed, with its credentials) when the history is next read; the player
-// claims it (Claimed). A Failed order (set by a test) can be refunded (Refunded, tokens back).
-// PayPal orders are created REQUESTED by cash prizes and cash-outs and paid out (REDEEMED) when the
-// history is next read; the player claims them (CLAIMED). A FAILED one (set by a test) can be
-// retried (REQUESTED again).
+// Sending and delivered (Unclaimed, with its credentials) when the history is next read, or, with
+// manual delivery, when the development call moves it on; the player claims it (Claimed). A Failed
+// order (set by a test) can be refunded (Refunded, tokens back). PayPal orders are created
+// REQUESTED by cash prizes and cash-outs and paid out (REDEEMED) the same way; the player claims
+// them (CLAIMED). A FAILED one (set by a test) can be retried (REQUESTED again).
 #include "game_service.h"
 #include "json_fields.h"
 
@@ -77,11 +77,21 @@ json CatalogItem(const GiftCard& card)
             {"createdAt", "2026-01-01T00:00:00Z"}};
 }
 
-// An order as the claim, redeem and refund answers carry it: the credentials travel in the history only.
+// An order as the redeem and refund answers carry it: the credentials travel in the claim and the history.
 json WithoutCredentials(json order)
 {
     order["credentials"] = json::object();
     return order;
+}
+
+// A gift card reaches the player: its number, PIN and where to spend it.
+void DeliverGiftOrder(json& order, const std::string& cardNumber, int pin)
+{
+    order["status"] = kOrderUnclaimed;
+    order["credentials"] = {{"Card number", cardNumber},
+                            {"PIN", std::to_string(pin)},
+                            {"Redemption URL", "https://gift.example.test/redeem/" + TextOf(order, "externalRefId")}};
+    order["claimInstructions"] = "<p>Enter the card number and PIN at checkout.</p>";
 }
 
 bool CardComplete(const json& card)
@@ -234,7 +244,8 @@ Reply GameService::ClaimRewardOrder(const std::string& uid, const json& body)
     Transaction transaction(store_.Db());
     (*order)["status"] = kOrderClaimed;
     docs_.Save("giftOrder", ref, uid, *order);
-    json answer = {{"code", 200}, {"order", WithoutCredentials(*order)}, {"dto", CardJson(uid)}};
+    // The claim hands over the card: its answer carries the credentials, as the history does.
+    json answer = {{"code", 200}, {"order", *order}, {"dto", CardJson(uid)}};
     docs_.SaveFirstAnswer(uid, "claimOrder", ref, answer);
     transaction.Commit();
     return Reply{200, std::move(answer)};
@@ -274,17 +285,15 @@ Reply GameService::OrderHistory(const std::string& uid)
     Transaction transaction(store_.Db());
     json orders = json::array();
     for (auto order : docs_.List("giftOrder", uid)) {
-        if (order.value("status", -1) == kOrderSending) {
-            order["status"] = kOrderUnclaimed;
-            order["credentials"] = {{"Card number", RandomHex(8, true)}, {"PIN", std::to_string(RandomInt(1000, 9999))}};
-            order["claimInstructions"] = "<p>Enter the card number and PIN at checkout.</p>";
+        if (!settings_.manualOrderDelivery && order.value("status", -1) == kOrderSending) {
+            DeliverGiftOrder(order, RandomHex(8, true), RandomInt(1000, 9999));
             docs_.Save("giftOrder", TextOf(order, "externalRefId"), uid, order);
         }
         orders.push_back(std::move(order));
     }
     json cashOrders = json::array();
     for (auto order : docs_.List("cashOrder", uid)) {
-        if (TextOf(order, "status") == "REQUESTED") {
+        if (!settings_.manualOrderDelivery && TextOf(order, "status") == "REQUESTED") {
             order["status"] = "REDEEMED";
             docs_.Save("cashOrder", CashOrderId(uid, NumberOf(order, "createdAt")), uid, order);
         }
@@ -547,6 +556,36 @@ Reply GameService::AdminSetOrder(const std::string& uid, const json& body)
     }
     (*order)["status"] = status;
     docs_.Save("cashOrder", id, uid, *order);
+    return Reply{200, {{"code", 200}, {"cashOrder", *order}}};
+}
+
+Reply GameService::AdminAdvanceOrder(const std::string& uid, const json& body)
+{
+    std::lock_guard lock(mutex_);
+    if (body.contains("externalRefId")) {
+        const auto ref = TextOf(body, "externalRefId");
+        auto order = docs_.Load("giftOrder", ref);
+        if (!order || TextOf(*order, "uid") != uid) {
+            return ErrorReply(404, 404, "unknown order");
+        }
+        if (order->value("status", -1) != kOrderSending) {
+            return ErrorReply(409, 409, "only a Sending order moves on; the player claims, refunds and retries");
+        }
+        DeliverGiftOrder(*order, RandomHex(8, true), RandomInt(1000, 9999));
+        docs_.Save("giftOrder", ref, uid, *order);
+        return Reply{200, {{"code", 200}, {"order", *order}}};
+    }
+    const auto id = CashOrderId(uid, NumberOf(body, "createdAt"));
+    auto order = docs_.Load("cashOrder", id);
+    if (!order) {
+        return ErrorReply(404, 404, "unknown PayPal order");
+    }
+    if (TextOf(*order, "status") != "REQUESTED") {
+        return ErrorReply(409, 409, "only a REQUESTED payout moves on; the player claims and retries");
+    }
+    (*order)["status"] = "REDEEMED";
+    docs_.Save("cashOrder", id, uid, *order);
+    order->erase("failures");
     return Reply{200, {{"code", 200}, {"cashOrder", *order}}};
 }
 

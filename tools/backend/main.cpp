@@ -48,6 +48,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::IsMember(backend::kOnboardingSteps));
     auto* seedOption = app.add_option("--seed", seed, "seed of the dice and rewards (random when left out)");
+    app.add_flag("--manual-delivery", options.game.manualOrderDelivery,
+                 "orders wait until POST /__players/<uid>/orders/advance moves them on");
     app.add_option("--ad-prompts", options.game.adPromptRolls,
                    "a post-roll ad offer may follow every N rolls (0: never)")
         ->capture_default_str()

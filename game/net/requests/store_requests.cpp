@@ -56,6 +56,12 @@ std::unique_ptr<EffectProof> GiftOrderProof(
 
 }  // namespace
 
+std::unique_ptr<EffectProof> RewardRedeemRequest::MakeEffectProof() const {
+    auto* body = dynamic_cast<const RequestHelper*>(requestHelper.get());
+    return std::make_unique<NewGiftOrderProof>(body ? body->rewardId.value_or("") : "",
+                                               body ? body->email.value_or("") : "");
+}
+
 std::unique_ptr<EffectProof> ClaimRewardRequest::MakeEffectProof() const {
     return GiftOrderProof(*this, GlobalEnums::RewardStatus::Claimed, OrderStateProof::AlsoRead::Nothing,
                           [](ResponseHelper& answer, const Order& order, const PlayerManager& player) {

@@ -109,6 +109,9 @@ public:
     };
     std::string GetUrl() const override { return GameNetworkRequest::GetUrl() + "/reward/order"; }
     RequestMethod GetMethod() const override { return RequestMethod::Post; }
+
+protected:
+    std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
 class ClaimRewardRequest : public GameNetworkRequest {
@@ -144,7 +147,7 @@ protected:
     std::unique_ptr<EffectProof> MakeEffectProof() const override;
 };
 
-// The order history is the only reply that carries a gift card's credentials.
+// The order history and the claim answer carry a gift card's credentials.
 class OrderHistoryRequest : public GameNetworkRequest {
 public:
     // An absent list means "keep the cached one", so neither starts empty.

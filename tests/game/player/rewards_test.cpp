@@ -82,7 +82,7 @@ TEST_F(Rewards, OrderHistoryReplacesOnlyTheListsItCarriesAndKeepsTheCredentials)
     EXPECT_EQ(player->cashOrderHistoryList->size(), 1u) << "a null list is skipped";
 }
 
-TEST_F(Rewards, ClaimShowsTheOrderWithoutCredentialsThenRefreshesTheHistory) {
+TEST_F(Rewards, ClaimShowsTheOrderWithItsCredentialsThenRefreshesTheHistory) {
     // The order screens come with the rewards screens; plain ones stand in for them here.
     AddBareScreen(GlobalEnums::UIScreenId::OrderHistory);
     AddBareScreen(GlobalEnums::UIScreenId::OrderDetail);
@@ -99,10 +99,27 @@ TEST_F(Rewards, ClaimShowsTheOrderWithoutCredentialsThenRefreshesTheHistory) {
     EXPECT_EQ(player->membershipCardData->collectedPiecesSet, (std::vector<int32_t>{1, 2}));
     ASSERT_TRUE(player->selectedGiftCardOrderItemData);
     EXPECT_EQ(player->selectedGiftCardOrderItemData->externalRefId, "r-1");
-    EXPECT_TRUE(player->selectedGiftCardOrderItemData->credentials.empty())
-        << "credentials come with the history";
+    EXPECT_EQ(player->selectedGiftCardOrderItemData->credentials.at("PIN"), "1234")
+        << "the detail page shows the card's credentials right after the claim";
     EXPECT_EQ(ui->CurrentScreenId(), UIScreenId::OrderDetail);
     EXPECT_EQ(fake->CountRequests("/reward/order/p-1"), 1u);
+}
+
+TEST_F(Rewards, ASignedOutPlayerSeesTheErrorPopupInsteadOfAnEmptyList) {
+    player->playerCredentials.playerId.clear();
+    auto listed = Count(player->OnGetRewardsListComplete);
+    for (int call = 0; call < 2; ++call) {
+        ui->HidePopup(UIPopupId::ErrorPopup, false);
+        if (call == 0)
+            player->GetRewardsList();
+        else
+            player->GetOrderHistory();
+        Settle();
+        ASSERT_TRUE(ShownErrorPopup());
+        EXPECT_EQ(ShownErrorPopup()->activeType, ErrorType::ServerError);
+    }
+    EXPECT_EQ(*listed, 0);
+    EXPECT_TRUE(fake->Requests().empty()) << "nothing is sent without a player";
 }
 
 TEST_F(Rewards, RefundReplacesTheMatchingOrderAndAlwaysStoresBalanceAndCard) {

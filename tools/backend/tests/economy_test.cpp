@@ -61,7 +61,7 @@ TEST_F(Economy, GiftCardsNeedAValidCardAndEachOrderStepTakesEffectOnce)
 
     const auto claimed = Call("/v1/reward/order/claim", {{"uid", uid_}, {"externalRefId", ref}});
     EXPECT_EQ(claimed["order"]["status"], 2);
-    EXPECT_TRUE(claimed["order"]["credentials"].empty()) << "credentials travel in the history only";
+    EXPECT_EQ(claimed["order"]["credentials"], history["orders"][0]["credentials"]) << "the claim hands over the card";
     EXPECT_EQ(Call("/v1/reward/order/claim", {{"uid", uid_}, {"externalRefId", ref}}), claimed);
     Call("/v1/reward/order/refund", {{"uid", uid_}, {"externalRefId", ref}});
     EXPECT_EQ(lastStatus_, 409) << "only a failed order is refunded";
@@ -327,6 +327,40 @@ TEST_F(Economy, ARevengeOnAnAttackerTakesHalfItsCashAfterTheShieldFalls)
     Patch(path, {{"targetHit", true}}, token_);
     EXPECT_EQ(lastStatus_, 409);
     EXPECT_TRUE(Get("/v1/revenge/" + uid_, token_)["revengeItems"].empty()) << "each attack is avenged once";
+}
+
+class ManualDelivery : public Economy {
+protected:
+    void Configure(backend::ServerOptions& options) override { options.game.manualOrderDelivery = true; }
+};
+
+TEST_F(ManualDelivery, AnOrderWaitsForTheDevelopmentCallAndAnAnswerLostAfterActingTookTheTokensOnce)
+{
+    SetBalance({{"tokens", 3000}});
+    Post("/__players/" + uid_ + "/card",
+         {{"cardHolderStatus", 2}, {"collectedPiecesSet", {1, 2, 3, 4, 5, 6}}, {"expirationDate", Now() + 3600}});
+    // The order is placed, then its answer is lost.
+    Post("/__faults", {{"path", "/v1/reward/order"}, {"dropAfter", true}});
+    httplib::Headers headers{{"Authorization", "Bearer " + token_}};
+    const json redeem = {{"uid", uid_}, {"email", "ann@example.test"}, {"rewardId", "gc-books-10"}};
+    auto lost = client_->Post("/v1/reward/order", headers, redeem.dump(), "application/json");
+    EXPECT_FALSE(lost) << "no answer";
+    EXPECT_EQ(Balance()["tokens"], 2000) << "the server acted";
+
+    auto history = Get("/v1/reward/order/" + uid_, token_);
+    ASSERT_EQ(history["orders"].size(), 1u);
+    EXPECT_EQ(history["orders"][0]["status"], 0) << "still Sending: it waits for the call";
+    const auto ref = history["orders"][0]["externalRefId"].get<std::string>();
+
+    const auto moved = Post("/__players/" + uid_ + "/orders/advance", {{"externalRefId", ref}});
+    EXPECT_EQ(moved["order"]["status"], 1);
+    EXPECT_TRUE(moved["order"]["credentials"].contains("Card number"));
+    Post("/__players/" + uid_ + "/orders/advance", {{"externalRefId", ref}});
+    EXPECT_EQ(lastStatus_, 409) << "only a Sending order moves on";
+    Post("/__players/" + uid_ + "/orders/advance", {{"externalRefId", "nope"}});
+    EXPECT_EQ(lastStatus_, 404);
+    EXPECT_EQ(Get("/v1/reward/order/" + uid_, token_)["orders"].size(), 1u);
+    EXPECT_EQ(Balance()["tokens"], 2000);
 }
 
 } // namespace
