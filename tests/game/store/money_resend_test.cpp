@@ -9,6 +9,7 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/net/fake_http_transport.h"
+#include "game/net/request_recovery.h"
 #include "tests/game/player/economy_fixture.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_P(MoneyResend, ReadsTheOrdersAndSendsAgainOnlyWhenTheServerHadNotActed) {
     EXPECT_EQ(sends_, c.serverActed ? 1 : 2);
     EXPECT_GE(fake->CountRequests("/reward/order/p-1"), 1u) << "the orders were read first";
     EXPECT_EQ(ShownErrorPopup(), nullptr);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer());
+    EXPECT_TRUE(RequestRecovery::Current()->AwaitingPlayer().Empty());
     EXPECT_FALSE(player->IsRedeemInFlight());
     EXPECT_FALSE(player->IsClaimInFlight("r-1"));
     EXPECT_FALSE(player->IsPayPalClaimInFlight(100));
