@@ -130,10 +130,10 @@ TEST_F(GameViewsTest, TheSessionStartPopupShowsOverTheWorldsScreenAndTheSequence
               "  [-] Crowns 0/0\n"
               "  [-] Exit\n"
               "  Zozuzar Udeve\n"
-              "  [2] CrownTournament\n"
+              "  [7] CrownTournament\n"
               "  [-] Doubles 0/6\n"
-              "  [8] Store\n"
-              "  [9] Progress info\n"
+              "  [9] Store\n"
+              "  [10] Progress info\n"
               "  [-] Cash tourney (locked)\n"
               "  [-] World progress: 0 of 0..1\n"
               "  [-] Home\n")

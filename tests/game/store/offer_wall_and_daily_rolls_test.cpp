@@ -165,17 +165,15 @@ TEST_F(FreeDailyRolls, ATapBeforeTheyAreDueOpensTheWaitingPopup) {
 
 class FreeDailyRollsVideo : public FreeDailyRolls, public ::testing::WithParamInterface<adstest::Video> {};
 
-// Due, a tap plays the video and then asks for the daily-reward scene, watched or not; a scene
-// that is not there is refused and the player stays.
+// Due, a tap plays the video and then opens the daily-reward scene, watched or not.
 TEST_P(FreeDailyRollsVideo, LeadsToTheDailyRewardSceneWhateverItsEnd) {
     kit().script.video = GetParam();
     const std::string scene = engine::SceneManager::ActiveSceneName();
     button->OnDailyRewardButton();
     EXPECT_EQ(KitCalls("ShowRewardedVideo Homepage FBR Icon"), 1u);
     RunSeconds(5);
-    EXPECT_TRUE(LogContains("Scene not registered")) << "the way to the daily-reward game was taken";
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), scene);
-    EXPECT_TRUE(ui->nextScreenIds.empty());
+    EXPECT_NE(engine::SceneManager::ActiveSceneName(), scene);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "DailyReward") << "the way to the daily-reward game was taken";
     EXPECT_FALSE(ShownError()) << "no apology for a missing video here";
 }
 
@@ -186,7 +184,8 @@ TEST_F(FreeDailyRolls, WithNoVideoReadyThePlayerGoesOnAtOnce) {
     kit().script.rewardedVideoAvailable = false;
     kit().script.unavailablePlacements.insert(FreeDailyRollsButton::kAdSource);
     button->OnDailyRewardButton();
-    EXPECT_TRUE(LogContains("Scene not registered"));
+    RunSeconds(1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "DailyReward");
     EXPECT_FALSE(ShownError());
 }
 
