@@ -51,7 +51,7 @@ TEST_F(EmptyCashoutAnswer, ClearsThePrizeAndRaisesTheCompletion) {
     Settle();
     EXPECT_EQ(*raised, 1);
     EXPECT_FALSE(player->cashoutRewardData);
-    EXPECT_FALSE(player->HasRequestsAwaitingPlayer()) << "nothing held for a re-send";
+    EXPECT_FALSE(network->Recovery().AwaitsPlayer()) << "nothing held for a re-send";
 }
 
 using PM = PlayerManager;
