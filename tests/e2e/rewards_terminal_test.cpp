@@ -256,7 +256,7 @@ TEST_F(RewardsTerminal, AnOrderWhoseAnswerIsLostAfterTheServerPlacedItIsPlacedOn
     ASSERT_NO_FATAL_FAILURE(SignInAndPlay());
     ASSERT_NO_FATAL_FAILURE(GiveTokensAndCard());
     ASSERT_NO_FATAL_FAILURE(RedeemBookCard());
-    AdminPost("/__faults", {{"path", "/v1/reward/order"}, {"method", "POST"}, {"dropAfterAction", true}});
+    AdminPost("/__faults", {{"path", "/v1/reward/order"}, {"method", "POST"}, {"dropAfter", true}});
     Tap("Confirm");
     ASSERT_TRUE(WaitForScreen("[1] Try Again")) << frontend->Screen();
     EXPECT_EQ(GiftOrdersOnServer(), 1) << "the server placed it";

@@ -35,8 +35,8 @@ std::string Describe(const FaultRule& rule)
     if (rule.drop) {
         return "drop";
     }
-    if (rule.dropAfterAction) {
-        return "dropAfterAction";
+    if (rule.dropAfter) {
+        return "dropAfter";
     }
     if (rule.emptyBody) {
         return "emptyBody";
@@ -154,10 +154,10 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
     const auto seq = requests_.Record(std::move(record));
 
     std::string applied;
-    bool dropAfterAction = false;
-    if (auto fault = faults_.Take(request.method, request.path); fault && fault->dropAfterAction) {
+    bool dropAfter = false;
+    if (auto fault = faults_.Take(request.method, request.path); fault && fault->dropAfter) {
         applied = Describe(*fault);
-        dropAfterAction = true;
+        dropAfter = true;
     } else if (fault) {
         applied = Describe(*fault);
         if (fault->delayMs > 0) {
@@ -228,7 +228,7 @@ void BackendServer::Dispatch(const httplib::Request& request, httplib::Response&
             reply = handler(call);
         }
     }
-    if (dropAfterAction) {
+    if (dropAfter) {
         // The server has acted; the answer is lost on the way back.
         DropConnection(request.remote_addr, request.remote_port, request.local_port);
         response.status = 500;

@@ -30,8 +30,8 @@ nlohmann::json FaultRule::ToJson() const
     if (drop) {
         json["drop"] = true;
     }
-    if (dropAfterAction) {
-        json["dropAfterAction"] = true;
+    if (dropAfter) {
+        json["dropAfter"] = true;
     }
     if (emptyBody) {
         json["emptyBody"] = true;
@@ -63,7 +63,7 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
             rule.body = body.is_string() ? body.get<std::string>() : body.dump();
         }
         rule.drop = json.value("drop", false);
-        rule.dropAfterAction = json.value("dropAfterAction", false);
+        rule.dropAfter = json.value("dropAfter", false);
         rule.emptyBody = json.value("emptyBody", false);
         rule.hugeBody = json.value("hugeBody", std::int64_t{0});
         rule.delayMs = json.value("delayMs", 0);
@@ -87,7 +87,7 @@ FaultRule FaultRule::FromJson(const nlohmann::json& json)
         throw std::invalid_argument("times must not be 0");
     }
     if (!rule.ReplacesAnswer() && rule.delayMs == 0) {
-        throw std::invalid_argument("the rule does nothing: give status, code, body, drop, dropAfterAction, emptyBody, hugeBody or delayMs");
+        throw std::invalid_argument("the rule does nothing: give status, code, body, drop, dropAfter, emptyBody, hugeBody or delayMs");
     }
     return rule;
 }

@@ -18,7 +18,7 @@ struct FaultRule {
     std::optional<int> code;
     std::optional<std::string> body;
     bool drop = false;
-    bool dropAfterAction = false; // the call is carried out, then the connection closes unanswered
+    bool dropAfter = false; // the call is carried out, then the connection closes unanswered
     bool emptyBody = false;
     std::int64_t hugeBody = 0; // bytes of filler answered, streamed; 0: none
     int delayMs = 0;
@@ -28,7 +28,7 @@ struct FaultRule {
     // Reads one rule; throws std::invalid_argument on a malformed rule.
     static FaultRule FromJson(const nlohmann::json& json);
     // True when the rule changes the answer, not only its timing.
-    bool ReplacesAnswer() const { return drop || dropAfterAction || emptyBody || hugeBody > 0 || status != 0 || code || body; }
+    bool ReplacesAnswer() const { return drop || dropAfter || emptyBody || hugeBody > 0 || status != 0 || code || body; }
 };
 
 class FaultInjector {

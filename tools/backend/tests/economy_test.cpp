@@ -244,7 +244,7 @@ TEST_F(ManualDelivery, AnOrderWaitsForTheDevelopmentCallAndAnAnswerLostAfterActi
     Post("/__players/" + uid_ + "/card",
          {{"cardHolderStatus", 2}, {"collectedPiecesSet", {1, 2, 3, 4, 5, 6}}, {"expirationDate", Now() + 3600}});
     // The order is placed, then its answer is lost.
-    Post("/__faults", {{"path", "/v1/reward/order"}, {"dropAfterAction", true}});
+    Post("/__faults", {{"path", "/v1/reward/order"}, {"dropAfter", true}});
     httplib::Headers headers{{"Authorization", "Bearer " + token_}};
     const json redeem = {{"uid", uid_}, {"email", "ann@example.test"}, {"rewardId", "gc-books-10"}};
     auto lost = client_->Post("/v1/reward/order", headers, redeem.dump(), "application/json");
