@@ -13,6 +13,9 @@
 #include "engine/frontend/terminal_frontend.h"
 #include "engine/net/curl_http_transport.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/minigames/atm_attack_minigame_manager.h"
+#include "game/minigames/atm_minigame_manger.h"
+#include "game/minigames/daily_reward_manager.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
 
@@ -63,6 +66,8 @@ bool UsesTerminalFrontend(const Options& options) {
 
 bool ClientBusy() {
     auto* ui = UIManager::Instance();
+    // The connecting spinner covers the screen until the server (or an ad) answers.
+    if (ui && ui->IsConnectingWidgetShown()) return true;
     // A popup waits for the player.
     if (ui && ui->CurrentPopupId() != GlobalEnums::UIPopupId::None) return false;
     // The landing screen between the start or a sign-in and the first world: the services start,
@@ -71,6 +76,19 @@ bool ClientBusy() {
         if (auto* landing = dynamic_cast<LandingScreen*>(ui->GetCurrentScreen());
             landing && landing->gameObject()->activeInHierarchy() && !landing->signInButtonsShown)
             return true;
+    // A minigame between the states the player acts in: from its opening or a throw to the next
+    // swipe, or to its win screen.
+    const auto screen = ui ? ui->CurrentScreenId() : GlobalEnums::UIScreenId::None;
+    if (auto* attack = ATMAttackMinigameManager::Instance())
+        return attack->state() != ATMAttackMinigameManager::ATMAttackState::RollReady &&
+               screen != GlobalEnums::UIScreenId::ATMAttackWin;
+    if (auto* cashout = ATMMinigameManger::Instance())
+        return !(cashout->state() == ATMMinigameManger::ATMState::Rolling && !cashout->diceRollStarted()) &&
+               screen != GlobalEnums::UIScreenId::CashoutWin;
+    if (auto* daily = DailyRewardManager::Instance())
+        return !(daily->state() == DailyRewardManager::DailyRewardState::Rolling && !daily->diceRollStarted() &&
+                 !daily->diceRollResetting()) &&
+               daily->state() != DailyRewardManager::DailyRewardState::RevealsDone;
     // A world visit between the states the player acts in: from the world's opening or a throw of
     // the dice to the next roll.
     auto* session = GameplayManager::Instance();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,15 +65,21 @@ std::string ProcessResult::Describe() const {
 }
 
 Process::Process(const std::string& program, ProcessOptions options) {
-    Pipe out, err;
-    if (!out.Open() || !err.Open()) {
+    Pipe out, err, in;
+    if (!out.Open() || !err.Open() || (options.inputPipe && !in.Open())) {
         startError_ = std::string("pipe: ") + std::strerror(errno);
         CloseFd(out.read), CloseFd(out.write), CloseFd(err.read), CloseFd(err.write);
+        CloseFd(in.read), CloseFd(in.write);
         return;
     }
+    // A child that goes before reading its input must fail the write, not end the test.
+    if (options.inputPipe) signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (options.inputPipe)
+        posix_spawn_file_actions_adddup2(&actions, in.read, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write, 1);
     posix_spawn_file_actions_adddup2(&actions, err.write, 2);
     if (!options.workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
@@ -100,7 +107,10 @@ Process::Process(const std::string& program, ProcessOptions options) {
     posix_spawnattr_destroy(&attributes);
     CloseFd(out.write);
     CloseFd(err.write);
+    CloseFd(in.read);
+    input_ = in.write;
     if (failed != 0) {
+        CloseFd(input_);
         startError_ = "cannot start " + program + ": " + std::strerror(failed);
         CloseFd(out.read);
         CloseFd(err.read);
@@ -111,6 +121,7 @@ Process::Process(const std::string& program, ProcessOptions options) {
 }
 
 Process::~Process() {
+    CloseFd(input_);
     if (Running()) {
         KillGroup();
         WaitForExit(std::chrono::seconds(10));
@@ -120,6 +131,11 @@ Process::~Process() {
 
 void Process::ReadOutputs(int outFd, int errFd) {
     int fds[2] = {outFd, errFd};
+    {
+        std::lock_guard lock(mutex_);
+        outputs_[0] = outFd;
+        outputs_[1] = errFd;
+    }
     char buffer[4096];
     bool reaped = false;
     int status = 0;
@@ -144,12 +160,24 @@ void Process::ReadOutputs(int outFd, int errFd) {
         for (nfds_t p = 0; p < count; ++p) {
             if (!(polled[p].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             int i = which[p];
+            {
+                std::lock_guard lock(mutex_);
+                reading_ = true;
+            }
             ssize_t n = read(fds[i], buffer, sizeof buffer);
             if (n > 0)
                 Append(i == 0 ? OutputStream::Out : OutputStream::Err, std::string_view(buffer, size_t(n)));
-            else if (n == 0 || errno != EINTR)
+            std::lock_guard lock(mutex_);
+            reading_ = false;
+            if (n <= 0 && (n == 0 || errno != EINTR)) {
+                outputs_[i] = -1;
                 CloseFd(fds[i]);
+            }
         }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        outputs_[0] = outputs_[1] = -1;
     }
     CloseFd(fds[0]);
     CloseFd(fds[1]);
@@ -216,6 +244,45 @@ bool Process::Running() const {
     if (!Started()) return false;
     std::lock_guard lock(mutex_);
     return !exited_;
+}
+
+bool Process::WriteInput(std::string_view text) {
+    while (!text.empty()) {
+        if (input_ < 0) return false;
+        ssize_t n = write(input_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+bool Process::WaitInputTaken(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (input_ >= 0) {
+        int unread = 0;
+        if (ioctl(input_, FIONREAD, &unread) != 0) return false;
+        if (unread == 0) return true;
+        if (!Running() || Clock::now() >= deadline) return false;
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(2), [this] { return exited_; });
+    }
+    return false;
+}
+
+void Process::CloseInput() { CloseFd(input_); }
+
+void Process::WaitOutputRead(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    while (Clock::now() < deadline) {
+        int unread = 0;
+        bool pending = reading_;
+        for (int fd : outputs_)
+            if (fd >= 0 && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0) pending = true;
+        if (!pending) return;
+        changed_.wait_for(lock, std::chrono::milliseconds(1));
+    }
 }
 
 ProcessResult Process::Wait(std::chrono::milliseconds timeout) {

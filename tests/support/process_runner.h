@@ -24,6 +24,8 @@ struct ProcessOptions {
     std::vector<std::string> unsetEnv;
     // Empty: this process's working directory.
     std::string workDir;
+    // Standard input from a pipe the test writes (WriteInput) instead of /dev/null.
+    bool inputPipe = false;
 };
 
 struct ProcessResult {
@@ -65,6 +67,15 @@ public:
     ProcessResult Stop(int signal, std::chrono::milliseconds grace = std::chrono::milliseconds(10000));
     bool Running() const;
 
+    // With inputPipe: writes to the child's standard input (false once it is closed or the child
+    // has gone), waits until the child has read everything written so far (false when the time
+    // is up or the child ended first), and closes it (the child reads the end of its input).
+    bool WriteInput(std::string_view text);
+    bool WaitInputTaken(std::chrono::milliseconds timeout = kDefaultTimeout);
+    void CloseInput();
+    // Waits until what the child has written so far is in Out() and Err() (bounded).
+    void WaitOutputRead(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
     std::string Out() const;
     std::string Err() const;
 
@@ -80,6 +91,9 @@ private:
     ProcessResult Result() const;
 
     pid_t pid_ = -1;
+    int input_ = -1;
+    int outputs_[2] = {-1, -1};  // the reader's ends, while it reads them
+    bool reading_ = false;       // between a read and its Append
     std::string startError_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -502,6 +502,8 @@ void BackendServer::RegisterEconomyAdminRoutes()
           [this](const std::string& uid, const json& b) { return game_.AdminRecordAttack(uid, b); });
     route("/__players/([^/]+)/crowns",
           [this](const std::string& uid, const json& b) { return game_.AdminAddCrowns(uid, b); });
+    route("/__players/([^/]+)/tokens/expire",
+          [this](const std::string& uid, const json&) { return game_.AdminExpireTokens(uid); });
     route("/__tournaments/end", [this](const std::string&, const json&) { return game_.AdminEndTournamentPeriod(); });
     route("/__tourneys/([^/]+)",
           [this](const std::string& templateId, const json& b) { return game_.AdminSetTourneyTemplate(templateId, b); });

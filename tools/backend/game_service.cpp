@@ -1169,6 +1169,16 @@ Reply GameService::AdminUpdatePlayer(const std::string& uid, const json& body)
     return Reply{200, {{"code", 200}}};
 }
 
+Reply GameService::AdminExpireTokens(const std::string& uid)
+{
+    std::lock_guard lock(mutex_);
+    if (!store_.LoadPlayer(uid)) {
+        return ErrorReply(404, 404, "unknown player");
+    }
+    store_.DeleteTokens(uid);
+    return Reply{200, {{"code", 200}}};
+}
+
 Reply GameService::AdminPlayer(const std::string& uid)
 {
     std::lock_guard lock(mutex_);

@@ -176,6 +176,8 @@ public:
     Reply AdminAdvanceOrder(const std::string& uid, const nlohmann::json& body);
     Reply AdminRecordAttack(const std::string& uid, const nlohmann::json& body);
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
+    // Every bearer token of the player expires: its next call answers 401 until it signs in again.
+    Reply AdminExpireTokens(const std::string& uid);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
     // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).

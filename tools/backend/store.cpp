@@ -219,6 +219,11 @@ std::optional<std::string> Store::UidForToken(const std::string& token)
     return s.Text(0);
 }
 
+void Store::DeleteTokens(const std::string& uid)
+{
+    db_.Exec("DELETE FROM tokens WHERE uid = ?", uid);
+}
+
 void Store::InsertBalance(const BalanceRow& b)
 {
     db_.Exec("INSERT INTO balances (uid, tokens, rolls, refill_time, atm_cash, atm_alarm, atm_energy, atm_energy_max) "

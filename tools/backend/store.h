@@ -92,6 +92,8 @@ public:
 
     void InsertToken(const std::string& token, const std::string& uid, std::int64_t now);
     std::optional<std::string> UidForToken(const std::string& token);
+    // Forgets every token of the player, as when they all expire.
+    void DeleteTokens(const std::string& uid);
 
     void InsertBalance(const BalanceRow& balance);
     BalanceRow LoadBalance(const std::string& uid);

@@ -90,6 +90,25 @@ TEST_F(BackendTest, CallsWithoutAValidBearerTokenAreUnauthorized)
     EXPECT_EQ(lastStatus_, 404);
 }
 
+TEST_F(BackendTest, ExpiredTokensAnswer401UntilThePlayerAuthenticatesAgain)
+{
+    const auto [uid, token] = SignIn();
+    const auto [otherUid, otherToken] = SignIn();
+    Post("/__players/" + uid + "/tokens/expire", json::object());
+    ASSERT_EQ(lastStatus_, 200);
+    Get("/v6/gamedata/" + uid, token);
+    EXPECT_EQ(lastStatus_, 401);
+    Get("/v6/gamedata/" + otherUid, otherToken);
+    EXPECT_EQ(lastStatus_, 200) << "another player's token still holds";
+    const auto auth = Post("/v1/auth", {{"uid", uid},
+                                        {"clientToken", backend::MakeClientToken(kPassPhrase)},
+                                        {"countryCode", "DE"}});
+    Get("/v6/gamedata/" + uid, auth.value("token", std::string()));
+    EXPECT_EQ(lastStatus_, 200);
+    Post("/__players/nobody/tokens/expire", json::object());
+    EXPECT_EQ(lastStatus_, 404);
+}
+
 TEST_F(BackendTest, DiceGameCostsOneRollAndPaysTheReportedHits)
 {
     const auto [uid, token] = SignIn();

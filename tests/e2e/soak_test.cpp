@@ -1,0 +1,69 @@
+// The long soak (scripts/soak; not part of the test command): one player throws 500 times in the
+// first world, with an ATM attack and a cash-out every hundred throws and a trip home and back
+// between them. The client's resident memory is noted after the first throws and at the end, and
+// must stay flat; at the end no request is left waiting and the backend's records match the run.
+// VARNELS_SOAK_THROWS sets another number of throws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/flow_runner.h"
+
+namespace {
+
+int Throws() {
+    const char* text = std::getenv("VARNELS_SOAK_THROWS");
+    const int throws = text ? std::atoi(text) : 500;
+    return throws > 20 ? throws : 500;
+}
+
+std::vector<std::string> SoakFlow(int throws) {
+    std::vector<std::string> lines = {"tap Play as guest", "@roll 1",
+                                      R"(@admin POST /__players/{uid} {"balance":{"rolls":5000}})", "@roll 9",
+                                      "@memory start"};
+    for (int done = 10; done < throws;) {
+        const int batch = std::min(50, throws - done);
+        lines.push_back("@roll " + std::to_string(batch));
+        done += batch;
+        if (done % 100 == 0 && done < throws) {
+            // A minigame, then home and back.
+            lines.push_back(done % 200 == 0 ? R"(@admin POST /__handoff {"minigame":"ATMAttack"})"
+                                            : R"(@admin POST /__handoff {"minigame":"ATM"})");
+            lines.push_back("@roll 1");
+            lines.push_back("@until ] Collect :: drag Swipe 0 300");
+            lines.push_back("tap Collect");
+            lines.push_back("@roll 0");
+            lines.push_back("tap Home");
+            lines.push_back("tap Play");
+        }
+    }
+    lines.push_back("@roll 0");
+    lines.push_back("@memory end");
+    lines.push_back("@check gamesPlayed = throws");
+    return lines;
+}
+
+TEST(Soak, DISABLED_FiveHundredThrowsKeepTheMemoryFlatAndLeaveNothingWaiting) {
+    testsupport::FlowOptions options;
+    options.lines = SoakFlow(Throws());
+    options.limit = std::chrono::hours(3);
+    testsupport::FlowRun run(options);
+    const auto problems = run.Play();
+    std::string text;
+    for (const auto& p : problems) text += p + "\n";
+    const std::string& transcript = run.Transcript();
+    const size_t keep = 60000;
+    EXPECT_TRUE(problems.empty()) << text << "\n--- transcript (its end) ---\n"
+                                  << transcript.substr(transcript.size() > keep ? transcript.size() - keep : 0);
+    const long start = run.Memory("start"), end = run.Memory("end");
+    std::cout << "throws: " << run.Throws() << "\nresident memory after 10 throws: " << start
+              << " kB\nresident memory at the end: " << end << " kB\n";
+    ASSERT_GT(start, 0);
+    // Flat: what a long session adds stays within a fifth of what the client held once warm.
+    EXPECT_LE(end, start + start / 5) << "the client's memory grew over the session";
+}
+
+}  // namespace
