@@ -105,14 +105,10 @@ CrownObjects TierObjects(GameObject* button, const std::string& name, const std:
 
 // ---------------------------------------------------------------- winners lists
 
-// The recycling list of winner rows that fills the given page.
-void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Vector2 position) {
-    auto* scrollView = Box("Winners", panel, size, position);
-    scrollView->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
-    auto* viewport = GameObject::Create("Viewport", scrollView);
-    Stretch(*viewport);
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* content = GameObject::Create("Content", viewport);
+// The content of a vertical list inside a masked area: rows stack from the top and the content grows
+// with them.
+engine::RectTransform* ListContent(GameObject* maskedArea) {
+    auto* content = GameObject::Create("Content", maskedArea);
     auto* contentRect = content->AddComponent<engine::RectTransform>();
     contentRect->SetPivot({0.5f, 1});
     contentRect->SetPlacement({0, 1}, {1, 1}, {0, 0}, {0, 0});
@@ -121,6 +117,17 @@ void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Ve
     layout->SetSpacing(6);
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
+    return contentRect;
+}
+
+// The recycling list of winner rows that fills the given page.
+void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Vector2 position) {
+    auto* scrollView = Box("Winners", panel, size, position);
+    scrollView->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
+    auto* viewport = GameObject::Create("Viewport", scrollView);
+    Stretch(*viewport);
+    viewport->AddComponent<engine::RectMask2D>();
+    auto* contentRect = ListContent(viewport);
     auto* list = scrollView->AddComponent<ScrollRectInfinitePool>();
     list->horizontal = false;
     list->inertia = false;
@@ -355,15 +362,7 @@ void BuildStandingsList(GameObject* panel, Page* page, Vector2 size, float y) {
     auto* view = Box("List", panel, size, {0, y});
     view->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
     view->AddComponent<engine::RectMask2D>();
-    auto* content = GameObject::Create("Content", view);
-    auto* contentRect = content->AddComponent<engine::RectTransform>();
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetPlacement({0, 1}, {1, 1}, {0, 0}, {0, 0});
-    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(6);
-    content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* contentRect = ListContent(view);
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->inertia = false;

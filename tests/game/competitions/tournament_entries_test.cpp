@@ -158,6 +158,7 @@ class RoyaleRowPrize : public TournamentEntriesTest, public ::testing::WithParam
 
 TEST_P(RoyaleRowPrize, ACashPlaceShowsItsAmountAndAnItemPlaceItsItem) {
     const auto& c = GetParam();
+    player->crownRoyaleStatusData = Royale(true, false, 0);  // the prize shows to eligible players only
     auto* row = RoyaleRow();
     row->Init(RoyaleEntry(1, 0, true, "https://cdn.example/a.png", 99), 1);
     row->Init(RoyaleEntry(5, 0, c.cash, c.url, 1250), 1);

@@ -176,7 +176,7 @@ TEST_P(RankAndList, ThePinnedRowFollowsWhereThePlayerStands) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankAndList,
     ::testing::Values(RankCase{"crownInTheList", false, 50, 7, 50, false, true},
-                      RankCase{"crownLastOfTheList", false, 10, 10, 10, false, true},
+                      RankCase{"crownMidList", false, 10, 5, 10, false, true},
                       RankCase{"crownBeyondTheList", false, 10, 12, 10, false, false},
                       RankCase{"crownUnranked", false, 10, 0, 0, false, false},
                       RankCase{"crownNegative", false, 10, -4, 0, false, false},

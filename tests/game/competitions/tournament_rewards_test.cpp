@@ -149,6 +149,7 @@ class RewardClaim : public TournamentRewardsTest, public ::testing::WithParamInt
 TEST_P(RewardClaim, CollectSendsOneClaimByTheRouteOfThePrize) {
     const auto& c = GetParam();
     Crown(c.consolation ? 6 : 2, c.amounts);
+    for (auto& e : *player->previousCrownTournamentLeaderboard) e.rewardImageUrl = "";  // no picture download
     player->crownRoyaleRewards = Rewards(c.amounts);
     const auto id = c.consolation ? UIPopupId::TournamentConsolationPopup : UIPopupId::TournamentRewardsPopup;
     auto* page = ShowPage<TournamentPrizePage>(id, c.tier);
