@@ -171,7 +171,7 @@ TEST_P(RewardClaim, CollectSendsOneClaimByTheRouteOfThePrize) {
     EXPECT_EQ(Claims(tier), 1);
     EXPECT_FALSE(page->collectButton->interactable) << "collect waits for the answer";
     EXPECT_TRUE(closed.empty());
-    Answer("/tournament/" + tier + "/claim", R"({"code":200,"balance":{"rolls":40,"tokens":7}})");
+    RespondTo("/tournament/" + tier + "/claim", R"({"code":200,"balance":{"rolls":40,"tokens":7}})");
     EXPECT_EQ(closed, std::vector<UIPopupId>{id});
     EXPECT_EQ(player->playerData.balance.rolls, 40);
     EXPECT_EQ(Claims(tier), 1);
