@@ -31,7 +31,8 @@ struct FixedRoll {
 };
 
 constexpr FixedRoll kFixedRolls[] = {
-    {"ROLL_1_STEP", 3, 4, "TOKENS", 10},
+    // Rolls as well as tokens, so that the roll-win screen presents the roll the tokens tip points at.
+    {"ROLL_1_STEP", 3, 4, "ROLLS", 2},
     {"ROLL_2_STEP", 5, 2, "ATM_ATTACK", 1},
     {"ROLL_3_STEP", 4, 1, "ATM_ALARMS", 1},
     {"CROWN_STEP", 3, 3, "TOKENS", 10},

@@ -153,6 +153,12 @@ TEST_F(RollOnboardingStepsTest, TheTokensTipEndsTheStepAndLaterThrowsAreNoLonger
     EXPECT_EQ(Tracked("Onboarding Tip Tap"), TipTap("Rolls to Tokens"));
     EXPECT_EQ(onboarding->currentStep(), nullptr) << "the step is over; the server names the next";
     EXPECT_EQ(fake->CountRequests("/userappstatus/"), 1u);
+    // Until the answer names the next step, a hook does not start the ended one again from the
+    // status held, which still names it.
+    EXPECT_FALSE(onboarding->CheckUpdateStep(Type::GameplayManagerSetState));
+    EXPECT_EQ(onboarding->currentStep(), nullptr);
+    app.RunFrames(3);
+    EXPECT_EQ(onboarding->currentStep(), Step<Roll2OnboardingStep>(StepId::ROLL_2_STEP)) << "the server's next step";
 
     button->OnValidRoll.Invoke();
     EXPECT_TRUE(Tracked("Onboarding Roll 1").empty()) << "the overlay's listeners went with its step";

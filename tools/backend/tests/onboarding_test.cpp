@@ -60,7 +60,7 @@ TEST_F(Onboarding, ANewAccountIsWalkedThroughEveryStepByTheCallsThatEndThem)
     ASSERT_EQ(Step(), "ROLL_1_STEP");
 
     auto end = Roll();
-    EXPECT_EQ(FirstBreakable(lastStart_), "TOKENS");
+    EXPECT_EQ(FirstBreakable(lastStart_), "ROLLS");
     EXPECT_EQ(lastStart_["diceRoll"], json({3, 4}));
     ASSERT_EQ(Step(), "ROLL_2_STEP");
 
