@@ -15,6 +15,7 @@
 #include "engine/ui/toggle.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/onboarding/welcome_onboarding_step.h"
+#include "game/scenes/onboarding_minigame_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/copy_text.h"
 #include "game/ui/hyperlink_opener.h"
@@ -298,6 +299,7 @@ void ConfigureOnboarding(OnboardingManager& onboarding) {
     onboarding.onboardingRenderTexture = std::make_shared<engine::RenderTexture>(1080, 1920);
     onboarding.stepsData = {
         {GlobalEnums::OnboardingStepId::WELCOME_BONUS_STEP, std::make_shared<WelcomeOnboardingStep>()}};
+    OnboardingMinigameTemplates::ConfigureSteps(onboarding);
 }
 
 }  // namespace LandingTemplates
