@@ -1,5 +1,7 @@
 #include "game/scenes/onboarding_templates.h"
 
+#include "game/scenes/onboarding_minigame_templates.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -148,6 +150,7 @@ std::vector<OnboardingManager::OnboardingStepData> StepsTable() {
 void Configure(OnboardingManager& onboarding) {
     onboarding.onboardingRenderTexture = std::make_shared<engine::RenderTexture>(1080, 1920);
     onboarding.stepsData = StepsTable();
+    OnboardingMinigameTemplates::ConfigureSteps(onboarding);
 }
 
 }  // namespace OnboardingTemplates
