@@ -320,7 +320,7 @@ void ATMMinigameManger::ShowRewardATMAnim() {
         carousel->OnAnimationFinished.Add(this, &ATMMinigameManger::OnShowRewardATMAnimEnd);
         carousel->Play(type, GetRewardAmount(), GetRewardExtraInfo().value_or(""));
     }
-    if (auto* side = sideEffectsAnimation.Get()) side->Play(type, GetRewardAmount());
+    if (auto* side = sideEffectsAnimation.Get()) side->Play(type, GetRewardAmount(), GetRewardExtraInfo().value_or(""));
     // Without a carousel nothing would ever report its end.
     if (!carousel) OnShowRewardATMAnimEnd();
 }

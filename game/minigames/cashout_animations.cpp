@@ -174,7 +174,7 @@ void CashoutSideElementsAnimation::Start() {
     if (!played_) SetAnimatorOn(*this, false);
 }
 
-std::string CashoutSideElementsAnimation::StateFor(RewardType type, int amount) {
+std::string CashoutSideElementsAnimation::StateFor(RewardType type, const std::string& extraInfo) {
     switch (type) {
         case RewardType::TOKENS:
             return "ATMSideElementsCashoutAnimation3";
@@ -185,16 +185,17 @@ std::string CashoutSideElementsAnimation::StateFor(RewardType type, int amount) 
         case RewardType::ATM_CASH_PCT:
             return "ATMSideElementsCashoutAnimation2";
         case RewardType::ATM_JACKPOT:
-            return amount == 1 ? "ATMSideElementsCashoutAnimation1" : "ATMSideElementsCashoutAnimation4";
+            // The jackpot is the multiplier "1", whatever the cash it pays.
+            return extraInfo == "1" ? "ATMSideElementsCashoutAnimation1" : "ATMSideElementsCashoutAnimation4";
         case RewardType::None:
             break;
     }
     return "";
 }
 
-void CashoutSideElementsAnimation::Play(RewardType type, int amount) {
+void CashoutSideElementsAnimation::Play(RewardType type, int, const std::string& extraInfo) {
     played_ = true;
-    PlayState(*this, StateFor(type, amount));
+    PlayState(*this, StateFor(type, extraInfo));
 }
 
 // ---------------------------------------------------------------- multiplier step

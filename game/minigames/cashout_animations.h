@@ -74,8 +74,8 @@ public:
 
     CashoutSideElementsAnimation();
 
-    static std::string StateFor(GlobalEnums::CashoutRewardType type, int amount);
-    void Play(GlobalEnums::CashoutRewardType type, int amount);
+    static std::string StateFor(GlobalEnums::CashoutRewardType type, const std::string& extraInfo);
+    void Play(GlobalEnums::CashoutRewardType type, int amount, const std::string& extraInfo);
     void OnAnimationDone() { OnAnimationFinished.Raise(); }
 
 protected:

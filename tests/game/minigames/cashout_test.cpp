@@ -186,17 +186,17 @@ TEST_F(CashoutTest, TheMultiplierStepShowsTheCashBeforeAndThePaidAmount) {
     EXPECT_EQ(Manager()->multiplierAnimation->multiplier->sprite->name, "cashout/ATM_JACKPOT/2");
 }
 
-TEST(CashoutSideElements, TheJackpotsStateFollowsItsAmount) {
-    const std::vector<std::tuple<RewardType, int, std::string>> cases = {
-        {RewardType::TOKENS, 5, "ATMSideElementsCashoutAnimation3"},
-        {RewardType::ROLLS, 5, "ATMSideElementsCashoutAnimation5"},
-        {RewardType::GIFT_CARD, 5, "ATMSideElementsCashoutAnimation6"},
-        {RewardType::ATM_CASH_PCT, 1, "ATMSideElementsCashoutAnimation2"},
-        {RewardType::ATM_JACKPOT, 1, "ATMSideElementsCashoutAnimation1"},
-        {RewardType::ATM_JACKPOT, 100, "ATMSideElementsCashoutAnimation4"},
-        {RewardType::None, 1, ""}};
-    for (const auto& [type, amount, state] : cases)
-        EXPECT_EQ(CashoutSideElementsAnimation::StateFor(type, amount), state) << static_cast<int>(type) << " " << amount;
+TEST(CashoutSideElements, TheJackpotsStateFollowsItsMultiplierNotItsAmount) {
+    const std::vector<std::tuple<RewardType, std::string, std::string>> cases = {
+        {RewardType::TOKENS, "", "ATMSideElementsCashoutAnimation3"},
+        {RewardType::ROLLS, "", "ATMSideElementsCashoutAnimation5"},
+        {RewardType::GIFT_CARD, "gc-books-10", "ATMSideElementsCashoutAnimation6"},
+        {RewardType::ATM_CASH_PCT, "1", "ATMSideElementsCashoutAnimation2"},
+        {RewardType::ATM_JACKPOT, "1", "ATMSideElementsCashoutAnimation1"},
+        {RewardType::ATM_JACKPOT, "2", "ATMSideElementsCashoutAnimation4"},
+        {RewardType::None, "1", ""}};
+    for (const auto& [type, extra, state] : cases)
+        EXPECT_EQ(CashoutSideElementsAnimation::StateFor(type, extra), state) << static_cast<int>(type) << " " << extra;
 }
 
 // ---------------------------------------------------------------- the carousel

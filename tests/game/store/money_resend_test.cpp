@@ -1,5 +1,6 @@
 // The money calls that change orders after an answer lost on its way back: the client reads the
-// orders before it sends again, and sends again only when the server had not acted.
+// orders before it sends again, and sends again only when the server had not acted. An order of the
+// same card to the same address placed a moment before is not taken for a lost one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,14 +25,15 @@ constexpr int64_t kNow = 1'800'000'000;
 // A small server of the player's orders: each money call changes them once per call it acts on.
 class OrderServer {
 public:
-    json giftOrders = json::array({Gift("r-1", 1), Gift("r-2", 6)});
+    // r-0: the same card to the same address, ordered a moment ago (the device knows it).
+    json giftOrders = json::array({Gift("r-0", 1, kNow - 30), Gift("r-1", 1), Gift("r-2", 6)});
     json cashOrders = json::array({Cash(100, "REDEEMED"), Cash(200, "FAILED")});
     int tokens = 3000;
     std::map<std::string, int> acted;  // by call path
 
-    static json Gift(const std::string& ref, int status) {
+    static json Gift(const std::string& ref, int status, int64_t placed = kNow - 86400) {
         return {{"rewardId", "gc-1"},      {"externalRefId", ref}, {"email", "ann@example.test"},
-                {"status", status},        {"tokenPrice", 1000},   {"redeemDateTimestamp", kNow - 86400},
+                {"status", status},        {"tokenPrice", 1000},   {"redeemDateTimestamp", placed},
                 {"rewardName", "Book card"}, {"credentials", {{"Card number", "4111"}}}};
     }
     static json Cash(int64_t createdAt, const std::string& status) {
@@ -96,6 +98,9 @@ protected:
         AddBareScreen(UIScreenId::OrderHistory);
         AddBareScreen(UIScreenId::OrderDetail);
         player->playerCredentials.playerRedeemEmail = "ann@example.test";
+        // What the device saw of the orders before this one.
+        player->giftCardOrderHistoryList = std::vector<Order>(1);
+        engine::ReadInto(player->giftCardOrderHistoryList->front(), server_.giftOrders[0]);
         fake->SetHandler([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
             const auto at = request.url.find("/v1/");
             const std::string path = at == std::string::npos ? request.url : request.url.substr(at + 3);
