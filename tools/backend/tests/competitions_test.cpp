@@ -109,4 +109,24 @@ TEST_F(Competitions, RoyalePlacesCarryTheirPercentageOfTheField)
     EXPECT_EQ(board["currentUser"]["percentage"], 100);
 }
 
+TEST_F(Competitions, ATemplateCanAskForAnInterstitialAndKeepsItWhenSwitchedOffAndOn)
+{
+    const auto interstitialOf = [this](const std::string& id) {
+        for (const auto& t : Get("/v1/tourney/templates/" + uid_, token_)["templates"]) {
+            if (t["templateId"] == id) {
+                return t["interstitialRequired"];
+            }
+        }
+        return json();
+    };
+    EXPECT_EQ(interstitialOf("tourney-rolls"), false);
+    Post("/__tourneys/tourney-rolls", {{"interstitialRequired", true}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), true);
+    EXPECT_EQ(interstitialOf("tourney-free"), false);
+    Post("/__tourneys/tourney-rolls", {{"active", false}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), json()) << "switched off: not offered";
+    Post("/__tourneys/tourney-rolls", {{"active", true}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), true);
+}
+
 } // namespace
