@@ -37,6 +37,21 @@ TEST_F(TourneySession, AJoinedSessionBuildsItsBoardAndWaitsForAThrowWithTheClock
     EXPECT_TRUE(Screen()->gameObject()->activeInHierarchy());
 }
 
+TEST_F(TourneySession, AJoinMovesTheCrownOnceAndTheBoardDoesNotMoveItAgain) {
+    PlayerTourneySessionData joined;
+    joined.instanceId = "ev-1";
+    joined.sessionDuration = kDuration;
+    joined.superCrown = player->playerTourneySessionData->superCrown;
+    joined.nextDice = {3, 5};
+    player->StartTourneyMinigameSession(joined);
+    ASSERT_NO_FATAL_FAILURE(LoadTourney());
+    const std::string move = "[superCrown] ChangeSuperCrownLocation()";
+    int moves = 0;
+    for (auto& line : logLines)
+        moves += line.size() >= move.size() && line.compare(line.size() - move.size(), move.size(), move) == 0;
+    EXPECT_EQ(moves, 1);
+}
+
 // Each case reaches a state, then the deadline passes.
 class TourneyDeadline : public TourneyFixture, public ::testing::WithParamInterface<State> {
 protected:
