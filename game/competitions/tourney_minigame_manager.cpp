@@ -278,10 +278,12 @@ void TourneyMinigameManager::SimulateThrow() {
     ShowDices(true);
     DebugLogs::Log("Rolling Dice Deterministically");
     replaySteps = 0;
-    if (TutorialRunning())
-        OnboardingManager::Instance()->CheckUpdateStep(OnboardingEventType::GameplayManagerOnStartRolling);
     ThrowSimulator::Options options;
     options.maxAngularVelocity = kMaxAngularVelocity;
+    options.beforeSteps = [this] {
+        if (TutorialRunning())
+            OnboardingManager::Instance()->CheckUpdateStep(OnboardingEventType::GameplayManagerOnStartRolling);
+    };
     throwSimulator_.Simulate(board.Get(), dicesList, throwForce, throwTorque, options, totalSimulationSteps_);
     rollDice = false;
     simulationDone = true;

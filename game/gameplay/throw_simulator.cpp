@@ -51,11 +51,13 @@ void ThrowSimulator::Simulate(Board* board, const std::vector<engine::Ref<Dice>>
     for (Dice* die : dice_) {
         engine::Rigidbody* body = die->diceBody();
         if (!body) continue;
-        body->SetUseGravity(true);
+        if (options.gravity) body->SetUseGravity(true);
         body->SetMaxAngularVelocity(options.maxAngularVelocity);
         body->AddTorque(torque, engine::ForceMode::Impulse);
         body->AddForce(force, engine::ForceMode::Impulse);
     }
+
+    if (options.beforeSteps) options.beforeSteps();
 
     const float dt = engine::Time::FixedDeltaTime();
     for (int i = 0;; ++i) {

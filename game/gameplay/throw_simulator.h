@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
         // kinematic for the computation and given back afterwards.
         bool freezeOtherBodies = false;
         const engine::GameObject* diceHolder = nullptr;
+        // Off: the dice keep the gravity they have (an aimed die flies straight until it lands).
+        bool gravity = true;
+        // Called once the dice have their impulses, before the first step.
+        std::function<void()> beforeSteps;
     };
 
     // Computes the throw: gravity on, the torque and force as impulses on every die, then steps
