@@ -19,6 +19,7 @@
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
+#include "game/scenes/onboarding_hint_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
@@ -74,7 +75,9 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
         {"PlayerManager",
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
-             LandingTemplates::ConfigureOnboarding(*root.AddComponent<OnboardingManager>());
+             auto* onboarding = root.AddComponent<OnboardingManager>();
+             LandingTemplates::ConfigureOnboarding(*onboarding);
+             OnboardingHintTemplates::Configure(*onboarding);
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         // The in-app updates manager rides on the network manager's object: it listens to its
