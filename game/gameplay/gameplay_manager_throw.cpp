@@ -12,8 +12,10 @@
 #include "game/board/board_object_behaviour_dynamic.h"
 #include "game/core/debug_logs.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/gameplay_screen.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
+#include "game/ui/ui_manager.h"
 
 using DynamicState = BoardObjectBehaviourDynamic::DynamicState;
 
@@ -24,6 +26,16 @@ engine::Vector3 RandomBetween(engine::Vector3 min, engine::Vector3 max) {
     const float y = engine::Random::Range(min.y, max.y);
     const float z = engine::Random::Range(min.z, max.z);
     return {x, y, z};
+}
+
+// The roll button while the tutorial aims the throw with it: its direction restriction is on.
+RollButton* AimingRollButton() {
+    auto* onboarding = OnboardingManager::Instance();
+    auto* ui = UIManager::Instance();
+    if (!onboarding || onboarding->IsOnboardingDone() || !ui) return nullptr;
+    auto* screen = dynamic_cast<GameplayScreen*>(ui->GetScreen(GlobalEnums::UIScreenId::Gameplay));
+    RollButton* button = screen ? screen->rollButton.Get() : nullptr;
+    return button && button->restrictInputDirection ? button : nullptr;
 }
 
 }  // namespace
@@ -101,6 +113,8 @@ void GameplayManager::ShowDices(bool show) {
 
 void GameplayManager::ActivateDiceGravity(Dice* dice, bool active) {
     engine::Rigidbody* body = dice ? dice->diceBody() : nullptr;
+    // An aimed die flies straight at its target; its first contact turns gravity on.
+    if (active && AimingRollButton()) return;
     if (body) body->SetUseGravity(active);
 }
 
@@ -170,10 +184,26 @@ engine::Vector3 GameplayManager::GetRandomThrowTorque() const {
 
 void GameplayManager::SetThrowForce(engine::Vector3 force) {
     throwForce = force;
+    // The tutorial's throw goes straight at the board object the player aimed at (the button's
+    // targets are the board's objects in board order).
+    RollButton* button = AimingRollButton();
+    RollButtonRestrictDirectionHelper* helper = button ? button->restrictDirectionHelper.Get() : nullptr;
+    Board* currentBoard = board.Get();
+    if (!helper || !currentBoard || !worldData_) return;
+    const int index = helper->LastTargetIndex();
+    const auto& objects = currentBoard->BoardObjects();
+    if (index < 0 || index >= static_cast<int>(objects.size()) || dicesList.empty()) return;
+    Dice* first = dicesList.front().Get();
+    BoardObject* target = objects[static_cast<size_t>(index)].Get();
+    if (!first || !target) return;
+    const engine::Vector3 towards = target->transform()->position() - first->transform()->position();
+    if (towards.SqrMagnitude() < 1e-12f) return;
+    throwForce = towards.Normalized() * worldData_->worldPhysicsSettings.maxRandomForceValue.z;
 }
 
 void GameplayManager::SetThrowTorque(engine::Vector3 torque) {
-    throwTorque = torque;
+    // An aimed die does not spin.
+    throwTorque = AimingRollButton() ? engine::Vector3::Zero() : torque;
 }
 
 void GameplayManager::DoDiceRoll() {
@@ -303,6 +333,11 @@ void GameplayManager::SimulateThrow() {
         ActivateDiceGravity(dice, true);
         AddTorque(dice);
         AddForce(dice);
+    }
+    // The tutorial frees the aim here: the gravity of this throw is decided, its steps are not run.
+    if (TutorialRunning()) {
+        if (auto* onboarding = OnboardingManager::Instance())
+            onboarding->CheckUpdateStep(GlobalEnums::OnboardingEventType::GameplayManagerOnStartRolling);
     }
 
     const float step = engine::Time::FixedDeltaTime();

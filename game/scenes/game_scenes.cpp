@@ -20,6 +20,7 @@
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/onboarding_hint_templates.h"
+#include "game/scenes/onboarding_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
@@ -76,7 +77,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
              auto* onboarding = root.AddComponent<OnboardingManager>();
-             LandingTemplates::ConfigureOnboarding(*onboarding);
+             OnboardingTemplates::Configure(*onboarding);
              OnboardingHintTemplates::Configure(*onboarding);
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),

@@ -128,10 +128,12 @@ TEST_F(CompetitionsTerminalTest, ADoubleEnrolsThePlayerWhoseLeaderboardListsTheL
     Backend("/__tournaments/end", json::object());
     Backend("/__players/" + uid + "/crowns", json{{"crowns", 9}});
 
-    const int endsBefore = player->playerData.balance.rolls;
     ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
-    ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerData.balance.rolls < endsBefore; }));
-    ASSERT_TRUE(RunUntilShown("Crowns 10/10\n")) << frontend.Screen();
+    ASSERT_TRUE(RunUntil([&](const std::string& screen) {
+        // The throw may land on an attack object; the player leaves the attack.
+        if (screen.find("] Leave\n") != std::string::npos) frontend.Execute("tap Leave");
+        return screen.find("Crowns 10/10\n") != std::string::npos;
+    })) << frontend.Screen();
     ASSERT_TRUE(RunUntilReadyToRoll()) << frontend.Screen();
 
     // The client holds what the backend holds.

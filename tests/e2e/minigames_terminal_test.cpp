@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,7 +163,10 @@ TEST_F(MinigamesTerminalTest, AFullEnergyMeterHandsOffToTheCashoutWhosePrizeIsRe
                cashout->state() == CashoutState::Rolling && !cashout->diceRollStarted();
     };
     ASSERT_TRUE(WaitFor(swipeReady)) << frontend.Screen() << Describe();
-    EXPECT_TRUE(Has(frontend.Screen(), "$12.5")) << frontend.Screen();
+    // The throw that handed off may have added cash of its own: the panel shows what the backend holds.
+    std::ostringstream cashText;
+    cashText << "$" << AdminGet("/__players/" + uid)["balance"].value("atmCash", -1) / 100.0 << "\n";
+    EXPECT_TRUE(Has(frontend.Screen(), cashText.str())) << frontend.Screen();
 
     // Swipes until the die reaches the target; a miss sets it up again.
     bool won = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,7 @@ struct PaidCase {
     std::function<void(PlayerManager&)> claim;
     const char* fault;  // "dropAfter": the backend acted; "drop": it did not
     int claimsSeen;     // how often the backend saw the claim
+    bool afterAThrow;   // a rolls delivery follows an ended dice game
 };
 
 void PrintTo(const PaidCase& c, std::ostream* os) {
@@ -122,8 +124,20 @@ TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
         return screen.find("== GameplayScreen ==") == 0;
     })) << frontend.Screen();
     const std::string uid = player->GetPlayerId();
-    const int before = Admin("/__players/" + uid)["balance"].value("rolls", -1);
-    ASSERT_EQ(player->playerData.balance.rolls, before);
+    if (c.afterAThrow) {
+        httplib::Client admin("127.0.0.1", backend.Port());
+        ASSERT_TRUE(admin.Post("/__dice", R"({"dice":[[1,2]]})", "application/json"));
+        ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
+        ASSERT_TRUE(RunUntil([&] {
+            return Seen("/v9/dicegame/end") == 1 &&
+                   std::regex_search(frontend.Screen(), std::regex(R"(\[\d+\] Roll)"));
+        })) << frontend.Screen();
+    }
+    int before = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        before = Admin("/__players/" + uid)["balance"].value("rolls", -1);
+        return player->playerData.balance.rolls == before;
+    })) << "the player sees the backend's balance before the claim";
 
     httplib::Client admin("127.0.0.1", backend.Port());
     ASSERT_TRUE(admin.Post("/__faults", json{{"path", c.path}, {c.fault, true}}.dump(), "application/json"));
@@ -147,13 +161,13 @@ TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
 INSTANTIATE_TEST_SUITE_P(
     , PaidOnce,
     ::testing::Values(PaidCase{"watchAdRollsActed", "/v1/balance/public/watchAdRolls",
-                               [](PlayerManager& p) { p.ClaimAdWatchRolls(); }, "dropAfter", 1},
+                               [](PlayerManager& p) { p.ClaimAdWatchRolls(); }, "dropAfter", 1, false},
                       PaidCase{"watchAdRollsNotActed", "/v1/balance/public/watchAdRolls",
-                               [](PlayerManager& p) { p.ClaimAdWatchRolls(); }, "drop", 2},
+                               [](PlayerManager& p) { p.ClaimAdWatchRolls(); }, "drop", 2, false},
                       PaidCase{"rollsDeliveryActed", "/v1/adDelivery/roll",
-                               [](PlayerManager& p) { p.ClaimAdWatchRollsDelivery(); }, "dropAfter", 1},
+                               [](PlayerManager& p) { p.ClaimAdWatchRollsDelivery(); }, "dropAfter", 1, true},
                       PaidCase{"rollsDeliveryNotActed", "/v1/adDelivery/roll",
-                               [](PlayerManager& p) { p.ClaimAdWatchRollsDelivery(); }, "drop", 2}),
+                               [](PlayerManager& p) { p.ClaimAdWatchRollsDelivery(); }, "drop", 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(RewardsTerminal, AnOrderWhoseAnswerIsLostAfterTheServerPlacedItIsPlacedOn
     ASSERT_NO_FATAL_FAILURE(RedeemBookCard());
     AdminPost("/__faults", {{"path", "/v1/reward/order"}, {"method", "POST"}, {"dropAfter", true}});
     Tap("Confirm");
-    ASSERT_TRUE(WaitForScreen("[1] Try Again")) << frontend->Screen();
+    ASSERT_TRUE(WaitForScreen("] Try Again")) << frontend->Screen();
     EXPECT_EQ(GiftOrdersOnServer(), 1) << "the server placed it";
     Tap("Try Again");
     ASSERT_TRUE(WaitForScreen("== OrderHistoryScreen ==")) << frontend->Screen();

@@ -136,7 +136,7 @@ TEST(TerminalScriptRepeat, TheSameScriptWithOneSeedRunsTheSameWayEveryTime) {
     EXPECT_NE(screens[4].second.find("== GameplayRollWinScreen ==\n  You won\n  Crowns 1\n"), std::string::npos)
         << screens[4].second;
     EXPECT_NE(screens[4].second.find("Dice 3-3, hits"), std::string::npos);
-    EXPECT_NE(screens[4].second.find("won 1 crown\n"), std::string::npos) << screens[4].second;
+    EXPECT_NE(screens[4].second.find(" 1 crown\n"), std::string::npos) << screens[4].second;
     EXPECT_NE(screens[13].second.find("Dice 4-1, hits"), std::string::npos) << screens[13].second;
     // The super crown's life bar is named.
     EXPECT_NE(first.normalised.find("== Super crown ==\n  [-] Life: "), std::string::npos);

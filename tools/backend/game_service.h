@@ -259,6 +259,15 @@ private:
     // full energy for the cash-out.
     void HandOffRoll(const std::string& uid, const nlohmann::json& awarded, BalanceRow& balance, nlohmann::json& reply,
                      std::int64_t now);
+    // The tutorial's walk (game_service_onboarding.cpp): a guided roll's fixed outcome, and the step
+    // moved on by the call that finishes it.
+    void OnboardingFixGame(const PlayerRow& player, DiceGameRow& game);
+    void OnboardingAfterWelcomeBonus(PlayerRow& player);
+    void OnboardingAfterDiceGame(PlayerRow& player, BalanceRow& balance);
+    // After the roll's hand-off and crowns, by the step the roll was played in.
+    void OnboardingAfterHandOff(PlayerRow& player, const std::string& step, nlohmann::json& reply, std::int64_t now);
+    void OnboardingAfterAttack(const std::string& uid, bool revenge);
+    void OnboardingAfterCashout(const std::string& uid);
     // The running tournament period, after closing any that ended.
     nlohmann::json CurrentTournamentPeriod(std::int64_t now);
     void CloseTournamentPeriod(const nlohmann::json& period);
