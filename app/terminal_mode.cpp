@@ -50,8 +50,9 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    // A server slower than this lets the game go on meanwhile.
-    static constexpr std::chrono::seconds kLongestWait{2};
+    // A server slower than this lets the game go on meanwhile. Generous: a seeded run that went on
+    // without an answer would meet a different board, and a loaded machine can be slow to answer.
+    static constexpr std::chrono::seconds kLongestWait{30};
     engine::App& app_;
     bool waitForAnswers_;
     Clock::time_point next_;

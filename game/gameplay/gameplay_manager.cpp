@@ -992,6 +992,11 @@ void GameplayManager::OnClosePopup(UIPopupId popupId, bool forced) {
 
     auto* ui = UIManager::Instance();
     auto* player = PlayerManager::Instance();
+    // Over the cash-tourney screen the store's out-of-rolls popups belong to its own sequence.
+    const bool storeChain = popupId == PopupId::GetMoreRollsPopup || popupId == PopupId::ErrorPopup ||
+                            popupId == PopupId::KeepPlayingIapPopup || popupId == PopupId::PurchaseSuccessfulPopup ||
+                            popupId == PopupId::OutOfRollsIapPopup || popupId == PopupId::IapNotInitializedPopup;
+    if (storeChain && ui && ui->CurrentScreenId() == GlobalEnums::UIScreenId::VarnelsCashTournament) return;
     switch (popupId) {
         case PopupId::ConnectPopup:
             if (InOutOfRolls(state_) && player && !player->socialLoginInProgress()) AfterOutOfRollCheck();

@@ -208,7 +208,9 @@ void GameplayManager::StartOutOfRollsSequence() {
 
 void GameplayManager::OnIapGetProductsComplete() {
     auto* ui = UIManager::Instance();
-    if (!InOutOfRolls(state_) || !ui) return;
+    // A catalogue asked for over the cash-tourney screen is its tab's sequence, not this one.
+    if (!InOutOfRolls(state_) || !ui || ui->CurrentScreenId() == GlobalEnums::UIScreenId::VarnelsCashTournament)
+        return;
     ui->ShowPopup(PopupId::KeepPlayingIapPopup, true, false);
     // A store popup that cannot be shown is passed as if the player had closed it.
     auto* popup = ui->GetPopup(PopupId::KeepPlayingIapPopup);

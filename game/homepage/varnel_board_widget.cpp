@@ -6,16 +6,18 @@
 #include "game/core/global_enums.h"
 #include "game/core/texture_cache_manager.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/onboarding/roll2_onboarding_step.h"
 #include "game/player/player_manager.h"
 
 namespace {
 
 using StepId = GlobalEnums::OnboardingStepId;
 
-// The second guided roll introduces the Varnel part-way through; until the tutorial runs its guided
-// rolls, nothing introduces it there.
+// The second guided roll introduces the Varnel part-way through.
 bool IntroducedBySecondRoll() {
-    return false;
+    auto* onboarding = OnboardingManager::Instance();
+    auto* step = onboarding ? dynamic_cast<Roll2OnboardingStep*>(onboarding->currentStep()) : nullptr;
+    return step && step->varnelShown;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/minigames/atm_minigame_manger.h"
 #include "game/player/player_manager.h"
 #include "game/ui/text/text_placeholders.h"
+#include "game/ui/ui_manager.h"
 
 using RewardType = GlobalEnums::CashoutRewardType;
 
@@ -47,6 +48,10 @@ ATMCashoutRedeemPopups::PopupData* ATMCashoutRedeemPopups::Current() {
 void ATMCashoutRedeemPopups::OnEnable() {
     didRedeem = false;
     redeemInFlight_ = false;
+    // Shown again before a hidden redemption's answer came: the usual subscription below takes it.
+    if (auto* player = awaitingWhileHidden_.Get())
+        player->OnCollectCashoutMinigameRedeemComplete.Remove(this, &ATMCashoutRedeemPopups::OnRedeemAnsweredWhileHidden);
+    awaitingWhileHidden_.Reset();
     for (auto& panel : popups) {
         Show(panel.popupHolder, false);
         Show(panel.popupConfirmHolder, false);
@@ -79,6 +84,11 @@ void ATMCashoutRedeemPopups::OnEnable() {
 void ATMCashoutRedeemPopups::OnDisable() {
     if (auto* player = subscribedPlayer_.Get()) {
         player->OnCollectCashoutMinigameRedeemComplete.Remove(this, &ATMCashoutRedeemPopups::ShowPopupConfirm);
+        // An error popup hides this one while the redemption is re-sent; its answer still has to reach the player.
+        if (redeemInFlight_) {
+            player->OnCollectCashoutMinigameRedeemComplete.Add(this, &ATMCashoutRedeemPopups::OnRedeemAnsweredWhileHidden);
+            awaitingWhileHidden_ = player;
+        }
         if (listensToCatalog_) player->OnGetRewardsListComplete.Remove(this, &ATMCashoutRedeemPopups::GetImageFromCatalog);
     }
     listensToCatalog_ = false;
@@ -166,6 +176,15 @@ void ATMCashoutRedeemPopups::ShowPopupConfirm() {
         Show(panel->popupHolder, false);
     }
     Show(redeemCancelPopup, false);
+}
+
+void ATMCashoutRedeemPopups::OnRedeemAnsweredWhileHidden() {
+    if (auto* player = awaitingWhileHidden_.Get())
+        player->OnCollectCashoutMinigameRedeemComplete.Remove(this, &ATMCashoutRedeemPopups::OnRedeemAnsweredWhileHidden);
+    awaitingWhileHidden_.Reset();
+    auto* ui = UIManager::Instance();
+    if (!ui || !ui->ShowPopup(popupId, false)) return;
+    ShowPopupConfirm();
 }
 
 void ATMCashoutRedeemPopups::OnRedeemConfirm() {

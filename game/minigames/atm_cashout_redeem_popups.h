@@ -73,8 +73,11 @@ private:
     void Unbind(PopupData& panel);
     // Gives the prize up: the competitions' prizes close the popup, a cash-out leaves the scene.
     void GiveUp();
+    // A redemption answered after an error popup hid this one: shown again, at its confirmation.
+    void OnRedeemAnsweredWhileHidden();
 
     bool redeemInFlight_ = false;
     bool listensToCatalog_ = false;
     engine::Ref<PlayerManager> subscribedPlayer_;
+    engine::Ref<PlayerManager> awaitingWhileHidden_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/ui/text.h"
@@ -40,6 +41,8 @@ public:
     engine::Ref<engine::Animator> atmHeader;
     engine::Ref<engine::Text> headerText;
     engine::Ref<engine::GameObject> atmObjectTarget;
+    // The scene's parts the tutorial's guided throw lifts above its dim.
+    std::vector<engine::Ref<engine::GameObject>> onboardingRenderedObjects;
     int attemptCount = 1;
     // A throw hit the target.
     engine::Event<> OnRollDone;

@@ -63,7 +63,8 @@ bool OnboardingManager::CheckUpdateStep(EventType eventType) {
     currentStepEventType_ = eventType;
     if (!IsOnboardingDone()) {
         auto* player = PlayerManager::Instance();
-        if (!currentStep_ && player && player->userAppStatus) {
+        // Until the server names the next step, the status held still names the one that ended.
+        if (!currentStep_ && !awaitingAppStatus_ && player && player->userAppStatus) {
             auto step = FindStep(CurrentStepId());
             if (step && step->CheckConditions()) {
                 currentStep_ = step;
@@ -90,7 +91,10 @@ void OnboardingManager::OnStepEnd(const OnboardingStep* step) {
     ended->OnEnd();
     currentStep_.reset();
     // The server names the next step; a caller paused on this one is released when it arrives.
-    if (auto* player = PlayerManager::Instance()) player->GetUserAppStatus();
+    if (auto* player = PlayerManager::Instance()) {
+        awaitingAppStatus_ = true;
+        player->GetUserAppStatus();
+    }
 }
 
 bool OnboardingManager::CheckShowHint(EventType eventType) {

@@ -74,7 +74,12 @@ public:
     bool CanResetTournament() const;
     bool CanShowInterstitial() const;
     // Forgets the current step (the user was reset).
-    void ResetOnboarding() { currentStep_.reset(); }
+    void ResetOnboarding() {
+        currentStep_.reset();
+        awaitingAppStatus_ = false;
+    }
+    // An ended step's app status has been asked for and has not come yet.
+    bool AwaitingAppStatus() const { return awaitingAppStatus_; }
 
     // The step serving a step id; none for the normal flow.
     std::shared_ptr<OnboardingStep> FindStep(StepId id) const;
@@ -91,7 +96,10 @@ protected:
     void OnDisable() override;
 
 private:
-    void OnGetUserAppStatusComplete() { CheckUpdateStep(currentStepEventType_); }
+    void OnGetUserAppStatusComplete() {
+        awaitingAppStatus_ = false;
+        CheckUpdateStep(currentStepEventType_);
+    }
 
     EventType currentStepEventType_ = EventType::None;
     std::shared_ptr<OnboardingStep> currentStep_;
@@ -99,4 +107,5 @@ private:
     EventType currentHintEventType_ = EventType::None;
     engine::Ref<engine::Camera> onboardingCamera_;
     bool subscribedToPlayer_ = false;
+    bool awaitingAppStatus_ = false;
 };

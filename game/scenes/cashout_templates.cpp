@@ -394,6 +394,7 @@ void BuildCashoutScene() {
     manager->worldSettings = AttackTemplates::AttackWorldSettings();
     ATMCashoutObject* atm = BuildAtm(*manager, root, display);
     manager->atmObject = atm;
+    manager->onboardingRenderedObjects.push_back(atm->gameObject());
     auto* colliders = Node("BoardColliders", root, {0, 0, 0});
     BuildTerrain(colliders, atm);
     manager->boardCollidersHolder = colliders;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/coroutine.h"
@@ -16,10 +18,16 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "game/competitions/competition_texts.h"
 #include "game/competitions/crown_tournament_button.h"
+#include "game/competitions/tournament_entries.h"
+#include "game/competitions/tournament_entry_popups.h"
+#include "game/competitions/tournament_leaderboard_popups.h"
 #include "game/competitions/tournament_popup.h"
+#include "game/competitions/tournament_results_popups.h"
+#include "game/competitions/tournament_reward_popups.h"
 #include "game/competitions/tournament_winners_popups.h"
 #include "game/competitions/varnels_cash_button.h"
 #include "game/competitions/winner_entry.h"
@@ -97,14 +105,10 @@ CrownObjects TierObjects(GameObject* button, const std::string& name, const std:
 
 // ---------------------------------------------------------------- winners lists
 
-// The recycling list of winner rows that fills the given page.
-void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Vector2 position) {
-    auto* scrollView = Box("Winners", panel, size, position);
-    scrollView->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
-    auto* viewport = GameObject::Create("Viewport", scrollView);
-    Stretch(*viewport);
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* content = GameObject::Create("Content", viewport);
+// The content of a vertical list inside a masked area: rows stack from the top and the content grows
+// with them.
+engine::RectTransform* ListContent(GameObject* maskedArea) {
+    auto* content = GameObject::Create("Content", maskedArea);
     auto* contentRect = content->AddComponent<engine::RectTransform>();
     contentRect->SetPivot({0.5f, 1});
     contentRect->SetPlacement({0, 1}, {1, 1}, {0, 0}, {0, 0});
@@ -113,6 +117,17 @@ void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Ve
     layout->SetSpacing(6);
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
+    return contentRect;
+}
+
+// The recycling list of winner rows that fills the given page.
+void BuildWinnersList(GameObject* panel, ATMWinnersPopup& page, Vector2 size, Vector2 position) {
+    auto* scrollView = Box("Winners", panel, size, position);
+    scrollView->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
+    auto* viewport = GameObject::Create("Viewport", scrollView);
+    Stretch(*viewport);
+    viewport->AddComponent<engine::RectMask2D>();
+    auto* contentRect = ListContent(viewport);
     auto* list = scrollView->AddComponent<ScrollRectInfinitePool>();
     list->horizontal = false;
     list->inertia = false;
@@ -150,68 +165,332 @@ engine::ObjectTemplate CashoutWinnersPopupTemplate() {
             }};
 }
 
-// ---------------------------------------------------------------- stand-in pages
+// ---------------------------------------------------------------- tournament pages
 
-template <class T>
-const T* Get(const std::optional<T>& record) {
-    return record ? &*record : nullptr;
+const engine::Color kRowNormal{1, 1, 1, 0.06f};
+const engine::Color kRowFirst{0.95f, 0.6f, 0.1f, 0.35f};
+const engine::Color kRowPlayer{0.3f, 0.7f, 1, 0.3f};
+
+// The place animations: their states play by name, then rest.
+std::shared_ptr<engine::AnimatorController> PlaceAnimations() {
+    static const std::shared_ptr<engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "TournamentPlace";
+        c->AddState("Idle");
+        for (const char* state : {"FirstPlace", "SecondPlace"}) {
+            auto& s = c->AddState(state, std::make_shared<engine::AnimationClip>(state, 1.0f));
+            s.transitions.push_back({"Idle", true, 1.0f, {}});
+        }
+        c->defaultState = "Idle";
+        return c;
+    }();
+    return controller;
 }
 
-std::string TierLine(TournamentType tier, bool leaderboard) {
-    auto* player = PlayerManager::Instance();
-    if (!player) return "";
-    const bool royale = tier == TournamentType::ROYALE;
-    const TournamentStatusData* status =
-        royale ? static_cast<const TournamentStatusData*>(Get(player->crownRoyaleStatusData))
-               : Get(player->crownTournamentStatusData);
-    const TournamentSettingsData* settings =
-        royale ? static_cast<const TournamentSettingsData*>(Get(player->crownRoyaleSettingsData))
-               : Get(player->crownTournamentSettingsData);
-    const int crowns = status ? status->crownsTotal : 0;
-    if (leaderboard) {
-        const int rank = status ? status->userLeaderboardRank : 0;
-        return (rank > 0 ? "Your rank " + std::to_string(rank) : std::string("Not ranked yet")) + ", " +
-               std::to_string(crowns) + " crowns";
-    }
-    const int needed = settings ? settings->minCrownsRequired : 0;
-    const int jackpot = settings ? settings->cashJackpotAmount : 0;
-    return "Crowns " + std::to_string(crowns) + "/" + std::to_string(needed) + " to join, jackpot " +
-           CompetitionTexts::CashText(jackpot);
-}
-
-// A page whose own view comes later: its title, a line of the tier's standing, the tabs of its
-// container and its close button; the leaderboard's pages carry the tier's winners button.
-template <class Container>
-UIPopup* StandInPage(GameObject* parent, Container* container, const std::string& name,
-                     const std::string& title, TournamentType tier, bool leaderboard, bool tabs,
-                     const std::string& closeLabel = "Close") {
+// A page of a container: it fills the container and starts hidden, for the container to show.
+template <class Page>
+Page* PageObject(GameObject* parent, const std::string& name, GameObject*& panel, Vector2 panelSize,
+                 bool animated = false) {
     auto* go = GameObject::Create(name, parent);
     Stretch(*go);
-    auto* page = go->AddComponent<UIPopup>();
-    auto* panel = Box("Panel", go, {900, 800}, {0, 0});
+    // The page's animations run from its own object, ready before the page plays one when shown.
+    if (animated) go->AddComponent<engine::Animator>()->runtimeAnimatorController = PlaceAnimations();
+    auto* page = go->AddComponent<Page>();
+    panel = Box("Panel", go, panelSize, {0, 0});
     panel->AddComponent<engine::Image>()->SetColor(kPanel);
-    Label(Box("Title", panel, {800, 120}, {0, 300}), "Text", title, 56,
-          tier == TournamentType::ROYALE ? kRoyalePurple : kCrownGold);
-    if (tier != TournamentType::NONE)
-        Bind(*go, Label(Box("Standing", panel, {800, 80}, {0, 170}), "Text", "", 38),
-             [tier, leaderboard] { return TierLine(tier, leaderboard); });
-    if constexpr (requires { container->SwitchPage(1); })
-        if (tabs) {
-            engine::Ref<Container> owner(container);
-            Action(panel, "CrownTab", "Crown", {240, 90}, {-130, 50}, [owner] {
-                if (auto* c = owner.Get()) c->SwitchPage(1);
-            });
-            Action(panel, "RoyaleTab", "Royale", {240, 90}, {130, 50}, [owner] {
-                if (auto* c = owner.Get()) c->SwitchPage(2);
-            });
-        }
-    if (leaderboard)
-        BuildWinnersButton(panel,
-                           tier == TournamentType::ROYALE ? WinnersButton::WinnersType::CrownRoyale
-                                                          : WinnersButton::WinnersType::CrownTournament,
-                           {300, 90}, {0, -110});
-    Action(panel, "Close", closeLabel, {300, 100}, {0, -300}, [page] { page->OnCloseButton(); });
     go->SetActive(false);
+    return page;
+}
+
+// A localised line whose hook rewrites its translation.
+template <class Page, class Owner>
+engine::Localize* HookedLine(GameObject* parent, const std::string& name, const std::string& term, Vector2 size,
+                             Vector2 position, float fontSize, Page* page, void (Owner::*hook)(std::string&)) {
+    auto* label = LocalizedLabel(Box(name, parent, size, position), "Text", term, fontSize);
+    auto* loc = label->GetComponent<engine::Localize>();
+    loc->onLocalize.Add(static_cast<Owner*>(page), hook);
+    return loc;
+}
+
+// A drawing layer the tutorial can raise above its overlay.
+engine::Canvas* Layer(GameObject* go) {
+    return go->AddComponent<engine::Canvas>();
+}
+
+template <class Container>
+void Tabs(GameObject* panel, Container* container, float y) {
+    engine::Ref<Container> owner(container);
+    Action(panel, "CrownTab", "Crown", {240, 80}, {-130, y}, [owner] {
+        if (auto* c = owner.Get()) c->SwitchPage(1);
+    });
+    Action(panel, "RoyaleTab", "Royale", {240, 80}, {130, y}, [owner] {
+        if (auto* c = owner.Get()) c->SwitchPage(2);
+    });
+}
+
+// The bubble that explains how crowns are won, opened by the page's "?" button.
+template <class Page>
+void Tooltip(GameObject* panel, Page* page, Vector2 buttonPosition) {
+    auto* bubble = Box("Tooltip", panel, {760, 220}, {0, 0});
+    bubble->AddComponent<engine::Image>()->SetColor(kDark);
+    auto* tooltip = bubble->AddComponent<OffsetToTarget>();
+    Label(Box("Text", bubble, {700, 120}, {0, 40}), "Text",
+          "Crowns count in the running period only; the best places share the prizes when it ends.", 28);
+    Action(bubble, "GotIt", "Got it", {200, 70}, {0, -65}, [page] { page->OnCloseTooltipButton(); });
+    bubble->SetActive(false);
+    page->tooltip = tooltip;
+    Action(panel, "Help", "?", {80, 80}, buttonPosition, [page] { page->OnOpenTooltipButton(); });
+}
+
+// What a tier's entry page shows: the jackpot, the requirement and the player's progress, the time
+// left and how crowns are won.
+template <class Page>
+Page* EntryPage(GameObject* root, TournamentEntryPopup* container, const std::string& name, const std::string& title,
+                engine::Color color) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<Page>(root, name, panel, {960, 1400});
+    auto* titleBox = Box("Title", panel, {900, 110}, {0, 620});
+    Label(titleBox, "Text", title, 60, color);
+    Tabs(panel, container, 520);
+    auto* jackpotTitle = Box("JackpotTitle", panel, {400, 60}, {0, 420});
+    Label(jackpotTitle, "Text", "Jackpot", 36);
+    auto* jackpotValue = Box("Jackpot", panel, {400, 80}, {0, 350});
+    page->jackpotCashAmountText = Label(jackpotValue, "Text", "", 56, kButton);
+    if constexpr (std::is_same_v<Page, RoyaleTournamentEntryPopup>) {
+        page->titleCanvasOverrideSortingObjects = Layer(titleBox);
+        page->jackpotTitleCanvasOverrideSortingObjects = Layer(jackpotTitle);
+        page->prizeHighlightCanvasOverrideSortingObjects = Layer(jackpotValue);
+        auto* lock = Box("Lock", panel, {900, 70}, {0, 270});
+        Label(lock, "Text", "Locked: finish first in the crown tournament to take part", 30);
+        page->lockWidget = lock;
+    }
+    HookedLine(panel, "Requirement", "TXT_CRW_REQUIREMENT", {900, 60}, {0, 190}, 34, page,
+               &TournamentEntryPage::OnUpdateRequirementDescriptionText);
+    auto* bar = Box("Progress", panel, {700, 40}, {0, 120});
+    bar->AddComponent<engine::Image>()->SetColor(kDark);
+    auto* fill = Box("Fill", bar, {700, 40}, {0, 0});
+    fill->AddComponent<engine::Image>()->SetColor(color);
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->interactable = false;
+    slider->fillRect = engine::RectTransform::Of(fill->transform());
+    page->progressSlider = slider;
+    HookedLine(panel, "ProgressText", "TXT_CRW_PROGRESS", {900, 60}, {0, 60}, 34, page,
+               &TournamentEntryPage::OnUpdateProgressDescriptionText);
+    page->remainingTimeText = HookedLine(panel, "Timer", "TXT_CRW_TIMER", {900, 60}, {0, -30}, 34, page,
+                                         &TournamentEntryPage::OnUpdateTimerText);
+    HookedLine(panel, "Goal1", "TXT_CRW_GOAL1", {900, 60}, {0, -130}, 32, page,
+               &TournamentEntryPage::OnUpdateGoal1Text);
+    HookedLine(panel, "Goal2", "TXT_CRW_GOAL2", {900, 60}, {0, -200}, 32, page,
+               &TournamentEntryPage::OnUpdateGoal2Text);
+    Tooltip(panel, page, {400, 620});
+    Action(panel, "Close", "Close", {300, 100}, {0, -600}, [page] { page->OnCloseButton(); });
+    return page;
+}
+
+// The places with their own text and colour: the first three.
+std::vector<EntrySpecialPlacement> SpecialPlacements() {
+    static const std::vector<EntrySpecialPlacement> placements = {
+        {std::make_shared<TextColorGradient>(TextColorGradient{kCrownGold, kCrownGold, {1, 0.85f, 0.3f, 1},
+                                                               {1, 0.85f, 0.3f, 1}}),
+         "TXT_CRW_PLACE_1"},
+        {std::make_shared<TextColorGradient>(TextColorGradient{{0.85f, 0.85f, 0.9f, 1}, {0.85f, 0.85f, 0.9f, 1},
+                                                               {0.6f, 0.6f, 0.65f, 1}, {0.6f, 0.6f, 0.65f, 1}}),
+         "TXT_CRW_PLACE_2"},
+        {std::make_shared<TextColorGradient>(TextColorGradient{{0.85f, 0.55f, 0.3f, 1}, {0.85f, 0.55f, 0.3f, 1},
+                                                               {0.6f, 0.35f, 0.2f, 1}, {0.6f, 0.35f, 0.2f, 1}}),
+         "TXT_CRW_PLACE_3"},
+    };
+    return placements;
+}
+
+// One leaderboard row: place, crown icon, picture, name, crowns and the place's prize.
+template <class Row>
+void BuildEntryRow(GameObject& root) {
+    root.AddComponent<engine::RectTransform>()->SetSizeDelta({900, 100});
+    root.AddComponent<engine::LayoutElement>()->SetPreferredHeight(100);
+    auto* back = root.AddComponent<engine::Image>();
+    auto* row = root.AddComponent<Row>();
+    row->background = back;
+    row->normalBackground = ColourSprite("RowNormal", kRowNormal);
+    row->firstBackground = ColourSprite("RowFirst", kRowFirst);
+    row->playerBackground = ColourSprite("RowPlayer", kRowPlayer);
+    back->SetSprite(row->normalBackground);
+    row->objCanvasOverrideSorting = Layer(&root);
+    row->specialPlacementsSettings = SpecialPlacements();
+
+    auto* rank = Box("Rank", &root, {150, 60}, {-365, 0});
+    row->rankingLoc = LocalizedLabel(Box("Plain", rank, {150, 60}, {0, 0}), "Text", "TXT_CRW_RANK", 32)
+                          ->GetComponent<engine::Localize>();
+    auto* special = Box("Special", rank, {150, 60}, {0, 0});
+    row->specialRankingText = LocalizedLabel(special, "Text", "TXT_CRW_PLACE_1", 34);
+    row->specialRankingLoc = row->specialRankingText->template GetComponent<engine::Localize>();
+    if constexpr (std::is_same_v<Row, RoyaleTournamentEntry>)
+        row->percentRankingLoc = LocalizedLabel(Box("Percent", rank, {150, 60}, {0, 0}), "Text", "TXT_CRW_PERCENT", 30)
+                                     ->GetComponent<engine::Localize>();
+    auto* crown = Picture(&root, "CrownIcon", {70, 40}, {-365, 38}, ColourSprite("Crown", kCrownGold));
+    Label(crown->gameObject(), "Text", "Crown", 20, kDark);
+    row->crownIcon = crown;
+    row->defaultIconSprite = ColourSprite("DefaultPlayer", {0.7f, 0.7f, 0.7f, 1});
+    row->playerIcon = Picture(&root, "Picture", {80, 80}, {-240, 0}, row->defaultIconSprite);
+    row->firstName = Label(Box("Name", &root, {260, 60}, {-50, 0}), "Text", "", 32);
+    row->crownsAmount = Label(Box("Crowns", &root, {110, 60}, {140, 0}), "Text", "", 34, kButton);
+    Label(Box("CrownsLabel", &root, {110, 60}, {230, 0}), "Text", "crowns", 24);
+
+    auto* prize = Box("Prize", &root, {160, 90}, {370, 0});
+    row->prizeCanvasOverrideSorting = Layer(prize);
+    auto* cash = Box("Cash", prize, {160, 90}, {0, 0});
+    row->cashPrizeObject = cash;
+    row->cashPrizeIcon = Picture(cash, "Icon", {60, 60}, {-45, 0}, ColourSprite("CashPrize", {0.3f, 0.8f, 0.4f, 1}));
+    row->cashPrizeAmountLoc = LocalizedLabel(Box("Amount", cash, {100, 60}, {30, 0}), "Text", "TXT_CRW_CASH_PRIZE", 28)
+                                  ->GetComponent<engine::Localize>();
+    auto* item = Box("Item", prize, {160, 90}, {0, 0});
+    row->nonCashPrizeObject = item;
+    row->nonCashPrizeIcon = Picture(item, "Icon", {80, 80}, {0, 0}, ColourSprite("ItemPrize", {0.8f, 0.5f, 0.9f, 1}));
+    Label(item, "Text", "Prize", 24);
+    if constexpr (std::is_same_v<Row, RoyaleTournamentEntry>) row->hideIfLocked.push_back(prize);
+}
+
+template <class Row>
+engine::ObjectTemplate EntryRowTemplate(const std::string& name) {
+    return {name, [](GameObject& root) { BuildEntryRow<Row>(root); }};
+}
+
+// The scrolling list of a standings page with the pinned row beneath it; the scroll view's change
+// runs the page's pin check with the content's position.
+template <class Page, class Row>
+void BuildStandingsList(GameObject* panel, Page* page, Vector2 size, float y) {
+    auto* view = Box("List", panel, size, {0, y});
+    view->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.2f});
+    view->AddComponent<engine::RectMask2D>();
+    auto* contentRect = ListContent(view);
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->inertia = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    scroll->content = contentRect;
+    page->listTrans = engine::RectTransform::Of(view->transform());
+    page->listContentTrans = contentRect;
+    page->entryTemplate = EntryRowTemplate<Row>("Entry");
+    engine::Ref<engine::RectTransform> contentRef(contentRect);
+    scroll->onValueChanged.AddListener([page, contentRef](Vector2) {
+        if (auto* c = contentRef.Get()) page->OnScrollUpdated(c->anchoredPosition());
+    });
+    if constexpr (requires { page->scrollRect; }) page->scrollRect = scroll;
+
+    auto* pinned = Box("PlayerEntry", panel, {size.x, 100}, {0, y - size.y / 2 - 56});
+    BuildEntryRow<Row>(*pinned);
+    page->playerOverlayEntry = pinned->GetComponent<Row>();
+    pinned->SetActive(false);
+}
+
+template <class Page, class Row>
+Page* LeaderboardPage(GameObject* root, TournamentLeaderboardPopup* container, const std::string& name,
+                      const std::string& title, engine::Color color, WinnersButton::WinnersType winners) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<Page>(root, name, panel, {1000, 1800});
+    Label(Box("Title", panel, {900, 100}, {0, 830}), "Text", title, 56, color);
+    Tabs(panel, container, 740);
+    auto* jackpotTitle = Box("JackpotTitle", panel, {300, 60}, {-160, 650});
+    Label(jackpotTitle, "Text", "Jackpot", 34);
+    page->jackpotTitleCanvasOverrideSorting = Layer(jackpotTitle);
+    auto* jackpotValue = Box("Jackpot", panel, {300, 70}, {160, 650});
+    page->jackpotCashAmountText = Label(jackpotValue, "Text", "", 50, kButton);
+    page->jackpotValueCanvasOverrideSorting = Layer(jackpotValue);
+    page->remainingTimeText = HookedLine(panel, "Timer", "TXT_CRW_TIMER", {900, 56}, {0, 570}, 32, page, &Page::OnUpdateTimerText);
+    HookedLine(panel, "Goal1", "TXT_CRW_GOAL1", {900, 50}, {0, 510}, 28, page, &Page::OnUpdateGoal1Text);
+    HookedLine(panel, "Goal2", "TXT_CRW_GOAL2", {900, 50}, {0, 460}, 28, page, &Page::OnUpdateGoal2Text);
+    if constexpr (std::is_same_v<Page, RoyaleTournamentLeaderboardPopup>) {
+        auto* lock = Box("Lock", panel, {900, 56}, {0, 405});
+        Label(lock, "Text", "Locked: finish first in the crown tournament to take part", 28);
+        page->lockWidget = lock;
+    }
+    Tooltip(panel, page, {430, 830});
+    BuildStandingsList<Page, Row>(panel, page, {940, 860}, -40);
+    page->winnersButton = BuildWinnersButton(panel, winners, {300, 90}, {0, -660});
+    page->winnersButton->gameObject()->SetActive(false);
+    Action(panel, "Close", "Close", {300, 100}, {0, -800}, [page] { page->OnCloseButton(); });
+    return page;
+}
+
+template <class Page, class Row>
+Page* ResultsPage(GameObject* root, const std::string& name, const std::string& title, engine::Color color,
+                  WinnersButton::WinnersType winners) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<Page>(root, name, panel, {1000, 1800});
+    Label(Box("Title", panel, {900, 100}, {0, 830}), "Text", title, 56, color);
+    Label(Box("JackpotTitle", panel, {300, 60}, {-160, 730}), "Text", "Jackpot", 34);
+    page->jackpotCashAmountText = Label(Box("Jackpot", panel, {300, 70}, {160, 730}), "Text", "", 50, kButton);
+    Label(Box("WinnerTitle", panel, {900, 50}, {0, 650}), "Text", "Latest jackpot winner", 28);
+    auto* winner = GameObject::Create("LatestWinner", panel);
+    WinnerEntryTemplate().build(*winner);
+    engine::RectTransform::Of(winner->transform())->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {940, 100}, {0, 580});
+    page->winnerEntry = winner->GetComponent<WinnerEntry>();
+    BuildStandingsList<Page, Row>(panel, page, {940, 880}, -20);
+    // Its list of winners fills the winner row above.
+    BuildWinnersButton(panel, winners, {300, 90}, {-170, -780});
+    Action(panel, "Continue", "Continue", {300, 100}, {170, -780}, [page] { page->OnContinueBtn(); });
+    return page;
+}
+
+// A currency amount of a prize: its group holds a caption and, one level down, the value.
+engine::Text* PrizeAmount(GameObject* parent, const std::string& name, const std::string& caption, float x) {
+    auto* group = Box(name, parent, {260, 120}, {x, 0});
+    Label(Box("Caption", group, {260, 50}, {0, 30}), "Text", caption, 28);
+    return Label(Box("Value", group, {260, 60}, {0, -25}), "Text", "", 40, kButton);
+}
+
+template <class Page>
+void CollectButton(GameObject* panel, Page* page, float y) {
+    page->collectButton = Action(panel, "Collect", "Collect", {320, 100}, {0, y}, [page] { page->OnClaimBtn(); });
+}
+
+CrownTournamentRewardPopup* CrownRewardPage(GameObject* root) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<CrownTournamentRewardPopup>(root, "CrownPage", panel, {960, 1300}, true);
+    Label(Box("Title", panel, {900, 100}, {0, 560}), "Text", "You won in the crown tournament!", 52, kCrownGold);
+    page->animator = page->GetComponent<engine::Animator>();
+    page->clipName = {"FirstPlace", "SecondPlace"};
+    page->rewardImage = Picture(panel, "Prize", {220, 220}, {0, 350}, ColourSprite("PrizePicture", {0, 0, 0, 0}));
+    auto kind = [&](const std::string& name, const std::string& caption, float x) {
+        auto* image = Picture(panel, name, {200, 60}, {x, 200}, ColourSprite(name, kDark));
+        Label(image->gameObject(), "Text", caption, 26);
+        return image;
+    };
+    page->safeCashRewardImage = kind("Safe", "Safe", -330);
+    page->paypalSafeImage = kind("PaypalSafe", "PayPal safe", -110);
+    page->paypalImage = kind("Paypal", "PayPal", 110);
+    page->giftCardImage = kind("GiftCard", "Gift card", 330);
+    page->cashValueText = Label(Box("Cash", panel, {500, 90}, {0, 90}), "Text", "", 64, kButton);
+    auto* layout = Box("Currencies", panel, {900, 140}, {0, -100});
+    page->currenciesLayout = layout;
+    page->tokensValueText = PrizeAmount(layout, "Tokens", "Tokens", -290);
+    page->tollsValueText = PrizeAmount(layout, "Rolls", "Rolls", 0);
+    page->energyValueText = PrizeAmount(layout, "Energy", "ATM energy", 290);
+    CollectButton(panel, page, -520);
+    return page;
+}
+
+RoyaleTournamentRewardPopup* RoyaleRewardPage(GameObject* root) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<RoyaleTournamentRewardPopup>(root, "RoyalePage", panel, {960, 1000}, true);
+    Label(Box("Title", panel, {900, 100}, {0, 400}), "Text", "You won in the Crown Royale!", 52, kRoyalePurple);
+    page->animator = page->GetComponent<engine::Animator>();
+    page->clipName = {"FirstPlace"};
+    page->winnerCashValueText = Label(Box("Cash", panel, {500, 110}, {0, 100}), "Text", "", 72, kButton);
+    CollectButton(panel, page, -380);
+    return page;
+}
+
+CrownTournamentConsolationPopup* ConsolationPage(GameObject* root) {
+    GameObject* panel = nullptr;
+    auto* page = PageObject<CrownTournamentConsolationPopup>(root, "CrownPage", panel, {960, 900});
+    Label(Box("Title", panel, {900, 100}, {0, 340}), "Text", "Thanks for taking part!", 52, kCrownGold);
+    Label(Box("Message", panel, {900, 60}, {0, 240}), "Text", "Your crowns earned you:", 34);
+    auto* layout = Box("Currencies", panel, {900, 140}, {0, 60});
+    page->rankedTextTokens = PrizeAmount(layout, "Tokens", "Tokens", -290);
+    page->rankedTextRolls = PrizeAmount(layout, "Rolls", "Rolls", 0);
+    page->rankedTextEnergy = PrizeAmount(layout, "Energy", "ATM energy", 290);
+    CollectButton(panel, page, -330);
     return page;
 }
 
@@ -335,18 +614,15 @@ engine::ObjectTemplate WinnerEntryTemplate() {
 
 void Configure(UIManager& ui) {
     auto setPopup = [&ui](UIPopupId id, engine::ObjectTemplate t) { SetPopupTemplate(ui, id, std::move(t)); };
-    constexpr auto CROWN = TournamentType::CROWN;
-    constexpr auto ROYALE = TournamentType::ROYALE;
-    constexpr auto NONE = TournamentType::NONE;
 
     setPopup(UIPopupId::ATMWinnersPopup, CashoutWinnersPopupTemplate());
     setPopup(UIPopupId::TournamentEntryPopup,
              ContainerTemplate<TournamentEntryPopup>(
-                 "TournamentEntryPopup", [=](GameObject& root, TournamentEntryPopup& c) {
+                 "TournamentEntryPopup", [](GameObject& root, TournamentEntryPopup& c) {
                      c.crownTournament =
-                         StandInPage(&root, &c, "CrownPage", "Crown tournament", CROWN, false, true);
+                         EntryPage<CrownTournamentEntryPopup>(&root, &c, "CrownPage", "Crown tournament", kCrownGold);
                      c.royaleTournament =
-                         StandInPage(&root, &c, "RoyalePage", "Crown Royale", ROYALE, false, true);
+                         EntryPage<RoyaleTournamentEntryPopup>(&root, &c, "RoyalePage", "Crown Royale", kRoyalePurple);
                  }));
     setPopup(UIPopupId::TournamentWinnersPopup,
              ContainerTemplate<TournamentWinnersPopup>(
@@ -358,33 +634,34 @@ void Configure(UIManager& ui) {
                  }));
     setPopup(UIPopupId::TournamentResultsPopup,
              ContainerTemplate<TournamentResultsPopup>(
-                 "TournamentResultsPopup", [=](GameObject& root, TournamentResultsPopup& c) {
-                     c.crownTournament = StandInPage(&root, &c, "CrownPage", "Crown tournament results", NONE,
-                                                     false, false, "Continue");
-                     c.royaleTournament = StandInPage(&root, &c, "RoyalePage", "Crown Royale results", NONE,
-                                                      false, false, "Continue");
+                 "TournamentResultsPopup", [](GameObject& root, TournamentResultsPopup& c) {
+                     c.crownTournament = ResultsPage<CrownTournamentResultsPopup, CrownTournamentEntry>(
+                         &root, "CrownPage", "Crown tournament results", kCrownGold,
+                         WinnersButton::WinnersType::CrownTournament);
+                     c.royaleTournament = ResultsPage<RoyaleTournamentResultsPopup, RoyaleTournamentEntry>(
+                         &root, "RoyalePage", "Crown Royale results", kRoyalePurple,
+                         WinnersButton::WinnersType::CrownRoyale);
                  }));
     setPopup(UIPopupId::TournamentRewardsPopup,
              ContainerTemplate<TournamentRewardsPopup>(
-                 "TournamentRewardsPopup", [=](GameObject& root, TournamentRewardsPopup& c) {
-                     c.crownTournament = StandInPage(&root, &c, "CrownPage", "Crown tournament rewards", NONE,
-                                                     false, false, "Continue");
-                     c.royaleTournament = StandInPage(&root, &c, "RoyalePage", "Crown Royale rewards", NONE,
-                                                      false, false, "Continue");
+                 "TournamentRewardsPopup", [](GameObject& root, TournamentRewardsPopup& c) {
+                     c.crownTournament = CrownRewardPage(&root);
+                     c.royaleTournament = RoyaleRewardPage(&root);
                  }));
     setPopup(UIPopupId::TournamentLeaderboardPopup,
              ContainerTemplate<TournamentLeaderboardPopup>(
-                 "TournamentLeaderboardPopup", [=](GameObject& root, TournamentLeaderboardPopup& c) {
-                     c.crownTournament =
-                         StandInPage(&root, &c, "CrownPage", "Crown tournament", CROWN, true, true);
-                     c.royaleTournament =
-                         StandInPage(&root, &c, "RoyalePage", "Crown Royale", ROYALE, true, true);
+                 "TournamentLeaderboardPopup", [](GameObject& root, TournamentLeaderboardPopup& c) {
+                     c.crownTournament = LeaderboardPage<CrownTournamentLeaderboardPopup, CrownTournamentEntry>(
+                         &root, &c, "CrownPage", "Crown tournament", kCrownGold,
+                         WinnersButton::WinnersType::CrownTournament);
+                     c.royaleTournament = LeaderboardPage<RoyaleTournamentLeaderboardPopup, RoyaleTournamentEntry>(
+                         &root, &c, "RoyalePage", "Crown Royale", kRoyalePurple,
+                         WinnersButton::WinnersType::CrownRoyale);
                  }));
     setPopup(UIPopupId::TournamentConsolationPopup,
              ContainerTemplate<TournamentConsolationPopup>(
-                 "TournamentConsolationPopup", [=](GameObject& root, TournamentConsolationPopup& c) {
-                     c.crownTournament = StandInPage(&root, &c, "CrownPage", "Better luck next time", NONE,
-                                                     false, false, "Continue");
+                 "TournamentConsolationPopup", [](GameObject& root, TournamentConsolationPopup& c) {
+                     c.crownTournament = ConsolationPage(&root);
                  }));
 }
 

@@ -19,6 +19,9 @@
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
+#include "game/scenes/onboarding_hint_templates.h"
+#include "game/scenes/onboarding_templates.h"
+#include "game/scenes/tourney_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
@@ -74,7 +77,9 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
         {"PlayerManager",
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
-             LandingTemplates::ConfigureOnboarding(*root.AddComponent<OnboardingManager>());
+             auto* onboarding = root.AddComponent<OnboardingManager>();
+             OnboardingTemplates::Configure(*onboarding);
+             OnboardingHintTemplates::Configure(*onboarding);
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         // The in-app updates manager rides on the network manager's object: it listens to its
@@ -109,6 +114,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              AttackTemplates::Configure(*ui);
              CashoutTemplates::Configure(*ui);
              DailyRewardTemplates::Configure(*ui);
+             TourneyTemplates::Configure(*ui);
          }},
     };
 }
@@ -126,6 +132,7 @@ void RegisterAll(engine::App& app) {
     AttackTemplates::RegisterAll(app);
     CashoutTemplates::RegisterAll(app);
     DailyRewardTemplates::RegisterAll(app);
+    TourneyTemplates::RegisterAll(app);
 }
 
 }  // namespace GameScenes

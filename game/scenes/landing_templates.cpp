@@ -6,15 +6,12 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/onboarding/onboarding_manager.h"
-#include "game/onboarding/welcome_onboarding_step.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/copy_text.h"
 #include "game/ui/hyperlink_opener.h"
@@ -294,10 +291,5 @@ void Configure(UIManager& ui) {
     Put(ui.popupsData, UIPopupId::RateUsPopup, RateUsPopupTemplate());
 }
 
-void ConfigureOnboarding(OnboardingManager& onboarding) {
-    onboarding.onboardingRenderTexture = std::make_shared<engine::RenderTexture>(1080, 1920);
-    onboarding.stepsData = {
-        {GlobalEnums::OnboardingStepId::WELCOME_BONUS_STEP, std::make_shared<WelcomeOnboardingStep>()}};
-}
 
 }  // namespace LandingTemplates

@@ -1,17 +1,14 @@
 #pragma once
 #include "engine/core/object_template.h"
 
-class OnboardingManager;
 class UIManager;
 
 // The views of the way into the game and of the menus around the player: the landing screen, the
-// welcome bonus, the profile and settings screens and the rate-us popup, and the tutorial manager's steps.
+// welcome bonus, the profile and settings screens and the rate-us popup.
 namespace LandingTemplates {
 
 // Adds the views to the UI manager's registry, in place of any it holds under the same ids.
 void Configure(UIManager& ui);
-// The tutorial's steps by id and the target of its camera.
-void ConfigureOnboarding(OnboardingManager& onboarding);
 
 engine::ObjectTemplate LandingScreenTemplate();
 engine::ObjectTemplate WelcomeBonusScreenTemplate();

@@ -22,6 +22,7 @@
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/rewards_templates.h"
+#include "game/scenes/varnels_cash_templates.h"
 #include "game/scenes/store_templates.h"
 #include "game/scenes/view_blocks.h"
 #include "game/ui/error_popup.h"
@@ -272,9 +273,6 @@ void ConfigureUIManager(UIManager& ui) {
         {UIPopupId::RateUsPopup, GenericTwoButtonPopupTemplate("RateUsPopup")},
         {UIPopupId::IapNotInitializedPopup, StandInPopupTemplate("IapNotInitializedPopup", "Store not ready",
                                                                  "The store is not available yet.")},
-        {UIPopupId::TourneyLeaderboardPopup,
-         StandInPopupTemplate("TourneyLeaderboardPopup", "Tourney results",
-                              "Your last cash tourney is over.")},
         {UIPopupId::DailyRewardWatchAdPopup, DailyRewardWatchAdPopupTemplate()},
         {UIPopupId::ATMSecurityPopup, StandInPopupTemplate("ATMSecurityPopup", "Your ATM was attacked",
                                                            "Take your revenge on the Varnel.")},
@@ -292,6 +290,7 @@ void ConfigureUIManager(UIManager& ui) {
     HomepageTemplates::Configure(ui);
     CompetitionsTemplates::Configure(ui);
     RewardsTemplates::Configure(ui);
+    VarnelsCashTemplates::Configure(ui);
     // After the gameplay screen's: it adds the low-on-rolls button to it.
     AdsTemplates::Configure(ui);
 }

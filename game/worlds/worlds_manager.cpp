@@ -1,5 +1,7 @@
 #include "game/worlds/worlds_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "engine/data/json_text.h"
 #include "game/core/debug_logs.h"
@@ -153,6 +155,18 @@ void WorldsManager::AddWorldTemplateFull(std::shared_ptr<WorldTemplate> worldTem
 }
 
 void WorldsManager::OnAllTemplatesAnswered() {
+    // Answers come in whatever order the network brings them; the layouts are dealt from one random
+    // sequence, so they are dealt in the catalogue's order, or one seed would not give one board.
+    if (auto* statics = StaticDataManager::Instance()) {
+        const auto& order = statics->worldsCatalogData.worldsCatalog;
+        auto rank = [&order](const std::shared_ptr<WorldTemplate>& t) {
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i] && t && t->metadata && order[i]->worldId == t->metadata->worldId) return i;
+            return order.size();
+        };
+        std::stable_sort(worldsCatalogTemplateFull.catalog.begin(), worldsCatalogTemplateFull.catalog.end(),
+                         [&rank](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    }
     DebugLogs::Log("[WorldsManager] world templates answered: " + std::to_string(loadedWorldsCount) + " of " +
                    std::to_string(worldsCount) + ", " + std::to_string(worldsCatalogTemplateFull.catalog.size()) +
                    " held");

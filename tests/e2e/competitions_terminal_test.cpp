@@ -71,6 +71,8 @@ protected:
     bool RunUntilReadyToRoll() {
         return RunUntil([this](const std::string& screen) {
             if (screen.find("] No thanks\n") != std::string::npos) frontend.Execute("tap No thanks");
+            // A throw that lands on an attack object hands off to the attack; the player leaves it.
+            if (screen.find("] Leave\n") != std::string::npos) frontend.Execute("tap Leave");
             auto* session = GameplayManager::Instance();
             return screen.find("] Roll\n") != std::string::npos && session &&
                    session->state() == GameplayState::RollReady;
@@ -129,11 +131,8 @@ TEST_F(CompetitionsTerminalTest, ADoubleEnrolsThePlayerWhoseLeaderboardListsTheL
     Backend("/__players/" + uid + "/crowns", json{{"crowns", 9}});
 
     ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
-    ASSERT_TRUE(RunUntil([&](const std::string& screen) {
-        // The throw may land on an attack object; the player leaves the attack.
-        if (screen.find("] Leave\n") != std::string::npos) frontend.Execute("tap Leave");
-        return screen.find("Crowns 10/10\n") != std::string::npos;
-    })) << frontend.Screen();
+    ASSERT_TRUE(RunUntilReadyToRoll()) << frontend.Screen();
+    ASSERT_TRUE(RunUntilShown("Crowns 10/10\n")) << frontend.Screen();
     ASSERT_TRUE(RunUntilReadyToRoll()) << frontend.Screen();
 
     // The client holds what the backend holds.
@@ -150,7 +149,9 @@ TEST_F(CompetitionsTerminalTest, ADoubleEnrolsThePlayerWhoseLeaderboardListsTheL
 
     // Enrolled: the button opens the leaderboard, whose winners button opens the winners.
     Tap("Crown tournament " + std::to_string(rank));
-    ASSERT_TRUE(RunUntilShown("Your rank " + std::to_string(rank) + ", 10 crowns")) << frontend.Screen();
+    // The player's own row: past the podium, its place and crowns.
+    ASSERT_GT(rank, 3);
+    ASSERT_TRUE(RunUntilShown("\n  " + std::to_string(rank) + ".\n  10\n  crowns\n")) << frontend.Screen();
     Tap("Winners");
     ASSERT_TRUE(RunUntilShown("Crown tournament winners")) << frontend.Screen();
     const json winners = Backend("/v1/tournament/basic/winners")["winners"];
@@ -162,9 +163,11 @@ TEST_F(CompetitionsTerminalTest, ADoubleEnrolsThePlayerWhoseLeaderboardListsTheL
     EXPECT_NE(Match(screen, "\\n  (\\d+[smhd]) ago\\n"), "") << screen;
     Tap("Close");
     ASSERT_TRUE(RunUntil([](const std::string& s) { return s.find("Crown tournament winners") == std::string::npos; }));
-    EXPECT_NE(frontend.Screen().find("Your rank"), std::string::npos) << "the leaderboard stayed beneath";
+    EXPECT_NE(frontend.Screen().find("== TournamentLeaderboardPopup =="), std::string::npos)
+        << "the leaderboard stayed beneath";
     Tap("Close");
-    ASSERT_TRUE(RunUntil([](const std::string& s) { return s.find("Your rank") == std::string::npos; }));
+    ASSERT_TRUE(RunUntil(
+        [](const std::string& s) { return s.find("== TournamentLeaderboardPopup ==") == std::string::npos; }));
 
     // One roll played: the cash tourneys are still locked.
     const std::string toGo = std::to_string(player->rollsRemainingToUnlockTourney);

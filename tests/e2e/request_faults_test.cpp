@@ -92,8 +92,9 @@ TEST_P(ClientAgainstFaults, EndsAsTheErrorPathSaysWithNothingLostOrDoubled) {
     client.Stop(SIGTERM);
 
     ASSERT_TRUE(peak);
-    // The sanitizer build's client alone takes some 300 MiB; holding the 400 MB reply would double it.
-    EXPECT_LT(*peak, 450.0) << "the client held far more than a reply's limit";
+    // The sanitizer build's whole client takes some 450 MiB; holding the 400 MB (381 MiB) reply would
+    // put it past 800.
+    EXPECT_LT(*peak, 600.0) << "the client held far more than a reply's limit";
 
     std::map<std::string, int> counted;
     std::map<std::string, int> chainCalls;

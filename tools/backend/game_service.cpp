@@ -449,6 +449,7 @@ DiceGameRow GameService::CreateGame(PlayerRow& player, const WorldProgressRow& w
     std::tie(game.dice1, game.dice2) = NextDice();
     game.breakableRewardsJson = RandomRewards(std::max(world.breakablesCount, 1), true).dump();
     game.unBreakableRewardsJson = RandomRewards(GameRules::kUnbreakableRewardsPerGame, false).dump();
+    OnboardingFixGame(player, game);
     game.createdAt = now;
     store_.InsertGame(game);
     player.currentGameId = game.gameId;
@@ -632,6 +633,8 @@ Reply GameService::WelcomeBonus(const std::string& uid, const json& body)
     }
     if (Bool(body, "skip", false)) {
         player->onBoardingStep = "NORMAL_FLOW";
+    } else {
+        OnboardingAfterWelcomeBonus(*player);
     }
     store_.SavePlayer(*player);
     transaction.Commit();
@@ -845,6 +848,9 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
                   {"remainingRollsToUnlockTourney",
                    std::max(0, GameRules::kRollsToUnlockTourney - player->gamesPlayed)}};
     player->currentGameId.clear();
+    // The tutorial moves on before the next game is made, which then plays the next step.
+    const std::string tutorialStep = player->onBoardingStep;
+    OnboardingAfterDiceGame(*player, balance);
     if (Bool(body, "nextDiceGame", true) && balance.rolls >= 1) {
         json next = GameStartJson(CreateGame(*player, *world, now));
         next["code"] = 200;
@@ -853,6 +859,7 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
     HandOffRoll(uid, reply["awardedBoardReward"], balance, reply, now);
     reply["balance"] = BalanceJson(balance);
     reply["tournament"] = CrownsAfterRoll(uid, *game, Int(body, "crownHits", 0), now);
+    OnboardingAfterHandOff(*player, tutorialStep, reply, now);
     game->endReplyJson = reply.dump();
     store_.SaveGame(*game);
     store_.SaveBalance(balance);

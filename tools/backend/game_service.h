@@ -180,6 +180,9 @@ public:
     Reply AdminExpireTokens(const std::string& uid);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Every throw a player's tourney sessions reported, with each session's score, for checking
+    // that the score is the sum of what the throws won.
+    Reply AdminTourneyThrows(const std::string& uid);
     // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).
     Reply AdminAdvanceClock(const nlohmann::json& body);
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
@@ -261,6 +264,15 @@ private:
     // full energy for the cash-out.
     void HandOffRoll(const std::string& uid, const nlohmann::json& awarded, BalanceRow& balance, nlohmann::json& reply,
                      std::int64_t now);
+    // The tutorial's walk (game_service_onboarding.cpp): a guided roll's fixed outcome, and the step
+    // moved on by the call that finishes it.
+    void OnboardingFixGame(const PlayerRow& player, DiceGameRow& game);
+    void OnboardingAfterWelcomeBonus(PlayerRow& player);
+    void OnboardingAfterDiceGame(PlayerRow& player, BalanceRow& balance);
+    // After the roll's hand-off and crowns, by the step the roll was played in.
+    void OnboardingAfterHandOff(PlayerRow& player, const std::string& step, nlohmann::json& reply, std::int64_t now);
+    void OnboardingAfterAttack(const std::string& uid, bool revenge);
+    void OnboardingAfterCashout(const std::string& uid);
     // The running tournament period, after closing any that ended.
     nlohmann::json CurrentTournamentPeriod(std::int64_t now);
     void CloseTournamentPeriod(const nlohmann::json& period);
@@ -276,6 +288,10 @@ private:
     bool ExpireTourneySeats(nlohmann::json& event, std::int64_t now);
     // The stored event with its run-out seats ended (and saved so); none when unknown.
     std::optional<nlohmann::json> LoadTourneyEvent(const std::string& eventId, std::int64_t now);
+    // Keeps one reported throw of a seat: the dice it showed, the hits counted, what it won.
+    void RecordTourneyThrow(const std::string& eventId, const nlohmann::json& seat, const nlohmann::json& dice,
+                            const nlohmann::json& body, int crownsWonHit, int crownsWonDouble, bool destroyed,
+                            std::int64_t now);
 
     DocumentStore docs_{store_.Db()};
 };

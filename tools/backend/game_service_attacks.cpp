@@ -265,6 +265,9 @@ Reply GameService::AttackThrow(const std::string& uid, const std::string& attack
     }
     docs_.Save("attackSession", attackMinigameId, uid, *session);
     store_.SaveBalance(balance);
+    if (TextOf(state, "status") == "ENDED") {
+        OnboardingAfterAttack(uid, session->contains("revengeAnswer"));
+    }
     transaction.Commit();
     return Reply{200,
                  {{"code", 200},

@@ -366,9 +366,14 @@ Reply GameService::CollectCashout(const std::string& uid)
     Transaction transaction(store_.Db());
     const int before = balance.atmCash;
     std::string kind;
+    const auto player = store_.LoadPlayer(uid);
+    const bool tutorial = player && player->onBoardingStep == "CASHOUT_MINIGAME_STEP";
     if (!cashoutPrizes_.empty()) {
         kind = cashoutPrizes_.front();
         cashoutPrizes_.pop_front();
+    } else if (tutorial) {
+        // The tutorial's cash-out pays the tokens its last tip points at.
+        kind = "TOKENS";
     } else {
         const int roll = RandomInt(0, 99);
         kind = roll < 50 ? "ATM_CASH_PCT" : roll < 62 ? "TOKENS" : roll < 74 ? "ROLLS" : roll < 84 ? "GIFT_CARD"
@@ -415,6 +420,7 @@ Reply GameService::CollectCashout(const std::string& uid)
                 {"createdAt", now},
                 {"answer", answer}});
     store_.SaveBalance(balance);
+    OnboardingAfterCashout(uid);
     transaction.Commit();
     return Reply{200, std::move(answer)};
 }

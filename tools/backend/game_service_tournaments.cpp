@@ -144,13 +144,15 @@ json GameService::TournamentStandings(const std::string& tier, const json& perio
     std::stable_sort(entries.begin(), entries.end(),
                      [](const json& a, const json& b) { return a.value("crowns", 0) > b.value("crowns", 0); });
     int rank = 0;
+    const int total = static_cast<int>(entries.size());
     for (auto& entry : entries) {
         entry["rank"] = ++rank;
         entry["rewardImageUrl"] = "";
         if (IsRoyale(tier)) {
             const bool cash = rank <= static_cast<int>(std::size(kRoyaleShares));
             const int share = cash ? kRoyaleShares[rank - 1] : 0;
-            entry["percentage"] = share;
+            // The place among all ranked players, as the "top N%" it reads as.
+            entry["percentage"] = (rank * 100 + total - 1) / total;
             entry["rewardAmount"] = kRoyaleJackpot * share / 100;
             entry["isInCashPosition"] = cash;
         }

@@ -87,7 +87,7 @@ const json* FindRule(const std::string& templateId)
     return nullptr;
 }
 
-json TemplateJson(const json& rule)
+json TemplateJson(const json& rule, bool interstitialRequired)
 {
     return {{"templateId", rule["templateId"]},
             {"name", rule["name"]},
@@ -104,7 +104,7 @@ json TemplateJson(const json& rule)
             {"superCrownCrownsMax", kCrownDestroyPrize + kMaxCrownHitsPerThrow},
             {"superCrownMaxAllowedHits", kMaxCrownHitsPerThrow},
             {"freeEntry", rule["freeEntry"]},
-            {"interstitialRequired", false}};
+            {"interstitialRequired", interstitialRequired}};
 }
 
 // The prize of a place, none when the pool pays nothing there.
@@ -184,7 +184,7 @@ Reply GameService::TourneyTemplates()
     for (const auto& rule : TourneyRules()) {
         const auto state = docs_.Load("tourneyTemplate", TextOf(rule, "templateId"));
         if (!state || state->value("active", true)) {
-            templates.push_back(TemplateJson(rule));
+            templates.push_back(TemplateJson(rule, state && state->value("interstitialRequired", false)));
         }
     }
     return Reply{200, {{"code", 200}, {"templates", std::move(templates)}}};
@@ -313,6 +313,7 @@ Reply GameService::UpdateTourneySession(const std::string& uid, const json& body
     (*seat)["state"] = "IN_PROGRESS";
     (*seat)["updatedAt"] = now;
     (*seat)["nextDice"] = json::array({RandomInt(1, 6), RandomInt(1, 6)});
+    RecordTourneyThrow(eventId, *seat, dice, body, crownsWonHit, crownsWonDouble, destroyed, now);
     json session = SessionJson(*event, *seat, *rule);
     session["crownsWonHit"] = crownsWonHit;
     session["crownsWonDouble"] = crownsWonDouble;
@@ -545,7 +546,11 @@ Reply GameService::AdminSetTourneyTemplate(const std::string& templateId, const 
     if (!FindRule(templateId)) {
         return ErrorReply(404, 404, "unknown tourney template");
     }
-    docs_.Save("tourneyTemplate", templateId, "", {{"active", FlagOf(body, "active", true)}});
+    // Each setting the body leaves out keeps its value.
+    json state = docs_.Load("tourneyTemplate", templateId).value_or(json{{"active", true}, {"interstitialRequired", false}});
+    state["active"] = FlagOf(body, "active", state.value("active", true));
+    state["interstitialRequired"] = FlagOf(body, "interstitialRequired", state.value("interstitialRequired", false));
+    docs_.Save("tourneyTemplate", templateId, "", state);
     return Reply{200, {{"code", 200}}};
 }
 

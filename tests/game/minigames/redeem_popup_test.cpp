@@ -110,6 +110,29 @@ TEST_F(RedeemPopupTest, ACashoutRedemptionIsSentOnceAndConfirmedByItsAnswer) {
     EXPECT_FALSE(Panel().popupHolder->activeSelf());
 }
 
+TEST_F(RedeemPopupTest, ARedemptionAnsweredAfterAnErrorPopupHidTheFormShowsItsConfirmation) {
+    Open("ATM_CASH_PCT", 250, "25");
+    Type("pay@example.test", "pay@example.test");
+    Answer("/cashout/redemption", {{"code", 200}});
+    Redeem()->OnRedeem();
+    // The connection error hides the form while the redemption is sent again.
+    ui->HidePopup(GlobalEnums::UIPopupId::ATMCashoutRedeemPopup, true);
+    ASSERT_FALSE(Shown());
+    Settle();
+    EXPECT_EQ(fake->CountRequests("/cashout/redemption"), 1u);
+    ASSERT_TRUE(Shown()) << "the answer brings the popup back";
+    EXPECT_TRUE(Panel().popupConfirmHolder->activeSelf());
+    EXPECT_FALSE(Panel().popupHolder->activeSelf());
+}
+
+TEST_F(RedeemPopupTest, AFormHiddenWithNothingUnderWayStaysHidden) {
+    Open("ATM_CASH_PCT", 250, "25");
+    ui->HidePopup(GlobalEnums::UIPopupId::ATMCashoutRedeemPopup, true);
+    player->OnCollectCashoutMinigameRedeemComplete.Raise();
+    Settle(1);
+    EXPECT_FALSE(Shown());
+}
+
 TEST_F(RedeemPopupTest, TheFirstCloseAsksAndTheSecondGivesACompetitionPrizeUp) {
     Open("ATM_CASH_PCT", 2500, "CROWN_JACKPOT_WINNER");
     Redeem()->OnCloseButton();

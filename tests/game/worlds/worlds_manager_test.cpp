@@ -244,6 +244,25 @@ TEST_F(WorldsManagerTest, EveryAnswerOrderCompletesOnceAndChecksTheReset) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
+TEST_F(WorldsManagerTest, OneSeedDealsTheSameLayoutsWhateverOrderTheAnswersComeIn) {
+    CatalogueOf(3);
+    const std::vector<std::string> ids = {"world_0", "world_1", "world_2"};
+    std::string first;
+    std::vector<int> order = {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        worlds->DeleteAllSaveData();
+        worlds->worldsCatalogTemplateFull = {};
+        engine::Random::InitState(11);
+        worlds->GetWorldsCatalogTemplateApi();
+        for (int i : order) worlds->OnGetWorldsCatalogTemplateApiSuccess(Answer(Reply(ids[static_cast<size_t>(i)])));
+        ASSERT_EQ(worlds->worldsCatalogTemplateCurrent.catalog.size(), 3u);
+        const std::string dealt = ReadFile(PathOf("wctcsd2.dat")) + ReadFile(PathOf("wsd.dat"));
+        if (first.empty()) first = dealt;
+        EXPECT_EQ(dealt, first);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
 TEST_F(WorldsManagerTest, AnswersWithoutAUsableTemplateAddNothing) {
     CatalogueOf(1);
     struct Case {

@@ -91,4 +91,42 @@ TEST_F(Competitions, TheClockMovesOnlyForwardAndEndsTheTournamentPeriod)
     EXPECT_EQ(after["basicTournamentStatus"]["reset"], true) << "the ended period's results wait";
 }
 
+// A Royale place reads as its share of the field: the last of four is in the top 100%, the first in the
+// top 25%; the cash a place pays is the jackpot's share of the first three.
+TEST_F(Competitions, RoyalePlacesCarryTheirPercentageOfTheField)
+{
+    Post("/__players/" + uid_ + "/crowns", {{"crowns", 55}});
+    const json board = Get("/v1/tournament/royale/leaderboard", token_);
+    const auto& rows = board["leaderboard"];
+    ASSERT_EQ(rows.size(), 4u) << board;
+    for (const auto& row : rows) {
+        const int rank = row["rank"];
+        EXPECT_EQ(row["percentage"], rank * 25) << row;
+        EXPECT_EQ(row["isInCashPosition"], rank <= 3) << row;
+    }
+    EXPECT_EQ(rows[0]["rewardAmount"], 25000);
+    EXPECT_EQ(board["currentUser"]["rank"], 4);
+    EXPECT_EQ(board["currentUser"]["percentage"], 100);
+}
+
+TEST_F(Competitions, ATemplateCanAskForAnInterstitialAndKeepsItWhenSwitchedOffAndOn)
+{
+    const auto interstitialOf = [this](const std::string& id) {
+        for (const auto& t : Get("/v1/tourney/templates/" + uid_, token_)["templates"]) {
+            if (t["templateId"] == id) {
+                return t["interstitialRequired"];
+            }
+        }
+        return json();
+    };
+    EXPECT_EQ(interstitialOf("tourney-rolls"), false);
+    Post("/__tourneys/tourney-rolls", {{"interstitialRequired", true}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), true);
+    EXPECT_EQ(interstitialOf("tourney-free"), false);
+    Post("/__tourneys/tourney-rolls", {{"active", false}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), json()) << "switched off: not offered";
+    Post("/__tourneys/tourney-rolls", {{"active", true}});
+    EXPECT_EQ(interstitialOf("tourney-rolls"), true);
+}
+
 } // namespace
