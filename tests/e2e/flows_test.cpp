@@ -5,7 +5,6 @@
 // run did (see FlowRun). A flow is a file in tests/e2e/flows/; a run is one row below.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,7 @@ TEST_P(Flows, PlaysThroughAndTheBackendsRecordsMatchTheRun) {
     options.faults = c.faults;
     testsupport::FlowRun run(options);
     const auto problems = run.Play();
-    std::string text;
-    for (const auto& p : problems) text += p + "\n";
-    // The end of the transcript holds the screens that led to the first problem.
-    const std::string& transcript = run.Transcript();
-    const size_t keep = 60000;
-    EXPECT_TRUE(problems.empty()) << text << "\n--- transcript (its end) ---\n"
-                                  << transcript.substr(transcript.size() > keep ? transcript.size() - keep : 0);
+    EXPECT_TRUE(problems.empty()) << run.Describe(problems);
 }
 
 const FlowCase kFlows[] = {
@@ -67,7 +60,7 @@ const FlowCase kFlows[] = {
     {"dayEndAnswers500", "day", {Rule("throws", {{"path", "/v9/dicegame/end"}, {"status", 500}})}},
     {"daySlowEndAnswers", "day", {Rule("throws", {{"path", "/v9/dicegame/end"}, {"delayMs", 2500}, {"times", 2}})}},
     {"dayExpiredToken", "day", {ExpireTokens("throws")}},
-    {"dayBackendKilled", "day", {KillBackend("throws")}},
+    {"dayBackendKilled", "day", {KillBackend("first-throw")}},
     {"dayClientKilledMidThrow", "day", {KillClient("first-throw", "/v9/dicegame/end", {"tap Roll", "tap Play as guest", "@roll 0"})}},
 
     // The minigames, the purchase, the ad and the gift card under faults.

@@ -5,6 +5,7 @@
 // VARNELS_SOAK_THROWS sets another number of throws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -52,12 +53,7 @@ TEST(Soak, DISABLED_FiveHundredThrowsKeepTheMemoryFlatAndLeaveNothingWaiting) {
     options.limit = std::chrono::hours(3);
     testsupport::FlowRun run(options);
     const auto problems = run.Play();
-    std::string text;
-    for (const auto& p : problems) text += p + "\n";
-    const std::string& transcript = run.Transcript();
-    const size_t keep = 60000;
-    EXPECT_TRUE(problems.empty()) << text << "\n--- transcript (its end) ---\n"
-                                  << transcript.substr(transcript.size() > keep ? transcript.size() - keep : 0);
+    EXPECT_TRUE(problems.empty()) << run.Describe(problems);
     const long start = run.Memory("start"), end = run.Memory("end");
     std::cout << "throws: " << run.Throws() << "\nresident memory after 10 throws: " << start
               << " kB\nresident memory at the end: " << end << " kB\n";

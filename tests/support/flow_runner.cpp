@@ -256,7 +256,7 @@ bool FlowRun::Until(const std::string& text) {
             Problem("\"" + command + "\" never led to \"" + wanted + "\":\n" + LastScreen());
             return false;
         }
-        if (!Command(command)) return false;
+        if (!(command[0] == '@' ? Directive(command) : Command(command))) return false;
     }
     return true;
 }
@@ -283,6 +283,14 @@ bool FlowRun::Roll(int times) {
         if (times > 0 && !Command("tap Roll")) return false;
     }
     return true;
+}
+
+std::string FlowRun::Describe(const std::vector<std::string>& problems) const {
+    std::string text;
+    for (const auto& p : problems) text += p + "\n";
+    const size_t keep = 60000;
+    return text + "\n--- transcript (its end) ---\n" +
+           transcript_.substr(transcript_.size() > keep ? transcript_.size() - keep : 0);
 }
 
 long FlowRun::Memory(const std::string& name) const {

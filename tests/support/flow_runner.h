@@ -60,7 +60,8 @@ struct FlowOptions {
 //   @type LABEL :: TEXT                 types TEXT into the field whose line holds LABEL
 //   @screen TEXT                        the screen the client shows now holds TEXT
 //   @await TEXT                         lets the client run (wait 0.5) until its screen holds TEXT
-//   @until TEXT :: COMMAND              gives COMMAND until the screen holds TEXT (30 times at most)
+//   @until TEXT :: COMMAND              gives COMMAND (or a directive) until the screen holds TEXT
+//                                       (30 times at most)
 //   @roll [N]                           N throws (1 unless told), each after answering the popups in
 //                                       the way as a player in a hurry would (No thanks, Close, ...,
 //                                       a minigame the backend handed the throw to played to its end);
@@ -88,6 +89,8 @@ public:
     std::vector<std::string> Play();
     // What the run printed and did, for failure messages.
     const std::string& Transcript() const { return transcript_; }
+    // The problems, then the end of the transcript (the screens that led to the first problem).
+    std::string Describe(const std::vector<std::string>& problems) const;
     const std::string& PlayerId() const { return uid_; }
     int PopupsAnswered() const { return popupsAnswered_; }
     // The resident memory noted by "@memory NAME", in kB (0 when never noted).
