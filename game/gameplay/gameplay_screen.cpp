@@ -9,6 +9,7 @@
 #include "game/core/utils.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/onboarding/onboarding_manager.h"
+#include "game/onboarding/tournament_onboarding_steps.h"
 #include "game/player/player_manager.h"
 #include "game/services/iron_source_plugin.h"
 #include "game/services/plugins_manager.h"
@@ -152,6 +153,7 @@ bool GameplayScreen::FeatureButtonsOpen() const {
 }
 
 void GameplayScreen::ShowWidgets() {
+    constexpr int kCrownStep = static_cast<int>(GlobalEnums::OnboardingStepId::CROWN_STEP);
     const int step = static_cast<int>(OnboardingManager::CurrentStepId());
     if (showWidgets && enableWidgets)
         if (auto* button = rollButton.Get()) button->ShowButton(true, true);
@@ -169,8 +171,12 @@ void GameplayScreen::ShowWidgets() {
                     case CurrencyType::ATM_CASH: active = showWidgets && step > 1; break;
                     case CurrencyType::ATM_ENERGY: active = showWidgets && step > 2; break;
                     case CurrencyType::ATM_ALARMS: active = showWidgets && step > 3; break;
-                    // The crown step's own permission comes with the tutorial's crown steps.
-                    case CurrencyType::CROWNS: active = showWidgets && step > 6; break;
+                    // At the crown step the counter waits until the step has shown a roll's crowns.
+                    case CurrencyType::CROWNS:
+                        active = showWidgets && (step > kCrownStep ||
+                                                 (step == kCrownStep &&
+                                                  TournamentRollDoubleOnboardingStep::CrownsCounterAllowed()));
+                        break;
                     default: break;
                 }
                 counter->gameObject()->SetActive(active);

@@ -19,6 +19,7 @@
 #include "game/scenes/homepage_templates.h"
 #include "game/scenes/hud_templates.h"
 #include "game/scenes/landing_templates.h"
+#include "game/scenes/onboarding_hint_templates.h"
 #include "game/scenes/onboarding_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
@@ -75,7 +76,9 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
         {"PlayerManager",
          [](engine::GameObject& root) {
              root.AddComponent<PlayerManager>();
-             OnboardingTemplates::Configure(*root.AddComponent<OnboardingManager>());
+             auto* onboarding = root.AddComponent<OnboardingManager>();
+             OnboardingTemplates::Configure(*onboarding);
+             OnboardingHintTemplates::Configure(*onboarding);
          }},
         ManagerTemplate<PluginsManager>("PluginsManager"),
         // The in-app updates manager rides on the network manager's object: it listens to its

@@ -136,6 +136,8 @@ void DressCounter(CurrenciesHud& bar, CurrencyWidget& counter, const CounterLook
     particles->main.startLifetime = 0.3f;
     pulse->SetActive(false);
     counter.collectEffect = particles;
+    // Lets the tutorial raise the counter above its overlays.
+    counter.objCanvasOverrideSorting = go->AddComponent<engine::Canvas>();
     bar.currencyWidgets.push_back(&counter);
 }
 

@@ -98,7 +98,7 @@ void UIManager::OnEnable() {
     // Its own close handler is the first subscriber: the flows it runs may show the next popup
     // before anyone else hears of the close.
     OnClosePopup.Add(this, &UIManager::OnClosePopupCheck);
-    OnTournamentResetUIFlowComplete.Add(this, &UIManager::ContinueSessionStart);
+    OnTournamentResetUIFlowComplete.Add(this, &UIManager::ContinueSessionStartAfterTournamentReset);
     OnTourneyClaimRewardUIFlowComplete.Add(this, &UIManager::ContinueSessionStart);
 }
 
@@ -133,7 +133,7 @@ void UIManager::OnDisable() {
     subscribedNetwork_.Reset();
     subscribedStore_.Reset();
     OnClosePopup.Remove(this, &UIManager::OnClosePopupCheck);
-    OnTournamentResetUIFlowComplete.Remove(this, &UIManager::ContinueSessionStart);
+    OnTournamentResetUIFlowComplete.Remove(this, &UIManager::ContinueSessionStartAfterTournamentReset);
     OnTourneyClaimRewardUIFlowComplete.Remove(this, &UIManager::ContinueSessionStart);
 }
 

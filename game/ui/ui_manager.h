@@ -186,6 +186,9 @@ private:
     void RouteClosedPopup(UIPopupId popupId, bool forced);
     // Moves the sequence on, once the roll loop has begun it.
     void ContinueSessionStart();
+    // After the period's popups of a world's session start: the world offers their end to the
+    // hints, and the sequence goes on once no hint holds it (the Royale's opens the entry popup).
+    void ContinueSessionStartAfterTournamentReset();
     bool RunSessionStartStage();
     void OnRefundPlayerTourneyEntryFeeComplete();
     // Every active screen's currency bar counts up to the balance within maxDuration seconds.

@@ -1,11 +1,13 @@
 // The session-start popup sequence: at most one popup per stage, in a fixed order, each stage
 // moving on when its popup closes; and the close handler that chains the homepage's popups.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/localization.h"
 #include "game/core/debug_logs.h"
 #include "game/core/server_time.h"
+#include "game/gameplay/gameplay_manager.h"
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/store/iap_manager.h"
@@ -160,6 +162,24 @@ void UIManager::UpdateActiveCurrencyBars(float maxDuration) {
 }
 
 // ------------------------------------------------------------------ close handler
+
+void UIManager::ContinueSessionStartAfterTournamentReset() {
+    using EventType = GlobalEnums::OnboardingEventType;
+    auto* onboarding = OnboardingManager::Instance();
+    auto* session = GameplayManager::Instance();
+    if (!sessionStartBegun_ || !onboarding || !onboarding->IsOnboardingDone() || !session ||
+        session->state() != GameplayState::SessionStartPopups)
+        return ContinueSessionStart();
+    // The world offers the reset's end to the hints after this; their answer, at once or when the
+    // accepting hint ends, moves the sequence on.
+    engine::Ref<UIManager> self = this;
+    auto token = std::make_shared<engine::Event<EventType>::Token>(0);
+    *token = onboarding->OnOnboardingHintDone.Add([self, token](EventType type) {
+        if (type != EventType::TournamentResetComplete) return;
+        if (auto* manager = OnboardingManager::Instance()) manager->OnOnboardingHintDone.Remove(*token);
+        if (auto* ui = self.Get()) ui->ContinueSessionStart();
+    });
+}
 
 void UIManager::ContinueSessionStart() {
     // Popups closed before the world was entered (an error on the loading screen) leave the

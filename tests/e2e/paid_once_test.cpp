@@ -117,8 +117,12 @@ TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
         << "the start-up did not reach the first world:\n"
         << frontend.Screen();
     ASSERT_TRUE(frontend.Execute("tap No thanks").ok) << frontend.Screen();
-    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("== GameplayScreen ==") == 0; }))
-        << frontend.Screen();
+    // The first roll's tips are tapped away.
+    ASSERT_TRUE(RunUntil([&] {
+        const std::string screen = frontend.Screen();
+        if (screen.find("== Tip ==") == 0 && screen.find("] OK\n") != std::string::npos) frontend.Execute("tap OK");
+        return screen.find("== GameplayScreen ==") == 0;
+    })) << frontend.Screen();
     const std::string uid = player->GetPlayerId();
     if (c.afterAThrow) {
         httplib::Client admin("127.0.0.1", backend.Port());

@@ -110,7 +110,7 @@ protected:
     bool WaitForRoll(double maxSeconds = 30) {
         return WaitFor(
             [this](const std::string& screen) {
-                for (const char* answer : {"Later", "No thanks"})
+                for (const char* answer : {"Later", "No thanks", "OK"})
                     if (screen.rfind("== GameplayScreen ==", 0) != 0 &&
                         screen.find("] " + std::string(answer) + "\n") != std::string::npos) {
                         frontend->Execute(std::string("tap ") + answer);

@@ -1,0 +1,246 @@
+// The tutorial's hints in the terminal front end against the real local backend: a player past the
+// tutorial is shown the board's breakables and the multiplier once, the cash tourneys when they
+// unlock, and the Royale tier after the period in which they became eligible; the once-only hints
+// stay away after a restart.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/asset_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/localization.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/frontend/terminal_frontend.h"
+#include "engine/net/curl_http_transport.h"
+#include "engine/net/reachability.h"
+#include "game/competitions/tournament_popup.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/player/player_manager.h"
+#include "game/scenes/game_scenes.h"
+#include "game/ui/ui_manager.h"
+#include "tests/support/backend_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* kBreakablesTip = "Smash the crates and paint cans";
+constexpr const char* kMultiplierTip = "Multiplier unlocked!";
+constexpr const char* kCashTip = "VarnelsCash is unlocked!";
+constexpr const char* kRoyaleTip = "You made it to the Royale";
+
+class OnboardingHintsTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.Started()) << backend.Describe();
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        engine::ReachabilityChecker::SetCurrent(
+            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
+        std::ifstream table(std::string(VARNELS_SOURCE_DIR) + "/data/localization/en.json");
+        std::stringstream text;
+        text << table.rdbuf();
+        engine::Localization::LoadJson(text.str());
+    }
+    void TearDown() override {
+        Kill();
+        if (HasFailure())
+            for (const auto& line : logLines) std::cerr << line << "\n";
+        engine::Log::SetSink({});
+        engine::Log::SetEnabled(false);
+        engine::Localization::Clear();
+        engine::ReachabilityChecker::SetCurrent(nullptr);
+    }
+
+    // A launch of the client on the test's data directory.
+    void Launch() {
+        engine::Settings::Reset({{"serverAddress", backend.Address()},
+                                 {"passPhrase", "VARNELSLOCAL2026"},
+                                 {"dataDir", dir / "data"}});
+        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
+        app = std::make_unique<engine::App>();
+        frontend = std::make_unique<engine::TerminalFrontend>(*app, [this](double s) { Advance(s); });
+        app->Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
+        GameScenes::RegisterAll(*app);
+        app->LoadSceneNow(GameScenes::kStartScene);
+        Advance(0.1);
+        tipsSeen.clear();
+        // The guest signs in again: the same account, from the saved login.
+        ASSERT_TRUE(WaitFor([this](const std::string& s) { return Operable(s, "Play as guest"); })) << frontend->Screen();
+        auto result = frontend->Execute("tap Play as guest");
+        ASSERT_TRUE(result.ok) << result.message;
+    }
+    void Kill() {
+        frontend.reset();
+        app.reset();
+        engine::HttpTransport::SetCurrent(nullptr);
+    }
+    void Advance(double seconds) {
+        const int frames = std::max(1, static_cast<int>(seconds * 60));
+        for (int i = 0; i < frames; ++i) {
+            app->RunFrame(1.0 / 60.0);
+            std::this_thread::sleep_for(200us);
+        }
+    }
+    // Frames until the screen satisfies the test; every tip shown on the way is noted.
+    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
+        for (double t = 0; t <= maxSeconds; t += 0.1) {
+            const std::string screen = frontend->Screen();
+            for (const char* tip : {kBreakablesTip, kMultiplierTip, kCashTip, kRoyaleTip})
+                if (screen.find(tip) != std::string::npos &&
+                    (tipsSeen.empty() || tipsSeen.back() != tip))
+                    tipsSeen.push_back(tip);
+            if (done(screen)) return true;
+            Advance(0.1);
+        }
+        return false;
+    }
+    bool Operable(const std::string& screen, const std::string& label) const {
+        return screen.find("] " + label + "\n") != std::string::npos &&
+               screen.find("[~] " + label + "\n") == std::string::npos;
+    }
+    // Taps the tip's OK once the tip is up and takes taps.
+    void DismissTip(const char* tip) {
+        ASSERT_TRUE(WaitFor([&](const std::string& s) { return s.find(tip) != std::string::npos && Operable(s, "OK"); }))
+            << "no tip \"" << tip << "\" on:\n" << frontend->Screen();
+        auto result = frontend->Execute("tap OK");
+        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
+        ASSERT_TRUE(WaitFor([&](const std::string& s) { return s.find(tip) == std::string::npos; }));
+    }
+    // Until the roll button takes a throw, answering the popups on the way as a hurried player
+    // would; a tip stops the wait.
+    bool WaitForRollOrTip(double maxSeconds = 30) {
+        return WaitFor(
+            [this](const std::string& screen) {
+                if (screen.find("== Tip ==") != std::string::npos) return true;
+                for (const char* answer : {"No thanks", "Later", "Collect", "Continue", "Close"})
+                    if (screen.rfind("== GameplayScreen ==", 0) != 0 && Operable(screen, answer)) {
+                        frontend->Execute(std::string("tap ") + answer);
+                        return false;
+                    }
+                auto* session = GameplayManager::Instance();
+                return Operable(screen, "Roll") && session && session->state() == GameplayState::RollReady;
+            },
+            maxSeconds);
+    }
+    // One throw, until its end has been answered.
+    void Roll() {
+        auto* player = PlayerManager::Instance();
+        player->diceGameEndData.reset();
+        auto result = frontend->Execute("tap Roll");
+        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
+        ASSERT_TRUE(WaitFor([&](const std::string&) { return player->diceGameEndData.has_value(); }))
+            << frontend->Screen();
+    }
+    void AdminPost(const std::string& path, const json& body) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Post(path.c_str(), body.dump(), "application/json");
+        ASSERT_TRUE(result && result->status == 200) << path << ": " << (result ? result->body : "no answer");
+    }
+    // The period ends with the player ranked, and they win enough crowns in the next one to stay
+    // eligible for the Royale.
+    void EndPeriodEligible(const std::string& uid) {
+        AdminPost("/__players/" + uid + "/crowns", {{"crowns", 10}});
+        AdminPost("/__tournaments/end", json::object());
+        AdminPost("/__players/" + uid + "/crowns", {{"crowns", 10}});
+    }
+    bool EntryShownOnRoyale() const {
+        auto* ui = UIManager::Instance();
+        auto* entry = ui ? dynamic_cast<TournamentPopup*>(ui->GetPopup(GlobalEnums::UIPopupId::TournamentEntryPopup))
+                         : nullptr;
+        return entry && entry->gameObject()->activeInHierarchy() && entry->Page() == GlobalEnums::TournamentType::ROYALE;
+    }
+
+    testsupport::BackendProcess backend{[] {
+        testsupport::BackendOptions options;
+        options.args = {"--seed", "5", "--quiet"};
+        return options;
+    }()};
+    testsupport::TempDir dir{"varnels-hints-e2e"};
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::TerminalFrontend> frontend;
+    std::vector<std::string> logLines;
+    std::vector<std::string> tipsSeen;
+};
+
+TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAndTheOnceOnlyOnesNeverAgain) {
+    Launch();
+
+    // The first roll after the tutorial: the board's breakables, then the multiplier the server unlocks.
+    ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
+    DismissTip(kBreakablesTip);
+    DismissTip(kMultiplierTip);
+    auto* player = PlayerManager::Instance();
+    const std::string uid = player->GetPlayerId();
+    EXPECT_TRUE(player->userAppStatus && player->userAppStatus->multiplierUnlocked);
+    EXPECT_TRUE(player->playerLocalData.didShowBreakablesHint);
+    EXPECT_FALSE(player->TourneyUnlocked());
+
+    // Enough rolls played for the cash tourneys: the next RollReady points at their entry.
+    AdminPost("/__players/" + uid, {{"gamesPlayed", 20}});
+    ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
+    Roll();
+    ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
+    EXPECT_TRUE(player->TourneyUnlocked());
+    DismissTip(kCashTip);
+
+    // A period ends in which the player became eligible for the Royale.
+    EndPeriodEligible(uid);
+    Kill();
+    Launch();
+    ASSERT_TRUE(WaitForRollOrTip(60)) << frontend->Screen();
+    // The period's popups came first; then the Royale page under its tip.
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return s.find(kRoyaleTip) != std::string::npos; }, 60))
+        << frontend->Screen();
+    EXPECT_TRUE(EntryShownOnRoyale());
+    player = PlayerManager::Instance();
+    EXPECT_TRUE(player->playerLocalData.didShowCrownRoyaleUnlockedHint) << "saved as it shows";
+    DismissTip(kRoyaleTip);
+    EXPECT_TRUE(EntryShownOnRoyale()) << "the entry popup stays after the tip";
+    ASSERT_TRUE(frontend->Execute("tap Close").ok) << frontend->Screen();
+    ASSERT_TRUE(WaitForRollOrTip(60)) << frontend->Screen();
+    // The cash tourneys' entry is pointed at again until the VarnelsCash screen takes the hint on.
+    if (frontend->Screen().find(kCashTip) != std::string::npos) DismissTip(kCashTip);
+    ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
+    EXPECT_EQ(GameplayManager::Instance()->state(), GameplayState::RollReady);
+    EXPECT_FALSE(player->crownRoyaleStatusData && player->crownRoyaleStatusData->reset) << "the reset finished";
+
+    // Another period ends, still eligible: after the restart the Royale hint stays away, and so do
+    // the board's breakables and the multiplier.
+    EndPeriodEligible(uid);
+    Kill();
+    Launch();
+    ASSERT_TRUE(WaitFor(
+        [this](const std::string& s) {
+            if (s.find(kCashTip) != std::string::npos && Operable(s, "OK")) frontend->Execute("tap OK");
+            if (s.find("== Tip ==") != std::string::npos) return false;
+            auto* session = GameplayManager::Instance();
+            for (const char* answer : {"No thanks", "Later", "Collect", "Continue", "Close"})
+                if (s.rfind("== GameplayScreen ==", 0) != 0 && Operable(s, answer)) {
+                    frontend->Execute(std::string("tap ") + answer);
+                    return false;
+                }
+            return Operable(s, "Roll") && session && session->state() == GameplayState::RollReady &&
+                   PlayerManager::Instance()->crownRoyaleStatusData &&
+                   !PlayerManager::Instance()->crownRoyaleStatusData->reset;
+        },
+        60))
+        << frontend->Screen();
+    for (const auto& tip : tipsSeen) EXPECT_EQ(tip, kCashTip) << "only the cash tourneys' entry is pointed at again";
+    EXPECT_TRUE(PlayerManager::Instance()->crownRoyaleStatusData->eligible);
+}
+
+}  // namespace
