@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -108,7 +109,9 @@ protected:
         return false;
     }
     void Tap(const std::string& label) {
-        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
+        const bool byNumber = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!byNumber)
+            EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
             << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
