@@ -110,9 +110,10 @@ protected:
     }
     void Tap(const std::string& label) {
         const bool byNumber = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isdigit(c); });
-        if (!byNumber)
+        if (!byNumber) {
             EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
-            << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
+                << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
+        }
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,15 @@ protected:
             },
             maxSeconds);
     }
+    // A control can be tapped once it has a number ("[~]" is one that waits, e.g. under a spinner).
+    static bool Tappable(const std::string& screen, const std::string& label) {
+        for (size_t at = screen.find("] " + label); at != std::string::npos; at = screen.find("] " + label, at + 1))
+            if (at > 0 && std::isdigit(static_cast<unsigned char>(screen[at - 1]))) return true;
+        return false;
+    }
     void Tap(const std::string& label) {
+        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
+            << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
     }
