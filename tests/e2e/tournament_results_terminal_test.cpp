@@ -29,6 +29,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "tests/support/backend_process.h"
+#include "tests/support/terminal_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -105,14 +106,8 @@ protected:
             },
             maxSeconds);
     }
-    // A control can be tapped once it has a number ("[~]" is one that waits, e.g. under a spinner).
-    static bool Tappable(const std::string& screen, const std::string& label) {
-        for (size_t at = screen.find("] " + label); at != std::string::npos; at = screen.find("] " + label, at + 1))
-            if (at > 0 && std::isdigit(static_cast<unsigned char>(screen[at - 1]))) return true;
-        return false;
-    }
     void Tap(const std::string& label) {
-        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
+        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return testsupport::Tappable(screen, label); }))
             << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
