@@ -213,7 +213,13 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
     ASSERT_TRUE(frontend->Execute("tap Close").ok) << frontend->Screen();
     ASSERT_TRUE(WaitForRollOrTip(60)) << frontend->Screen();
     // The cash tourneys' entry is pointed at again until the VarnelsCash screen takes the hint on.
-    if (frontend->Screen().find(kCashTip) != std::string::npos) DismissTip(kCashTip);
+    if (frontend->Screen().find(kCashTip) != std::string::npos) {
+        DismissTip(kCashTip);
+        // Its tap opens the cash tourneys' screen; back to the world.
+        if (WaitFor([](const std::string& s) { return s.rfind("== VarnelsCashScreen ==", 0) == 0; }, 5)) {
+            ASSERT_TRUE(frontend->Execute("tap Back").ok) << frontend->Screen();
+        }
+    }
     ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
     EXPECT_EQ(GameplayManager::Instance()->state(), GameplayState::RollReady);
     EXPECT_FALSE(player->crownRoyaleStatusData && player->crownRoyaleStatusData->reset) << "the reset finished";
@@ -227,6 +233,11 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
         [this](const std::string& s) {
             if (s.find(kCashTip) != std::string::npos && Operable(s, "OK")) frontend->Execute("tap OK");
             if (s.find("== Tip ==") != std::string::npos) return false;
+            // The cash tourneys' tip opens their screen; the player goes back to the world.
+            if (s.rfind("== VarnelsCashScreen ==", 0) == 0 && Operable(s, "Back")) {
+                frontend->Execute("tap Back");
+                return false;
+            }
             auto* session = GameplayManager::Instance();
             for (const char* answer : {"No thanks", "Later", "Collect", "Continue", "Close"})
                 if (s.rfind("== GameplayScreen ==", 0) != 0 && Operable(s, answer)) {

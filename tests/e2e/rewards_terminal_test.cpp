@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "tests/support/backend_process.h"
+#include "tests/support/terminal_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,15 +103,12 @@ protected:
     bool WaitForScreen(const std::string& text, double maxSeconds = 30) {
         return WaitFor([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, maxSeconds);
     }
-    // A control can be tapped once it has a number ("[~]" is one that waits, e.g. under a spinner).
-    static bool Tappable(const std::string& screen, const std::string& label) {
-        for (size_t at = screen.find("] " + label); at != std::string::npos; at = screen.find("] " + label, at + 1))
-            if (at > 0 && std::isdigit(static_cast<unsigned char>(screen[at - 1]))) return true;
-        return false;
-    }
     void Tap(const std::string& label) {
-        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return Tappable(screen, label); }))
-            << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
+        const bool byNumber = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!byNumber) {
+            EXPECT_TRUE(WaitFor([&](const std::string& screen) { return testsupport::Tappable(screen, label); }))
+                << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
+        }
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
     }

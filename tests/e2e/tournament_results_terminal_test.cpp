@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "game/player/player_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "tests/support/backend_process.h"
+#include "tests/support/terminal_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -105,6 +107,8 @@ protected:
             maxSeconds);
     }
     void Tap(const std::string& label) {
+        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return testsupport::Tappable(screen, label); }))
+            << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
     }

@@ -50,6 +50,8 @@ protected:
         hint = Hint<VarnelsCashUnlockedHint>();
         ASSERT_NE(hint, nullptr);
         player->playerLocalData.didShowBreakablesHint = true;
+        // A stand-in for the shipped screen, in its place: lookups take the first entry of an id.
+        std::erase_if(ui->screensData, [](const UIScreenData& e) { return e.id == UIScreenId::VarnelsCashTournament; });
         ui->screensData.push_back({UIScreenId::VarnelsCashTournament, {"VarnelsCashScreen", [](engine::GameObject& root) {
                                                                             auto* s = root.AddComponent<TourneysScreen>();
                                                                             auto* row = engine::GameObject::Create("Row", &root);
