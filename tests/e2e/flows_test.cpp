@@ -66,6 +66,7 @@ const FlowCase kFlows[] = {
     // The minigames, the purchase, the ad and the gift card under faults.
     {"attackThrowAnswers500", "attack", {Rule("attack", {{"path", "/v1/minigame/attack"}, {"status", 500}})}},
     {"attackBackendKilled", "attack", {KillBackend("attack")}},
+    {"attackRevengeBackendKilled", "attack", {KillBackend("revenge")}},
     {"cashoutRedeemAnswerLostAfterTheBackendActed", "cashout",
      {Rule("redeem", {{"path", "/v1/cashout/redemption"}, {"dropAfter", true}})}},
     {"cashoutRedeemExpiredToken", "cashout", {ExpireTokens("redeem")}},

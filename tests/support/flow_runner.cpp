@@ -547,10 +547,16 @@ void FlowRun::FinalChecks() {
         Problem("the player never signed in");
         return;
     }
-    const json records = Records();
+    json records = Records();
     if (records["player"].is_null()) {
         Problem("the backend does not know the player " + uid_);
         return;
+    }
+    // A throw that a fault moved along the backend's dice may have been the one handed to a
+    // minigame: it is played to its end, as the player would, before the balance is compared.
+    if (ShowsControl(LastScreen(), "Swipe")) {
+        if (!Roll(0)) return;
+        records = Records();
     }
     auto figures = Figures(records);
     // Every throw of the run ended one dice game, and no other did: a lost end report would be
