@@ -8,6 +8,7 @@
 #include "game/board/board_object.h"
 #include "game/board/board_object_behaviour_crown.h"
 #include "game/board/board_object_behaviour_dynamic.h"
+#include "game/competitions/varnels_cash_screen.h"
 #include "game/core/debug_logs.h"
 #include "game/core/server_time.h"
 #include "game/onboarding/onboarding_manager.h"
@@ -196,6 +197,8 @@ void TourneyMinigameManager::OnEndPlayerTourneySessionComplete() {
     const bool fromMenu = !player || player->enteredWorldId.empty();
     if (ui) {
         ui->nextScreenIds.push_back(fromMenu ? UIScreenId::MainMenu : UIScreenId::Gameplay);
+        // The cash-tourney screen opens on the standing of the session just ended.
+        VarnelsCashScreen::tabOnOpen = GlobalEnums::TabItemId::VarnelsCashScreenResultsTab;
         ui->nextScreenIds.push_back(UIScreenId::VarnelsCashTournament);
     }
     engine::SceneManager::LoadScene(fromMenu ? std::string(GlobalEnums::SceneName(GlobalEnums::Scenes::GameMenu))
