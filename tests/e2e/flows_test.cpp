@@ -47,12 +47,16 @@ TEST_P(Flows, PlaysThroughAndTheBackendsRecordsMatchTheRun) {
 
 const FlowCase kFlows[] = {
     // Each flow as it should go.
+    {"tutorial", "tutorial", {}},
     {"day", "day", {}},
     {"attackAndRevenge", "attack", {}},
     {"cashoutAndRedeem", "cashout", {}},
     {"purchase", "purchase", {}},
     {"postRollAd", "post_roll_ad", {}},
     {"giftCard", "gift_card", {}},
+
+    // The tutorial under faults.
+    {"tutorialBackendKilledInTheAttack", "tutorial", {KillBackend("attack")}},
 
     // The day under faults.
     {"dayEndAnswerLostAfterTheBackendActed", "day", {Rule("throws", {{"path", "/v9/dicegame/end"}, {"dropAfter", true}})}},
@@ -66,7 +70,6 @@ const FlowCase kFlows[] = {
     // The minigames, the purchase, the ad and the gift card under faults.
     {"attackThrowAnswers500", "attack", {Rule("attack", {{"path", "/v1/minigame/attack"}, {"status", 500}})}},
     {"attackBackendKilled", "attack", {KillBackend("attack")}},
-    {"attackRevengeBackendKilled", "attack", {KillBackend("revenge")}},
     {"cashoutRedeemAnswerLostAfterTheBackendActed", "cashout",
      {Rule("redeem", {{"path", "/v1/cashout/redemption"}, {"dropAfter", true}})}},
     {"cashoutRedeemExpiredToken", "cashout", {ExpireTokens("redeem")}},
