@@ -1,5 +1,6 @@
 #include "game/onboarding/crown_royale_unlocked_hint.h"
 
+#include "game/competitions/tournament_entry_popups.h"
 #include "game/competitions/tournament_popup.h"
 #include "game/ui/ui_popup.h"
 #include "game/onboarding/onboarding_hint_overlay.h"
@@ -61,17 +62,13 @@ void CrownRoyaleUnlockedHit::Unsubscribe() {
     closeToken_ = 0;
 }
 
-RoyaleEntryOnboardingHighlight* CrownRoyaleUnlockedHitScreen::royaleTournamentEntryPopup() {
-    if (!page_) _royaleTournamentEntryPopup = nullptr;
-    if (_royaleTournamentEntryPopup) return _royaleTournamentEntryPopup;
+RoyaleTournamentEntryPopup* CrownRoyaleUnlockedHitScreen::royaleTournamentEntryPopup() {
+    if (_royaleTournamentEntryPopup) return _royaleTournamentEntryPopup.Get();
     auto* ui = UIManager::Instance();
     auto* container = ui ? dynamic_cast<TournamentPopup*>(ui->GetPopup(UIPopupId::TournamentEntryPopup)) : nullptr;
     auto* page = container ? container->royaleTournament.Get() : nullptr;
-    if (auto* highlight = dynamic_cast<RoyaleEntryOnboardingHighlight*>(page)) {
-        page_ = page;
-        _royaleTournamentEntryPopup = highlight;
-    }
-    return _royaleTournamentEntryPopup;
+    _royaleTournamentEntryPopup = dynamic_cast<RoyaleTournamentEntryPopup*>(page);
+    return _royaleTournamentEntryPopup.Get();
 }
 
 void CrownRoyaleUnlockedHitScreen::HighlightObjects(bool on) {

@@ -7,15 +7,7 @@
 #include "game/onboarding/onboarding_screen.h"
 #include "game/onboarding/onboarding_step.h"
 
-class UIPopup;
-
-// What the Royale-unlocked overlay raises of the Royale entry page; the page's class takes it on.
-class RoyaleEntryOnboardingHighlight {
-public:
-    virtual ~RoyaleEntryOnboardingHighlight() = default;
-    // The page's title and jackpot title draw at sortOrder, its prize highlight one below; off: 0.
-    virtual void ActivateOnboardingHitCanvasOverrideSorting(bool on, int sortOrder) = 0;
-};
+class RoyaleTournamentEntryPopup;
 
 // Announces the Royale tier once the player is eligible: after a tournament period's popups it opens
 // the entry popup on its Royale page under an overlay. Ends when the entry popup closes; once per
@@ -44,7 +36,7 @@ public:
     static constexpr int kSortOrder = 5;
 
     // The Royale page of the entry popup, found on first use; none until it can be.
-    RoyaleEntryOnboardingHighlight* royaleTournamentEntryPopup();
+    RoyaleTournamentEntryPopup* royaleTournamentEntryPopup();
     void HighlightObjects(bool on);
     void OnTap() override;
 
@@ -52,6 +44,5 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Ref<UIPopup> page_;
-    RoyaleEntryOnboardingHighlight* _royaleTournamentEntryPopup = nullptr;  // the page_'s, while it lives
+    engine::Ref<RoyaleTournamentEntryPopup> _royaleTournamentEntryPopup;
 };

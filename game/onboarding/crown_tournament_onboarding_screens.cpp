@@ -2,6 +2,7 @@
 
 #include "game/board/board.h"
 #include "game/board/board_object.h"
+#include "game/competitions/tournament_leaderboard_popups.h"
 #include "game/competitions/tournament_popup.h"
 #include "game/ui/ui_popup.h"
 #include "game/gameplay/gameplay_manager.h"
@@ -74,43 +75,30 @@ void TournamentRollDoubleOnboardingStepScreen2::OnTap() {
 
 // ------------------------------------------------------------------ the super crown's throw
 
-void TournamentCrownHitOnboardingStepScreen1::Awake() { GetRollButton(); }
-
-void TournamentCrownHitOnboardingStepScreen1::GetRollButton() {
-    auto* ui = UIManager::Instance();
-    if (auto* gameplay = ui ? dynamic_cast<GameplayScreen*>(ui->GetScreen(UIScreenId::Gameplay)) : nullptr)
-        rollButton = gameplay->rollButton.Get();
-}
-
 void TournamentCrownHitOnboardingStepScreen1::OnEnable() {
-    if (auto* button = rollButton.Get()) {
-        button->OnRollInput.Add(this, &TournamentCrownHitOnboardingStepScreen1::OnRollInput);
-        button->ActivateCanvasOverrideSorting(true);
-        button->EnableRollInput(false);
-    }
-    OnboardingScreen::OnEnable();
-    HighlightSuperCrowns(true);
-}
-
-void TournamentCrownHitOnboardingStepScreen1::OnDisable() {
-    if (auto* button = rollButton.Get())
-        button->OnRollInput.Remove(this, &TournamentCrownHitOnboardingStepScreen1::OnRollInput);
-}
-
-void TournamentCrownHitOnboardingStepScreen1::AllowTap(bool allow) {
-    allowTap = allow;
-    if (!allow) return;
-    if (auto* button = rollButton.Get()) button->EnableRollInput(true);
+    RollButtonOnboardingScreen::OnEnable();
+    HighlightObjects(true);
 }
 
 void TournamentCrownHitOnboardingStepScreen1::OnTap() {
+    // Once allowed, a tap on the overlay answers like a press on the button.
     if (allowTap) OnRollInput();
 }
 
 void TournamentCrownHitOnboardingStepScreen1::OnRollInput() {
-    if (auto* button = rollButton.Get()) button->ActivateCanvasOverrideSorting(false);
-    OnboardingScreen::OnTap();
-    HighlightSuperCrowns(false);
+    RollButtonOnboardingScreen::OnRollInput();
+    HighlightObjects(false);
+}
+
+void TournamentCrownHitOnboardingStepScreen1::HighlightObjects(bool on) {
+    crownsLit_ = on;
+    HighlightSuperCrowns(on);
+}
+
+void TournamentCrownHitOnboardingStepScreen1::DropLifts() {
+    RollButtonOnboardingScreen::DropLifts();
+    // Hidden before its tap (a scene change, a forced hide): the crowns go back under the dim too.
+    if (crownsLit_) HighlightObjects(false);
 }
 
 // ------------------------------------------------------------------ the super crown comes back
@@ -132,14 +120,7 @@ void CrownLeaderboardOnboardingScreen::Awake() {
     auto* container =
         ui ? dynamic_cast<TournamentPopup*>(ui->GetPopup(GlobalEnums::UIPopupId::TournamentLeaderboardPopup)) : nullptr;
     auto* page = container ? container->crownTournament.Get() : nullptr;
-    if (auto* highlight = dynamic_cast<CrownLeaderboardOnboardingHighlight*>(page)) {
-        page_ = page;
-        highlight_ = highlight;
-    }
-}
-
-CrownLeaderboardOnboardingHighlight* CrownLeaderboardOnboardingScreen::leaderboardPopup() {
-    return page_ ? highlight_ : nullptr;
+    leaderboardPopup = dynamic_cast<CrownTournamentLeaderboardPopup*>(page);
 }
 
 void TournamentCrownDestroyOnboardingStepScreen3::OnEnable() {
@@ -154,7 +135,7 @@ void TournamentCrownDestroyOnboardingStepScreen3::OnLeaderboardSuccess() {
 }
 
 void TournamentCrownDestroyOnboardingStepScreen3::HighlightObjects(bool on) {
-    if (auto* page = leaderboardPopup()) page->ActivateEntryObjCanvasOverrideSorting(on, kFirstRow, kLiftOrder);
+    if (auto* page = leaderboardPopup.Get()) page->ActivateEntryObjCanvasOverrideSorting(on, kFirstRow, kLiftOrder);
 }
 
 void TournamentCrownDestroyOnboardingStepScreen3::OnTap() {
@@ -168,7 +149,7 @@ void TournamentCrownDestroyOnboardingStepScreen4::OnEnable() {
 }
 
 void TournamentCrownDestroyOnboardingStepScreen4::HighlightObjects(bool on) {
-    auto* page = leaderboardPopup();
+    auto* page = leaderboardPopup.Get();
     if (!page) return;
     page->ActivateJackpotCanvasOverrideSorting(on, kLiftOrder);
     page->ActivateEntryPrizeCanvasOverrideSorting(on, kFirstRow, kLiftOrder);

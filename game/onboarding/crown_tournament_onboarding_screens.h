@@ -1,21 +1,11 @@
 #pragma once
 #include "engine/core/object.h"
 #include "game/onboarding/onboarding_screen.h"
+#include "game/onboarding/roll_button_onboarding_screen.h"
 
+class CrownTournamentLeaderboardPopup;
 class CurrenciesHud;
 class GameplayRollWinScreen;
-class RollButton;
-class UIPopup;
-
-// What the crown steps' leaderboard overlays raise of the crown leaderboard page; the page's class
-// takes it on.
-class CrownLeaderboardOnboardingHighlight {
-public:
-    virtual ~CrownLeaderboardOnboardingHighlight() = default;
-    virtual void ActivateEntryObjCanvasOverrideSorting(bool on, int row, int sortOrder) = 0;
-    virtual void ActivateJackpotCanvasOverrideSorting(bool on, int sortOrder) = 0;
-    virtual void ActivateEntryPrizeCanvasOverrideSorting(bool on, int row, int sortOrder) = 0;
-};
 
 // Every super crown of the board above the dim, or back on its layer.
 void HighlightSuperCrowns(bool on);
@@ -46,19 +36,18 @@ class TournamentCrownDestroyOnboardingStepScreen2 : public TournamentRollDoubleO
 
 // The roll button raised and the super crowns shown: a press on the button (or, once allowed, a
 // tap on the overlay) ends it; the button takes no throw until the intro allows it.
-class TournamentCrownHitOnboardingStepScreen1 : public OnboardingScreen {
+class TournamentCrownHitOnboardingStepScreen1 : public RollButtonOnboardingScreen {
 public:
-    engine::Ref<RollButton> rollButton;  // bound when the overlay is made; may stay unset
-
     void OnTap() override;
-    void AllowTap(bool allow) override;
-    void GetRollButton();
-    void OnRollInput();
+    void OnRollInput() override;
+    void HighlightObjects(bool on);
 
 protected:
-    void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
+    void DropLifts() override;
+
+private:
+    bool crownsLit_ = false;
 };
 
 class TournamentCrownDestroyOnboardingStepScreen1 : public TournamentCrownHitOnboardingStepScreen1 {};
@@ -75,14 +64,10 @@ protected:
 // Base of the two leaderboard overlays: the crown page of the leaderboard popup, found when made.
 class CrownLeaderboardOnboardingScreen : public OnboardingScreen {
 public:
-    CrownLeaderboardOnboardingHighlight* leaderboardPopup();
+    engine::Ref<CrownTournamentLeaderboardPopup> leaderboardPopup;
 
 protected:
     void Awake() override;
-
-private:
-    engine::Ref<UIPopup> page_;
-    CrownLeaderboardOnboardingHighlight* highlight_ = nullptr;  // the page_'s, while it lives
 };
 
 // The leaderboard's first row.

@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "game/competitions/gameplay_tourney_screen.h"
+#include "game/competitions/tourney_available_entry.h"
+#include "game/competitions/tourney_minigame_manager.h"
+#include "game/competitions/tourney_roll_button.h"
 #include "game/competitions/varnels_cash_button.h"
+#include "game/competitions/varnels_cash_screen.h"
 #include "game/ui/text/text_placeholders.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/gameplay_screen.h"
@@ -20,11 +25,6 @@ namespace {
 bool HintShown(const PlayerManager& player) { return player.playerLocalData.didShowVarnelsCashUnlockedHint; }
 
 }  // namespace
-
-VarnelsCashHintSession* VarnelsCashUnlockedHint::Session() {
-    auto* app = engine::App::Current();
-    return app ? app->FindObjectOfType<VarnelsCashHintSession>() : nullptr;
-}
 
 bool VarnelsCashUnlockedHint::CheckUpdateStep(GlobalEnums::OnboardingEventType eventType) {
     using Type = GlobalEnums::OnboardingEventType;
@@ -50,9 +50,9 @@ bool VarnelsCashUnlockedHint::CheckWorld() {
 bool VarnelsCashUnlockedHint::CheckTourneyScreen() {
     auto* ui = UIManager::Instance();
     if (!ui || ui->CurrentScreenId() != GlobalEnums::UIScreenId::VarnelsCashTournament) return false;
-    auto* list = dynamic_cast<VarnelsCashHintTourneyList*>(ui->GetCurrentScreen());
+    auto* tourneys = dynamic_cast<VarnelsCashScreen*>(ui->GetCurrentScreen());
     auto* player = PlayerManager::Instance();
-    const bool freeRow = list && list->GetFreeTourney();
+    const bool freeRow = tourneys && tourneys->GetFreeTourney();
     const bool unlocked = player && player->TourneyUnlocked();
     if (unlocked && freeRow && !HintShown(*player)) {
         if (screen2) return false;
@@ -67,8 +67,8 @@ bool VarnelsCashUnlockedHint::CheckTourneyScreen() {
 }
 
 bool VarnelsCashUnlockedHint::CheckSession() {
-    auto* session = Session();
-    if (!session || !session->IsRollReady()) return false;
+    auto* session = TourneyMinigameManager::Instance();
+    if (!session || session->state() != TourneyMinigameManager::GameplayState::RollReady) return false;
     auto* player = PlayerManager::Instance();
     if (!player || !player->TourneyUnlocked() || HintShown(*player)) return false;
     if (screen3) return false;
@@ -144,19 +144,23 @@ void VarnelsCashUnlockedScreen2::OnEnable() {
 engine::Coroutine VarnelsCashUnlockedScreen2::PointAtFreeTourney() {
     co_await engine::WaitForEndOfFrame();
     auto* ui = UIManager::Instance();
-    auto* current = ui ? ui->GetCurrentScreen() : nullptr;
-    tourneyScreen = dynamic_cast<VarnelsCashHintTourneyList*>(current);
-    shownOn_ = current;
+    tourneyScreen = ui ? dynamic_cast<VarnelsCashScreen*>(ui->GetCurrentScreen()) : nullptr;
     freeTourney.Reset();
-    if (tourneyScreen) {
-        freeTourney = tourneyScreen->GetFreeTourney();
-        if (freeTourney) {
-            auto* fee = tourneyScreen->HighlightFreeTourney(true);
-            if (auto* bubbleOffset = speechBubbleOffset.Get()) {
-                bubbleOffset->pointPlace = fee;
-                bubbleOffset->ShowTooltip(true);
-            }
+    if (auto* tourneys = tourneyScreen.Get()) {
+        freeTourney = tourneys->GetFreeTourney();
+        tourneys->ScrollToEntry(freeTourney.Get());
+        tourneys->LockScroll(true);
+        auto* bubbleOffset = speechBubbleOffset.Get();
+        if (auto* row = freeTourney.Get(); row && bubbleOffset) {
+            auto* fee = row->entryFeeText.rewardAmountText.Get();
+            bubbleOffset->pointPlace = fee ? engine::RectTransform::Of(fee->transform()) : nullptr;
+            bubbleOffset->ShowTooltip(true);
         }
+    }
+    if (auto* row = freeTourney.Get()) {
+        // Only the row's Play stays usable under the overlay.
+        row->ActivateCanvasOverrideSorting(true);
+        row->ActivateNonPlayButtons(false);
     }
     AllowTap(true);
 }
@@ -164,44 +168,55 @@ engine::Coroutine VarnelsCashUnlockedScreen2::PointAtFreeTourney() {
 void VarnelsCashUnlockedScreen2::OnTap() {
     OnboardingScreen::OnTap();
     if (parentOnboardingStep.expired() || !allowTap) return;
-    // The list is asked again only while the screen it was found on is still there.
-    if (freeTourney && shownOn_ && tourneyScreen) tourneyScreen->HighlightFreeTourney(false);
+    if (auto* row = freeTourney.Get()) {
+        row->ActivateCanvasOverrideSorting(false);
+        row->ActivateNonPlayButtons(true);
+    }
+    if (auto* tourneys = tourneyScreen.Get()) tourneys->LockScroll(false);
 }
 
 // ------------------------------------------------------------------ the session's overlay
 
+void VarnelsCashUnlockedScreen3::Awake() { GetRollButton(); }
+
+void VarnelsCashUnlockedScreen3::GetRollButton() {
+    auto* ui = UIManager::Instance();
+    auto* screen = ui ? dynamic_cast<GameplayTourneyScreen*>(ui->GetScreen(GlobalEnums::UIScreenId::GameplayTourney))
+                      : nullptr;
+    rollButton = screen ? screen->rollButton.Get() : nullptr;
+}
+
 void VarnelsCashUnlockedScreen3::OnEnable() {
-    auto* session = VarnelsCashUnlockedHint::Session();
-    subscribed_ = session ? session->RollInputEvent() : nullptr;
-    if (subscribed_) {
-        subscribed_->Add(this, &VarnelsCashUnlockedScreen3::OnRollInput);
-        session->EnableRollInput(false);
+    if (auto* button = rollButton.Get()) {
+        button->OnRollInput.Add(this, &VarnelsCashUnlockedScreen3::OnRollInput);
+        subscribed_ = button;
+        button->EnableRollInput(false);
     }
     OnboardingScreen::OnEnable();
     HighlightObjects(true);
 }
 
 void VarnelsCashUnlockedScreen3::OnDisable() {
-    auto* session = VarnelsCashUnlockedHint::Session();
-    // Only the event of a session still running can be left; a gone one took its list with it.
-    if (subscribed_ && session && session->RollInputEvent() == subscribed_)
-        subscribed_->Remove(this, &VarnelsCashUnlockedScreen3::OnRollInput);
-    subscribed_ = nullptr;
+    // A button already gone took its listeners with it.
+    if (auto* button = subscribed_.Get()) button->OnRollInput.Remove(this, &VarnelsCashUnlockedScreen3::OnRollInput);
+    subscribed_.Reset();
 }
 
 void VarnelsCashUnlockedScreen3::AllowTap(bool allow) {
     allowTap = allow;
     if (!allow) return;
-    if (auto* session = VarnelsCashUnlockedHint::Session()) session->EnableRollInput(true);
+    if (auto* button = rollButton.Get()) button->EnableRollInput(true);
 }
 
 void VarnelsCashUnlockedScreen3::OnRollInput() {
+    const bool taken = allowTap;
     OnboardingScreen::OnTap();
-    HighlightObjects(false);
+    // The button stays above the dim until the press that ends the overlay.
+    if (taken) HighlightObjects(false);
 }
 
 void VarnelsCashUnlockedScreen3::HighlightObjects(bool on) {
-    if (auto* session = VarnelsCashUnlockedHint::Session()) session->LiftRollButton(on);
+    if (auto* button = rollButton.Get()) button->ActivateCanvasOverrideSorting(on);
 }
 
 int64_t VarnelsCashUnlockedScreen3::MinutesLeft(double remainingSeconds) {
@@ -210,7 +225,7 @@ int64_t VarnelsCashUnlockedScreen3::MinutesLeft(double remainingSeconds) {
 
 void VarnelsCashUnlockedScreen3::OnUpdateTooltipText(std::string& translation) {
     if (translation.empty()) return;
-    auto* session = VarnelsCashUnlockedHint::Session();
-    const double seconds = session ? session->RemainingSeconds() : 0;
+    auto* session = TourneyMinigameManager::Instance();
+    const double seconds = session ? static_cast<double>(session->minigameRemainingTime()) : 0;
     TextPlaceholders::Fill(translation, kDurationPlaceholder, std::to_string(MinutesLeft(seconds)));
 }

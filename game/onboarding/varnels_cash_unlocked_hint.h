@@ -15,31 +15,10 @@
 class GameplayScreen;
 class HomepageScreen;
 class OffsetToTarget;
-class UIScreen;
+class TourneyAvailableEntry;
+class TourneyRollButton;
 class VarnelsCashButton;
-
-// What the hint needs of the VarnelsCash screen's tourneys tab; the screen's class takes it on.
-class VarnelsCashHintTourneyList {
-public:
-    virtual ~VarnelsCashHintTourneyList() = default;
-    // The row of the free tourney on the list, or none.
-    virtual engine::GameObject* GetFreeTourney() = 0;
-    // On: scrolls to the free row, locks scrolling, raises the row with only its Play button usable
-    // and hands back the row's entry-fee amount for the bubble. Off: undoes it all.
-    virtual engine::RectTransform* HighlightFreeTourney(bool on) = 0;
-};
-
-// What the hint needs of a cash-tourney session and its roll button; the session's class takes it on.
-class VarnelsCashHintSession {
-public:
-    virtual ~VarnelsCashHintSession() = default;
-    virtual bool IsRollReady() const = 0;
-    virtual double RemainingSeconds() const = 0;
-    // Raised at every press of the session's roll button; none without a button.
-    virtual engine::Event<>* RollInputEvent() = 0;
-    virtual void EnableRollInput(bool enable) = 0;
-    virtual void LiftRollButton(bool lift) = 0;
-};
+class VarnelsCashScreen;
 
 // Walks the player into the cash tourneys once they unlock: the entry button in a world, the free
 // tourney on the VarnelsCash screen, the roll button of the session. Shown once per installation.
@@ -56,9 +35,6 @@ public:
 
     bool CheckUpdateStep(GlobalEnums::OnboardingEventType eventType) override;
     void OnScreenTap(OnboardingScreen& overlay) override;
-
-    // The cash-tourney session now running, or none.
-    static VarnelsCashHintSession* Session();
 
 private:
     bool CheckWorld();
@@ -89,8 +65,8 @@ private:
 class VarnelsCashUnlockedScreen2 : public OnboardingScreen {
 public:
     engine::Ref<OffsetToTarget> speechBubbleOffset;
-    VarnelsCashHintTourneyList* tourneyScreen = nullptr;  // the current screen, found when shown
-    engine::Ref<engine::GameObject> freeTourney;
+    engine::Ref<VarnelsCashScreen> tourneyScreen;  // the current screen, found when shown
+    engine::Ref<TourneyAvailableEntry> freeTourney;
 
     void OnTap() override;
 
@@ -99,7 +75,6 @@ protected:
 
 private:
     engine::Coroutine PointAtFreeTourney();
-    engine::Ref<UIScreen> shownOn_;
 };
 
 // In the session: the roll button raised; the first press on it ends the hint.
@@ -107,6 +82,9 @@ class VarnelsCashUnlockedScreen3 : public OnboardingScreen {
 public:
     static constexpr const char* kDurationPlaceholder = "{DURATION}";
 
+    engine::Ref<TourneyRollButton> rollButton;  // the tourney screen's, found when made
+
+    void GetRollButton();
     void AllowTap(bool allow) override;
     // A tap on the overlay does nothing: only the roll button ends it.
     void OnTap() override {}
@@ -118,9 +96,10 @@ public:
     static int64_t MinutesLeft(double remainingSeconds);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    engine::Event<>* subscribed_ = nullptr;
+    engine::Ref<TourneyRollButton> subscribed_;
 };

@@ -73,6 +73,8 @@ TourneyRollButton* BuildRollButton(GameObject* parent) {
     auto* go = Box("TourneyRollButton", parent, {300, 300}, {0, -600});
     auto* button = go->AddComponent<TourneyRollButton>();
     button->background = engine::RectTransform::Of(go->transform());
+    // Lifts the button above a tutorial overlay's dim.
+    button->canvasOverrideSorting = go->AddComponent<engine::Canvas>();
     auto* holder = Box("Handle", go, {120, 120}, {0, 0});
     button->handleHolder = engine::RectTransform::Of(holder->transform());
     auto* image = Box("HandleImage", holder, {120, 120}, {0, 0});

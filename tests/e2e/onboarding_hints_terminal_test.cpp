@@ -1,7 +1,7 @@
 // The tutorial's hints in the terminal front end against the real local backend: a player past the
 // tutorial is shown the board's breakables and the multiplier once, the cash tourneys when they
-// unlock, and the Royale tier after the period in which they became eligible; the once-only hints
-// stay away after a restart.
+// unlock (their entry, the free tourney and the session's roll button), and the Royale tier after
+// the period in which they became eligible; the once-only hints stay away after a restart.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -25,6 +25,7 @@
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
 #include "game/competitions/tournament_popup.h"
+#include "game/competitions/tourney_minigame_manager.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
 #include "game/scenes/game_scenes.h"
@@ -40,6 +41,8 @@ using namespace std::chrono_literals;
 constexpr const char* kBreakablesTip = "Smash the crates and paint cans";
 constexpr const char* kMultiplierTip = "Multiplier unlocked!";
 constexpr const char* kCashTip = "VarnelsCash is unlocked!";
+constexpr const char* kCashFreeTip = "This tourney is free to enter";
+constexpr const char* kCashRollTip = "Roll as often as you can";
 constexpr const char* kRoyaleTip = "You made it to the Royale";
 
 class OnboardingHintsTerminal : public ::testing::Test {
@@ -99,7 +102,7 @@ protected:
     bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
         for (double t = 0; t <= maxSeconds; t += 0.1) {
             const std::string screen = frontend->Screen();
-            for (const char* tip : {kBreakablesTip, kMultiplierTip, kCashTip, kRoyaleTip})
+            for (const char* tip : {kBreakablesTip, kMultiplierTip, kCashTip, kCashFreeTip, kCashRollTip, kRoyaleTip})
                 if (screen.find(tip) != std::string::npos &&
                     (tipsSeen.empty() || tipsSeen.back() != tip))
                     tipsSeen.push_back(tip);
@@ -143,6 +146,70 @@ protected:
         auto result = frontend->Execute("tap Roll");
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
         ASSERT_TRUE(WaitFor([&](const std::string&) { return player->diceGameEndData.has_value(); }))
+            << frontend->Screen();
+    }
+    json AdminGet(const std::string& path) {
+        httplib::Client client("127.0.0.1", backend.Port());
+        auto result = client.Get(path.c_str());
+        if (!result || result->status != 200) return json();
+        return json::parse(result->body, nullptr, false);
+    }
+    bool TourneyIn(TourneyMinigameManager::GameplayState state, double maxSeconds = 30) {
+        return WaitFor(
+            [state](const std::string&) {
+                auto* session = TourneyMinigameManager::Instance();
+                return session && session->state() == state;
+            },
+            maxSeconds);
+    }
+    // From the VarnelsCash screen the hint's tap opened: the free tourney pointed at, played, its roll
+    // button pointed at in the session; one throw, then the session ended and the player back in the
+    // world.
+    void PlayTheFreeTourneyUnderTheHint(const std::string& uid) {
+        using TourneyState = TourneyMinigameManager::GameplayState;
+        auto* player = PlayerManager::Instance();
+        ASSERT_TRUE(WaitFor([](const std::string& s) { return s.find("== VarnelsCashScreen ==") != std::string::npos; }, 10))
+            << frontend->Screen();
+        DismissTip(kCashFreeTip);
+        EXPECT_FALSE(player->playerLocalData.didShowVarnelsCashUnlockedHint) << "the session's tip is still to come";
+        // The free tourney leads the list.
+        ASSERT_TRUE(WaitFor([this](const std::string& s) { return Operable(s, "Play"); })) << frontend->Screen();
+        auto result = frontend->Execute("tap Play");
+        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
+
+        ASSERT_TRUE(TourneyIn(TourneyState::RollReady)) << frontend->Screen();
+        ASSERT_TRUE(WaitFor([](const std::string& s) { return s.find(kCashRollTip) != std::string::npos; }, 10))
+            << frontend->Screen();
+        EXPECT_NE(frontend->Screen().find("You have 3 minutes"), std::string::npos) << frontend->Screen();
+        EXPECT_TRUE(player->playerLocalData.didShowVarnelsCashUnlockedHint) << "saved as it shows";
+        // The press on the raised roll button ends the tip and throws.
+        ASSERT_TRUE(WaitFor([this](const std::string& s) { return Operable(s, "Roll"); }, 5)) << frontend->Screen();
+        result = frontend->Execute("tap Roll");
+        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
+        ASSERT_TRUE(WaitFor([](const std::string& s) {
+            auto* session = TourneyMinigameManager::Instance();
+            return s.find(kCashRollTip) == std::string::npos && session && session->state() != TourneyState::RollReady;
+        })) << frontend->Screen();
+        ASSERT_TRUE(TourneyIn(TourneyState::RollReady)) << frontend->Screen();
+        EXPECT_EQ(frontend->Screen().find(kCashRollTip), std::string::npos) << "shown once";
+        const json throws = AdminGet("/__players/" + uid + "/tourney/throws");
+        EXPECT_EQ(throws["throws"].size(), 1u) << throws.dump(2);
+
+        // The player ends the session, collects what it won and goes back to the world.
+        ASSERT_TRUE(frontend->Execute("tap End").ok) << frontend->Screen();
+        ASSERT_TRUE(WaitFor([this](const std::string& s) { return Operable(s, "Submit score"); }, 5)) << frontend->Screen();
+        ASSERT_TRUE(frontend->Execute("tap Submit score").ok) << frontend->Screen();
+        ASSERT_TRUE(WaitFor(
+            [this](const std::string& s) {
+                for (const char* answer : {"Collect", "Close", "Back"})
+                    if (s.rfind("== GameplayScreen ==", 0) != 0 && Operable(s, answer)) {
+                        frontend->Execute(std::string("tap ") + answer);
+                        return false;
+                    }
+                auto* session = GameplayManager::Instance();
+                return Operable(s, "Roll") && session && session->state() == GameplayState::RollReady;
+            },
+            60))
             << frontend->Screen();
     }
     void AdminPost(const std::string& path, const json& body) {
@@ -195,7 +262,10 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
     Roll();
     ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
     EXPECT_TRUE(player->TourneyUnlocked());
+    // Its tap opens the cash tourneys' screen, where the hint goes on.
     DismissTip(kCashTip);
+    ASSERT_NO_FATAL_FAILURE(PlayTheFreeTourneyUnderTheHint(uid));
+    EXPECT_EQ(tipsSeen, (std::vector<std::string>{kBreakablesTip, kMultiplierTip, kCashTip, kCashFreeTip, kCashRollTip}));
 
     // A period ends in which the player became eligible for the Royale.
     EndPeriodEligible(uid);
@@ -212,17 +282,11 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
     EXPECT_TRUE(EntryShownOnRoyale()) << "the entry popup stays after the tip";
     ASSERT_TRUE(frontend->Execute("tap Close").ok) << frontend->Screen();
     ASSERT_TRUE(WaitForRollOrTip(60)) << frontend->Screen();
-    // The cash tourneys' entry is pointed at again until the VarnelsCash screen takes the hint on.
-    if (frontend->Screen().find(kCashTip) != std::string::npos) {
-        DismissTip(kCashTip);
-        // Its tap opens the cash tourneys' screen; back to the world.
-        if (WaitFor([](const std::string& s) { return s.rfind("== VarnelsCashScreen ==", 0) == 0; }, 5)) {
-            ASSERT_TRUE(frontend->Execute("tap Back").ok) << frontend->Screen();
-        }
-    }
     ASSERT_TRUE(WaitForRollOrTip()) << frontend->Screen();
     EXPECT_EQ(GameplayManager::Instance()->state(), GameplayState::RollReady);
     EXPECT_FALSE(player->crownRoyaleStatusData && player->crownRoyaleStatusData->reset) << "the reset finished";
+    EXPECT_TRUE(player->playerLocalData.didShowVarnelsCashUnlockedHint) << "read back after the restart";
+    EXPECT_EQ(tipsSeen, std::vector<std::string>{kRoyaleTip}) << "the cash tourneys' tips stay away";
 
     // Another period ends, still eligible: after the restart the Royale hint stays away, and so do
     // the board's breakables and the multiplier.
@@ -231,13 +295,7 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
     Launch();
     ASSERT_TRUE(WaitFor(
         [this](const std::string& s) {
-            if (s.find(kCashTip) != std::string::npos && Operable(s, "OK")) frontend->Execute("tap OK");
             if (s.find("== Tip ==") != std::string::npos) return false;
-            // The cash tourneys' tip opens their screen; the player goes back to the world.
-            if (s.rfind("== VarnelsCashScreen ==", 0) == 0 && Operable(s, "Back")) {
-                frontend->Execute("tap Back");
-                return false;
-            }
             auto* session = GameplayManager::Instance();
             for (const char* answer : {"No thanks", "Later", "Collect", "Continue", "Close"})
                 if (s.rfind("== GameplayScreen ==", 0) != 0 && Operable(s, answer)) {
@@ -250,7 +308,7 @@ TEST_F(OnboardingHintsTerminal, TheRoyaleAndCashTourneyHintsComeWhenTheyUnlockAn
         },
         60))
         << frontend->Screen();
-    for (const auto& tip : tipsSeen) EXPECT_EQ(tip, kCashTip) << "only the cash tourneys' entry is pointed at again";
+    EXPECT_TRUE(tipsSeen.empty()) << "no once-only tip comes again, the cash tourneys' neither";
     EXPECT_TRUE(PlayerManager::Instance()->crownRoyaleStatusData->eligible);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
+#include "game/competitions/tournament_entry_popups.h"
 #include "game/competitions/tournament_popup.h"
 #include "game/onboarding/crown_royale_unlocked_hint.h"
 #include "tests/game/onboarding/onboarding_hints_fixture.h"
@@ -8,13 +10,6 @@ namespace {
 
 using UIPopupId = GlobalEnums::UIPopupId;
 using TournamentType = GlobalEnums::TournamentType;
-
-// The Royale entry page as the overlay raises it.
-class RoyaleEntryPage : public UIPopup, public RoyaleEntryOnboardingHighlight {
-public:
-    std::vector<std::pair<bool, int>> raises;
-    void ActivateOnboardingHitCanvasOverrideSorting(bool on, int sortOrder) override { raises.push_back({on, sortOrder}); }
-};
 
 class CrownRoyaleUnlockedHitTest : public hints_test::HintsFixture {
 protected:
@@ -123,19 +118,28 @@ TEST_F(CrownRoyaleUnlockedHitTest, WithoutATemplateTheResetIsNotHeldUp) {
 
 TEST_F(CrownRoyaleUnlockedHitTest, TheOverlayRaisesTheRoyalePageUntilTapped) {
     ASSERT_TRUE(onboarding->CheckShowHint(Type::TournamentResetComplete));
-    auto* entry = Entry();
-    ASSERT_NE(entry, nullptr);
-    // The Royale page as it will be, with its raise.
-    auto* page = engine::GameObject::Create("RoyaleEntryPage", entry->gameObject())->AddComponent<RoyaleEntryPage>();
-    entry->royaleTournament = page;
+    auto* page = dynamic_cast<RoyaleTournamentEntryPopup*>(Entry()->royaleTournament.Get());
+    ASSERT_NE(page, nullptr);
     auto* overlay = dynamic_cast<CrownRoyaleUnlockedHitScreen*>(hint->screen.Get());
     ASSERT_NE(overlay, nullptr);
-    overlay->gameObject()->SetActive(false);
-    overlay->gameObject()->SetActive(true);
-    EXPECT_EQ(page->raises, (std::vector<std::pair<bool, int>>{{true, 5}}));
+    EXPECT_EQ(overlay->royaleTournamentEntryPopup(), page);
+    struct Layer {
+        const char* name;
+        engine::Canvas* canvas;
+        int raisedOrder;
+    };
+    const Layer layers[] = {{"title", page->titleCanvasOverrideSortingObjects.Get(), 5},
+                            {"jackpot title", page->jackpotTitleCanvasOverrideSortingObjects.Get(), 5},
+                            {"prize highlight", page->prizeHighlightCanvasOverrideSortingObjects.Get(), 4}};
+    for (const Layer& layer : layers) {
+        ASSERT_NE(layer.canvas, nullptr) << layer.name;
+        EXPECT_TRUE(layer.canvas->overrideSorting) << layer.name;
+        EXPECT_EQ(layer.canvas->sortingOrder, layer.raisedOrder) << layer.name;
+    }
     AfterIntro();
     overlay->OnTap();
-    EXPECT_EQ(page->raises, (std::vector<std::pair<bool, int>>{{true, 5}, {false, 5}}));
+    for (const Layer& layer : layers) EXPECT_FALSE(layer.canvas->overrideSorting) << layer.name;
+    EXPECT_TRUE(EntryShown());
 }
 
 }  // namespace

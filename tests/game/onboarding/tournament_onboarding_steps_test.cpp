@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/net/fake_http_transport.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "game/competitions/tournament_leaderboard_popups.h"
 #include "game/competitions/tournament_popup.h"
 #include "game/onboarding/crown_tournament_onboarding_screens.h"
 #include "game/onboarding/tournament_onboarding_steps.h"
@@ -153,6 +159,28 @@ TEST_F(TournamentOnboardingStepsTest, TheSuperCrownOverlayTakesNoThrowUntilItsIn
     EXPECT_EQ(TipTaps(), std::vector<std::string>{"Break the Super Crown"});
 }
 
+TEST_F(TournamentOnboardingStepsTest, TheSuperCrownOverlayHiddenBeforeItsIntroLeavesTheButtonUsable) {
+    // The world's camera, which the tutorial's camera copies to draw the super crowns above the dim.
+    auto* mainCamera = engine::GameObject::Create("MainCamera");
+    mainCamera->tag = "MainCamera";
+    mainCamera->AddComponent<engine::Camera>();
+    auto step = AtStep<TournamentCrownHitOnboardingStep>(StepId::TOURNAMENT_CROWN_HIT_STEP, "TOURNAMENT_CROWN_HIT_STEP");
+    ASSERT_TRUE(Offer(GameplayState::RollReady));
+    auto* overlay = step->screen1.Get();
+    ASSERT_TRUE(Shown(overlay));
+    auto* button = screen->rollButton.Get();
+    auto* camera = onboarding->onboardingCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->gameObject()->activeSelf()) << "the super crowns show through the dim";
+    EXPECT_FALSE(button->rollInputHandler->activeSelf());
+
+    // A forced hide before the intro allowed input.
+    overlay->gameObject()->SetActive(false);
+    EXPECT_FALSE(button->canvasOverrideSorting->overrideSorting);
+    EXPECT_TRUE(button->rollInputHandler->activeSelf()) << "the button takes throws again";
+    EXPECT_FALSE(camera->gameObject()->activeSelf());
+}
+
 class CrownDestroyStepTest : public TournamentOnboardingStepsTest {
 protected:
     void SetUp() override {
@@ -208,22 +236,45 @@ TEST_F(CrownDestroyStepTest, EnrolledTheLeaderboardItsRowAndItsJackpotAreShownIn
     Enrolled(true);
     RollEnds(true);
     ASSERT_TRUE(Offer(GameplayState::OnboardingAfterRollCollectAnim));
+    nlohmann::json standings = nlohmann::json::array();
+    for (int rank = 1; rank <= 3; ++rank)
+        standings.push_back({{"firstName", "P" + std::to_string(rank)}, {"rank", rank}, {"crowns", 60 - rank}});
+    ASSERT_TRUE(fake->Respond("/tournament/basic/leaderboard",
+                              engine::FakeHttpTransport::Reply(
+                                  200, nlohmann::json{{"code", 200}, {"leaderboard", standings}, {"currentUserRank", 2}}
+                                           .dump())));
+    Settle();
     AfterIntro();
     step->screen2->OnTap();
     ASSERT_TRUE(LeaderboardShown());
-    EXPECT_EQ(dynamic_cast<TournamentPopup*>(ui->GetPopup(UIPopupId::TournamentLeaderboardPopup))->Page(),
-              GlobalEnums::TournamentType::CROWN);
+    auto* container = dynamic_cast<TournamentPopup*>(ui->GetPopup(UIPopupId::TournamentLeaderboardPopup));
+    EXPECT_EQ(container->Page(), GlobalEnums::TournamentType::CROWN);
+    auto* page = dynamic_cast<CrownTournamentLeaderboardPopup*>(container->crownTournament.Get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->entries.size(), 3u);
+    auto* first = page->entries[0].Get();
+    auto raised = [](const engine::Ref<engine::Canvas>& layer) {
+        return layer && layer->overrideSorting && layer->sortingOrder == 1;
+    };
     auto* row = step->screen3.Get();
     ASSERT_TRUE(Shown(row));
     EXPECT_TRUE(row->allowTap) << "the row overlay allows taps itself";
+    EXPECT_TRUE(raised(first->objCanvasOverrideSorting)) << "the leading row is pointed at";
+    EXPECT_FALSE(raised(page->entries[1]->objCanvasOverrideSorting));
 
     row->OnTap();
+    EXPECT_FALSE(first->objCanvasOverrideSorting->overrideSorting);
     auto* jackpot = step->screen4.Get();
     ASSERT_TRUE(Shown(jackpot));
     EXPECT_FALSE(Shown(row));
+    EXPECT_TRUE(raised(page->jackpotTitleCanvasOverrideSorting));
+    EXPECT_TRUE(raised(page->jackpotValueCanvasOverrideSorting));
+    EXPECT_TRUE(raised(first->prizeCanvasOverrideSorting));
     AfterIntro();
     jackpot->OnTap();
     EXPECT_FALSE(Shown(jackpot));
+    EXPECT_FALSE(page->jackpotTitleCanvasOverrideSorting->overrideSorting);
+    EXPECT_FALSE(first->prizeCanvasOverrideSorting->overrideSorting);
     EXPECT_FALSE(LeaderboardShown());
     EXPECT_EQ(onboarding->currentStep(), nullptr);
     EXPECT_EQ(TipTaps(), (std::vector<std::string>{"Tournament Unlocked", "Open the Safe", "Keep Rolling"}));

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/localization.h"
-#include "engine/ui/localize.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/net/fake_http_transport.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/competitions/tourney_available_entry.h"
 #include "game/competitions/varnels_cash_button.h"
+#include "game/competitions/varnels_cash_screen.h"
+#include "game/competitions/varnels_cash_tourneys_tab.h"
 #include "game/homepage/homepage_screen.h"
 #include "game/onboarding/varnels_cash_unlocked_hint.h"
 #include "game/ui/widgets/offset_to_target.h"
@@ -12,37 +19,6 @@ namespace {
 
 using UIScreenId = GlobalEnums::UIScreenId;
 
-// The VarnelsCash screen as the hint sees it: a list with or without a free row.
-class TourneysScreen : public UIScreen, public VarnelsCashHintTourneyList {
-public:
-    bool freeRow = true;
-    std::vector<bool> highlights;
-    engine::Ref<engine::GameObject> row;
-    engine::Ref<engine::RectTransform> fee;
-
-    engine::GameObject* GetFreeTourney() override { return freeRow ? row.Get() : nullptr; }
-    engine::RectTransform* HighlightFreeTourney(bool on) override {
-        highlights.push_back(on);
-        return fee.Get();
-    }
-};
-
-// A cash-tourney session as the hint sees it.
-class TourneySession : public engine::Component, public VarnelsCashHintSession {
-public:
-    bool rollReady = true;
-    double remaining = 300;
-    engine::Event<> rollInput;
-    bool inputEnabled = true;
-    bool lifted = false;
-
-    bool IsRollReady() const override { return rollReady; }
-    double RemainingSeconds() const override { return remaining; }
-    engine::Event<>* RollInputEvent() override { return &rollInput; }
-    void EnableRollInput(bool enable) override { inputEnabled = enable; }
-    void LiftRollButton(bool lift) override { lifted = lift; }
-};
-
 class VarnelsCashUnlockedHintTest : public hints_test::HintsFixture {
 protected:
     void SetUp() override {
@@ -50,24 +26,26 @@ protected:
         hint = Hint<VarnelsCashUnlockedHint>();
         ASSERT_NE(hint, nullptr);
         player->playerLocalData.didShowBreakablesHint = true;
-        // A stand-in for the shipped screen, in its place: lookups take the first entry of an id.
-        std::erase_if(ui->screensData, [](const UIScreenData& e) { return e.id == UIScreenId::VarnelsCashTournament; });
-        ui->screensData.push_back({UIScreenId::VarnelsCashTournament, {"VarnelsCashScreen", [](engine::GameObject& root) {
-                                                                            auto* s = root.AddComponent<TourneysScreen>();
-                                                                            auto* row = engine::GameObject::Create("Row", &root);
-                                                                            s->row = row;
-                                                                            s->fee = row->AddComponent<engine::RectTransform>();
-                                                                        }}});
     }
     void Unlock(bool unlocked = true) {
         player->rollsRemainingToUnlockTourney = unlocked ? 0 : 3;
         if (auto* button = screen->tourneyButton.Get()) button->ResetButton();
     }
-    TourneysScreen* OpenTourneys(bool freeRow) {
+    // Shows the VarnelsCash screen with a paid tourney on offer, and a free one below it when asked,
+    // and lets the list arrive: the tab offers its event itself.
+    VarnelsCashScreen* OpenTourneys(bool freeRow) {
+        nlohmann::json templates = nlohmann::json::array({Template("t-paid", 10, false, 0)});
+        if (freeRow) templates.push_back(Template("t-free", 0, true, 1));
+        fake->Enqueue(engine::FakeHttpTransport::Reply(
+                          200, nlohmann::json{{"code", 200}, {"templates", templates}}.dump()),
+                      "/tourney/templates/");
         ui->ShowScreen(UIScreenId::VarnelsCashTournament, true, false);
-        auto* tourneys = dynamic_cast<TourneysScreen*>(ui->GetScreen(UIScreenId::VarnelsCashTournament));
-        tourneys->freeRow = freeRow;
-        return tourneys;
+        Settle();
+        return dynamic_cast<VarnelsCashScreen*>(ui->GetScreen(UIScreenId::VarnelsCashTournament));
+    }
+    static nlohmann::json Template(const std::string& id, int fee, bool free, int sortIndex) {
+        return {{"templateId", id},     {"name", "Cup " + id}, {"sortIndex", sortIndex}, {"entryFee", fee},
+                {"numberOfPlayers", 6}, {"freeEntry", free},   {"prizePool", nlohmann::json::array()}};
     }
     bool Lifted(VarnelsCashButton* button) const { return button->canvasOverrideSorting->overrideSorting; }
 
@@ -122,12 +100,11 @@ TEST_P(VarnelsCashListTest, TheLoadedListDecides) {
     Unlock(row.unlocked);
     OpenTourneys(row.freeRow);
 
-    EXPECT_EQ(onboarding->CheckShowHint(Type::TourneyScreen), row.accepted);
-    EXPECT_EQ(hint->screen2.Get() != nullptr, row.accepted);
-    EXPECT_EQ(ReadBackLocalData().didShowVarnelsCashUnlockedHint, row.flagSet);
+    EXPECT_EQ(Shown(hint->screen2.Get()), row.accepted);
     if (!row.freeRow) {
         EXPECT_EQ(onboarding->currentHint(), nullptr) << "nothing free: the hint is over for now";
     }
+    EXPECT_EQ(ReadBackLocalData().didShowVarnelsCashUnlockedHint, row.flagSet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,58 +124,29 @@ TEST_F(VarnelsCashUnlockedHintTest, OnlyTheVarnelsCashScreenAnswersTheListEvent)
 TEST_F(VarnelsCashUnlockedHintTest, TheListsOverlayRaisesTheFreeRowOnceLaidOutAndPutsItBack) {
     Unlock();
     auto* tourneys = OpenTourneys(true);
-    ASSERT_TRUE(onboarding->CheckShowHint(Type::TourneyScreen)) << "no world overlay is needed first";
+    ASSERT_NE(tourneys, nullptr);
     auto* overlay = dynamic_cast<VarnelsCashUnlockedScreen2*>(hint->screen2.Get());
-    ASSERT_TRUE(Shown(overlay));
-    EXPECT_FALSE(overlay->allowTap);
-    EXPECT_FALSE(overlay->speechBubbleOffset->gameObject()->activeSelf());
-    app.RunFrame(1.0 / 60);
-    EXPECT_EQ(tourneys->highlights, std::vector<bool>{true});
+    ASSERT_TRUE(Shown(overlay)) << "no world overlay is needed first";
+    auto* free = tourneys->GetFreeTourney();
+    ASSERT_NE(free, nullptr);
+    ASSERT_TRUE(free->tourneyData && free->tourneyData->freeEntry);
+    EXPECT_EQ(overlay->freeTourney.Get(), free);
+    EXPECT_EQ(overlay->tourneyScreen.Get(), tourneys);
     EXPECT_TRUE(overlay->allowTap) << "the overlay allows taps itself";
+    EXPECT_TRUE(free->canvasOverrideSorting->overrideSorting);
+    ASSERT_FALSE(free->nonPlayButtons.empty());
+    for (auto& button : free->nonPlayButtons) EXPECT_FALSE(button->interactable) << "only Play stays usable";
+    auto* scroll = tourneys->tourneysTab->scrollRect.Get();
+    EXPECT_FALSE(scroll->vertical) << "the list is held at the row";
     EXPECT_TRUE(overlay->speechBubbleOffset->gameObject()->activeSelf());
-    EXPECT_EQ(overlay->speechBubbleOffset->pointPlace.Get(), tourneys->fee.Get());
+    EXPECT_EQ(overlay->speechBubbleOffset->pointPlace.Get(), free->entryFeeText.rewardAmountText->transform());
 
     overlay->OnTap();
     EXPECT_FALSE(Shown(overlay));
-    EXPECT_EQ(tourneys->highlights, (std::vector<bool>{true, false}));
-    EXPECT_EQ(onboarding->currentHint(), hint.get());
-}
-
-TEST_F(VarnelsCashUnlockedHintTest, TheSessionsOverlaySavesTheFlagAndTheFirstPressEndsIt) {
-    Unlock();
-    auto* session = engine::GameObject::Create("TourneySession")->AddComponent<TourneySession>();
-    session->rollReady = false;
-    EXPECT_FALSE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
-    session->rollReady = true;
-    ASSERT_TRUE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
-    auto* overlay = hint->screen3.Get();
-    ASSERT_TRUE(Shown(overlay));
-    EXPECT_TRUE(ReadBackLocalData().didShowVarnelsCashUnlockedHint);
-    EXPECT_TRUE(session->lifted);
-    EXPECT_FALSE(session->inputEnabled) << "no throw before the intro ends";
-
-    overlay->OnTap();
-    session->rollInput.Raise();
-    EXPECT_TRUE(Shown(overlay)) << "neither a tap nor an early press ends it";
-    AfterIntro();
-    EXPECT_TRUE(session->inputEnabled);
-    overlay->OnTap();
-    EXPECT_TRUE(Shown(overlay)) << "only the roll button ends it";
-    session->rollInput.Raise();
-    EXPECT_FALSE(Shown(overlay));
-    EXPECT_FALSE(session->lifted);
-    EXPECT_EQ(onboarding->currentHint(), nullptr);
-
-    // Shown once: every later offer is declined.
-    Enter(GameplayState::RollReady);
-    EXPECT_EQ(onboarding->currentHint(), nullptr);
-    EXPECT_FALSE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
-}
-
-TEST_F(VarnelsCashUnlockedHintTest, ALockedModeShowsNothingInTheSession) {
-    Unlock(false);
-    engine::GameObject::Create("TourneySession")->AddComponent<TourneySession>();
-    EXPECT_FALSE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
+    EXPECT_FALSE(free->canvasOverrideSorting->overrideSorting);
+    for (auto& button : free->nonPlayButtons) EXPECT_TRUE(button->interactable);
+    EXPECT_TRUE(scroll->vertical);
+    EXPECT_EQ(onboarding->currentHint(), hint.get()) << "the session's overlay is still to come";
     EXPECT_FALSE(ReadBackLocalData().didShowVarnelsCashUnlockedHint);
 }
 
@@ -209,20 +157,13 @@ TEST_F(VarnelsCashUnlockedHintTest, TheSessionsMinutesAreRoundedHalvesToEven) {
     };
     for (const Case& c : {Case{90, 2}, Case{150, 2}, Case{210, 4}, Case{59, 1}, Case{0, 0}})
         EXPECT_EQ(VarnelsCashUnlockedScreen3::MinutesLeft(c.seconds), c.minutes) << c.seconds << " s";
+}
 
-    engine::Localization::SetTerm("TXT_HINT_VARNELS_CASH_ROLL", "You have {DURATION} minutes to roll.");
+TEST_F(VarnelsCashUnlockedHintTest, WithoutASessionItsEventIsDeclined) {
     Unlock();
-    auto* session = engine::GameObject::Create("TourneySession")->AddComponent<TourneySession>();
-    session->remaining = 210;
-    ASSERT_TRUE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
-    auto* overlay = dynamic_cast<VarnelsCashUnlockedScreen3*>(hint->screen3.Get());
-    std::string text = "You have {DURATION} minutes.";
-    overlay->OnUpdateTooltipText(text);
-    EXPECT_EQ(text, "You have 4 minutes.");
-    AfterIntro();
-    auto* shown = overlay->gameObject()->GetComponentInChildren<engine::Localize>();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_NE(shown->GetComponent<engine::Text>()->text().find("4 minutes"), std::string::npos);
+    EXPECT_FALSE(onboarding->CheckShowHint(Type::TourneyMinigameManagerSetState));
+    EXPECT_EQ(hint->screen3.Get(), nullptr);
+    EXPECT_FALSE(ReadBackLocalData().didShowVarnelsCashUnlockedHint);
 }
 
 TEST_F(VarnelsCashUnlockedHintTest, TheRemoteSwitchKeepsOnlyTheWorldsOverlayAway) {
@@ -231,7 +172,7 @@ TEST_F(VarnelsCashUnlockedHintTest, TheRemoteSwitchKeepsOnlyTheWorldsOverlayAway
     Enter(GameplayState::RollReady);
     EXPECT_EQ(hint->screen1.Get(), nullptr);
     OpenTourneys(true);
-    EXPECT_TRUE(onboarding->CheckShowHint(Type::TourneyScreen));
+    EXPECT_TRUE(Shown(hint->screen2.Get()));
 }
 
 }  // namespace
