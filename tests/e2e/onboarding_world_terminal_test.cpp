@@ -106,6 +106,8 @@ protected:
     // The player waits for the tip and does what it offers: `control` is the label that must take
     // input first; the command is `command`, or for a guided throw the drag the tip names.
     void Follow(const std::string& tip, const std::string& control, const std::string& command) {
+        // The walk stops at the first tip that did not come.
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(WaitFor([&](const std::string& s) {
             return Has(s, tip) && (control == "Roll" ? RollTakes(s) : Tappable(s, control));
         }))
@@ -179,9 +181,7 @@ TEST_F(OnboardingWorldTerminal, ANewAccountTapsItsWayFromTheWelcomeBonusToTheNor
     Follow("Swipe up to throw at the ATM's screen", "Swipe up to throw", "drag Swipe 0 300");
     Follow("Hit the shield until it breaks.", "Swipe up to throw", "drag Swipe 0 300");
     Follow("The shield is down", "Swipe up to throw", "drag Swipe 0 300");
-    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "You stole") && Tappable(s, "Collect"); }))
-        << frontend->Screen();
-    Do("tap Collect");
+    Follow("You stole", "Collect", "tap Collect");
     Follow("Attacks fill your ATM energy", "Got it", "tap Got it");
     EXPECT_EQ(ServerStep(), "ROLL_3_STEP");
 
@@ -200,9 +200,7 @@ TEST_F(OnboardingWorldTerminal, ANewAccountTapsItsWayFromTheWelcomeBonusToTheNor
     ASSERT_EQ(ServerStep(), "CASHOUT_MINIGAME_STEP");
     Follow("Your ATM is full!", "Continue", "tap Continue");
     Follow("Swipe up to throw the die at the ATM!", "Swipe up to throw", "drag Swipe 0 300");
-    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "You won!") && Tappable(s, "Collect"); }))
-        << frontend->Screen();
-    Do("tap Collect");
+    Follow("You won!", "Collect", "tap Collect");
     Follow("These are your tokens.", "Continue", "tap Continue");
     ASSERT_EQ(ServerStep(), "CROWN_STEP");
 
