@@ -800,7 +800,9 @@ Reply GameService::DiceGameEnd(const std::string& uid, const json& body)
     int tokens = 0;
     int rolls = 0;
     int atmCash = 0;
-    Accumulate(json(breakables.begin(), breakables.begin() + breakablesHit), multiplier, awardedBreakables, tokens,
+    const int breakablesPaid =
+        std::min(OnboardingPaidBreakables(*player, breakablesHit), static_cast<int>(breakables.size()));
+    Accumulate(json(breakables.begin(), breakables.begin() + breakablesPaid), multiplier, awardedBreakables, tokens,
                rolls, atmCash);
     Accumulate(json(unbreakables.begin(), unbreakables.begin() + unbreakablesHit), multiplier, awardedUnbreakables,
                tokens, rolls, atmCash);

@@ -268,6 +268,8 @@ private:
     // moved on by the call that finishes it.
     void OnboardingFixGame(const PlayerRow& player, DiceGameRow& game);
     void OnboardingAfterWelcomeBonus(PlayerRow& player);
+    // How many of the game's breakable rewards a roll that broke `broken` of them pays.
+    static int OnboardingPaidBreakables(const PlayerRow& player, int broken);
     void OnboardingAfterDiceGame(PlayerRow& player, BalanceRow& balance);
     // After the roll's hand-off and crowns, by the step the roll was played in.
     void OnboardingAfterHandOff(PlayerRow& player, const std::string& step, nlohmann::json& reply, std::int64_t now);

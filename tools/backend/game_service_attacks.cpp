@@ -222,6 +222,11 @@ Reply GameService::AttackThrow(const std::string& uid, const std::string& attack
     }
     json& state = (*session)["state"];
     if (TextOf(state, "status") != "IN_PROGRESS") {
+        // The throw that ended it, sent again after its answer was lost, gets that answer; nothing
+        // is taken twice.
+        if (session->contains("endAnswer")) {
+            return Reply{200, (*session)["endAnswer"]};
+        }
         return ErrorReply(409, 409, "the attack is over");
     }
     Transaction transaction(store_.Db());
@@ -263,18 +268,22 @@ Reply GameService::AttackThrow(const std::string& uid, const std::string& attack
     if (state.value("diceThrowsLeft", 0) <= 0) {
         state["status"] = "ENDED";
     }
+    json answer = {{"code", 200},
+                   {"attackMinigameId", attackMinigameId},
+                   {"state", state},
+                   {"rewardList", std::move(rewards)},
+                   {"balance", BalanceJson(balance)}};
+    const bool ended = TextOf(state, "status") == "ENDED";
+    if (ended) {
+        (*session)["endAnswer"] = answer;
+    }
     docs_.Save("attackSession", attackMinigameId, uid, *session);
     store_.SaveBalance(balance);
-    if (TextOf(state, "status") == "ENDED") {
+    if (ended) {
         OnboardingAfterAttack(uid, session->contains("revengeAnswer"));
     }
     transaction.Commit();
-    return Reply{200,
-                 {{"code", 200},
-                  {"attackMinigameId", attackMinigameId},
-                  {"state", state},
-                  {"rewardList", std::move(rewards)},
-                  {"balance", BalanceJson(balance)}}};
+    return Reply{200, std::move(answer)};
 }
 
 Reply GameService::AdminRecordAttack(const std::string& uid, const json& body)

@@ -12,6 +12,8 @@
 //   TOURNAMENT_CROWN_HIT_STEP its dice game ends
 //   TOURNAMENT_CROWN_DESTROY_STEP  a dice game destroys the super crown
 //   TOURNAMENT_CROWN_SPAWN_STEP    its dice game ends; then NORMAL_FLOW
+#include <algorithm>
+
 #include "game_service.h"
 #include "json_fields.h"
 
@@ -28,14 +30,17 @@ struct FixedRoll {
     // The first breakable's reward; the others pay tokens.
     const char* firstBreakable;
     int firstAmount;
+    // A guided roll pays its first reward even when the throw broke nothing: the aim may take the
+    // dice to an unbreakable object, and the next tip is about what that reward is.
+    bool alwaysPaid;
 };
 
 constexpr FixedRoll kFixedRolls[] = {
     // Rolls as well as tokens, so that the roll-win screen presents the roll the tokens tip points at.
-    {"ROLL_1_STEP", 3, 4, "ROLLS", 2},
-    {"ROLL_2_STEP", 5, 2, "ATM_ATTACK", 1},
-    {"ROLL_3_STEP", 4, 1, "ATM_ALARMS", 1},
-    {"CROWN_STEP", 3, 3, "TOKENS", 10},
+    {"ROLL_1_STEP", 3, 4, "ROLLS", 2, true},
+    {"ROLL_2_STEP", 5, 2, "ATM_ATTACK", 1, true},
+    {"ROLL_3_STEP", 4, 1, "ATM_ALARMS", 1, true},
+    {"CROWN_STEP", 3, 3, "TOKENS", 10, false},
 };
 
 // The rival who attacks a player in the tutorial, so that there is someone to avenge.
@@ -73,6 +78,16 @@ void GameService::OnboardingFixGame(const PlayerRow& player, DiceGameRow& game)
         }
         game.breakableRewardsJson = rewards.dump();
     }
+}
+
+int GameService::OnboardingPaidBreakables(const PlayerRow& player, int broken)
+{
+    for (const auto& fixed : kFixedRolls) {
+        if (player.onBoardingStep == fixed.step && fixed.alwaysPaid) {
+            return std::max(broken, 1);
+        }
+    }
+    return broken;
 }
 
 void GameService::OnboardingAfterWelcomeBonus(PlayerRow& player)

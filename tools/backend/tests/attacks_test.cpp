@@ -71,9 +71,10 @@ TEST_F(Attacks, ThreeHitsTakeTheWholeStakeFromTheVarnelOnce)
     EXPECT_EQ(last["balance"]["atmCash"], 6100);
     EXPECT_EQ(Get("/__players/" + uid_)["balance"]["atmCash"], 6100);
     EXPECT_EQ(RivalCash("rival-mara"), -1) << "Mara kept 6000 cents and is no longer the richest";
-    Throw(id, true);
-    EXPECT_EQ(lastStatus_, 409) << "an ended attack takes nothing more";
-    EXPECT_EQ(Get("/__players/" + uid_)["balance"]["atmCash"], 6100);
+    // The ending throw again (its answer lost on the way): the same answer, and nothing more taken.
+    EXPECT_EQ(Throw(id, true), last);
+    EXPECT_EQ(lastStatus_, 200);
+    EXPECT_EQ(Get("/__players/" + uid_)["balance"]["atmCash"], 6100) << "an ended attack takes nothing more";
 }
 
 TEST_F(Attacks, EachMissLowersTheStakeAndTheSecondSetsOffTheAlarm)

@@ -324,8 +324,9 @@ TEST_F(Economy, ARevengeOnAnAttackerTakesHalfItsCashAfterTheShieldFalls)
     EXPECT_EQ(hit["rewardList"][0]["amount"], stake);
     EXPECT_EQ(hit["balance"]["atmCash"], 300 + stake);
     EXPECT_EQ(hit["balance"]["atmEnergy"], 2);
-    Patch(path, {{"targetHit", true}}, token_);
-    EXPECT_EQ(lastStatus_, 409);
+    // The ending throw sent again gets its answer and takes nothing more.
+    EXPECT_EQ(Patch(path, {{"targetHit", true}}, token_), hit);
+    EXPECT_EQ(Balance()["atmCash"], 300 + stake);
     EXPECT_TRUE(Get("/v1/revenge/" + uid_, token_)["revengeItems"].empty()) << "each attack is avenged once";
 }
 

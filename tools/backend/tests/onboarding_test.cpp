@@ -107,6 +107,36 @@ TEST_F(Onboarding, ANewAccountIsWalkedThroughEveryStepByTheCallsThatEndThem)
     EXPECT_EQ(Step(), "NORMAL_FLOW");
 }
 
+// The aimed throw can take the dice to an unbreakable object; the guided roll still pays the reward
+// its next tip is about, and no standing breakable is counted as broken for it.
+TEST_F(Onboarding, AGuidedRollThatBreaksNothingStillPaysItsFixedReward)
+{
+    Post("/v3/userappstatus/welcomeBonus", {{"uid", uid_}}, token_);
+    const auto standing = [this] {
+        return Get("/__players/" + uid_)["worlds"][0].value("breakablesCount", -1);
+    };
+    const int before = standing();
+    const struct {
+        const char* step;
+        const char* paid;
+    } rolls[] = {{"ROLL_1_STEP", "ROLLS"}, {"ROLL_2_STEP", "ATM_ATTACK"}, {"ROLL_3_STEP", "ATM_ALARMS"}};
+    for (const auto& roll : rolls) {
+        SCOPED_TRACE(roll.step);
+        ASSERT_EQ(Step(), roll.step);
+        const auto end = Roll(0);
+        const auto paid = end["awardedBoardReward"]["breakableRewards"];
+        ASSERT_EQ(paid.size(), 1u) << end.dump();
+        EXPECT_EQ(paid[0].value("type", ""), roll.paid);
+        if (end.contains("attackMinigameSession")) {
+            PlayAttack(end["attackMinigameSession"]);
+        }
+    }
+    EXPECT_EQ(standing(), before);
+    ASSERT_EQ(Step(), "REVENGE_OPPORTUNITY_STEP");
+    // Outside the guided rolls a throw that broke nothing is paid nothing for breakables.
+    EXPECT_TRUE(Roll(0)["awardedBoardReward"]["breakableRewards"].empty());
+}
+
 TEST_F(Onboarding, ASkippedWelcomeEndsTheTutorialAndAReSentEndReportMovesNothingTwice)
 {
     Post("/v3/userappstatus/welcomeBonus", {{"uid", uid_}}, token_);
