@@ -112,7 +112,8 @@ TEST_F(Competitions, RoyalePlacesCarryTheirPercentageOfTheField)
 TEST_F(Competitions, ATemplateCanAskForAnInterstitialAndKeepsItWhenSwitchedOffAndOn)
 {
     const auto interstitialOf = [this](const std::string& id) {
-        for (const auto& t : Get("/v1/tourney/templates/" + uid_, token_)["templates"]) {
+        const json reply = Get("/v1/tourney/templates/" + uid_, token_);
+        for (const auto& t : reply["templates"]) {
             if (t["templateId"] == id) {
                 return t["interstitialRequired"];
             }
