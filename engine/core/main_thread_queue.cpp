@@ -1,5 +1,9 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <string>
+
+#include "engine/core/trace.h"
+
 namespace engine {
 namespace {
 std::mutex g_mutex;
@@ -18,6 +22,7 @@ void MainThreadQueue::Drain() {
         if (g_pending.empty()) return;
         g_running.swap(g_pending);
     }
+    if (Trace::On()) Trace::Line("work from other threads: " + std::to_string(g_running.size()));
     for (auto& work : g_running) work();
     g_running.clear();
 }
