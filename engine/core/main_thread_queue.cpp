@@ -9,6 +9,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_pending;
 std::vector<std::function<void()>> g_running;
+size_t g_expected = 0;
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> work) {
@@ -30,6 +31,21 @@ void MainThreadQueue::Drain() {
 size_t MainThreadQueue::Pending() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_pending.size();
+}
+
+void MainThreadQueue::Expect() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_expected;
+}
+
+void MainThreadQueue::Fulfil() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_expected > 0) --g_expected;
+}
+
+size_t MainThreadQueue::Expected() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_expected;
 }
 
 }  // namespace engine
