@@ -19,6 +19,7 @@
 #include "game/gameplay/dice.h"
 #include "game/gameplay/dice_game_records.h"
 #include "game/gameplay/gameplay_state.h"
+#include "game/gameplay/throw_simulator.h"
 #include "game/services/firebase_remote_config_records.h"
 #include "game/worlds/world_records.h"
 
@@ -199,8 +200,6 @@ public:
     engine::Ref<engine::GameObject> dicesHolder;  // set with the scene
     engine::ObjectTemplate diceTemplate;          // carries a Dice; set with the scene
     bool setKinematic = false;                    // freeze the scene's other bodies while computing a throw
-
-    std::vector<engine::Ref<engine::Rigidbody>> unsetList;  // the bodies this throw froze
     int32_t dicesCount = 2;
     float dicesStartDistance = 2.5f;  // gap between neighbouring dice at rest, in die widths
     std::vector<engine::Ref<Dice>> dicesList;
@@ -214,22 +213,15 @@ public:
     engine::Vector3 throwForce;
     engine::Vector3 throwTorque;
 
-    // The dice have settled when each has, for kSettledSteps steps in a row, moved slower than
-    // both speeds and lain flat (its top face within kSettledTiltDegrees of straight up), or has
-    // lain flat without turning, rising or falling for kSettledCarriedSteps (it rides on something
-    // that moves). Speed alone is not enough: at an impact a die slows down while it still spins,
-    // and a die balanced on an edge may pause before it falls; either would show a face it does
-    // not end on. A die that stays off its faces for kCockedSteps, neither rising, falling nor
-    // turning faster than kCockedSquaredTurnRate, is turned towards its nearest face, at
-    // kTipTurnRate (rad/s) times the number of times it was.
-    static constexpr float kSettledSquaredSpeed = 0.05f;
-    static constexpr float kSettledSquaredTurnRate = 0.05f;  // (rad/s)^2
-    static constexpr float kSettledTiltDegrees = 5.0f;
-    static constexpr int kSettledSteps = 10;
-    static constexpr int kSettledCarriedSteps = 100;
-    static constexpr int kCockedSteps = 25;
-    static constexpr float kCockedSquaredTurnRate = 1.0f;
-    static constexpr float kTipTurnRate = 3.0f;
+    // When a throw has settled: see ThrowSimulator.
+    static constexpr float kSettledSquaredSpeed = ThrowSimulator::kSettledSquaredSpeed;
+    static constexpr float kSettledSquaredTurnRate = ThrowSimulator::kSettledSquaredTurnRate;
+    static constexpr float kSettledTiltDegrees = ThrowSimulator::kSettledTiltDegrees;
+    static constexpr int kSettledSteps = ThrowSimulator::kSettledSteps;
+    static constexpr int kSettledCarriedSteps = ThrowSimulator::kSettledCarriedSteps;
+    static constexpr int kCockedSteps = ThrowSimulator::kCockedSteps;
+    static constexpr float kCockedSquaredTurnRate = ThrowSimulator::kCockedSquaredTurnRate;
+    static constexpr float kTipTurnRate = ThrowSimulator::kTipTurnRate;
 
     int totalSimulationSteps() const { return totalSimulationSteps_; }
     void SetTotalSimulationSteps(int steps) { totalSimulationSteps_ = steps; }
@@ -263,10 +255,6 @@ public:
     void UpdateRolling();
     // Per physics step while Rolling (and once right after the computation): one replayed step.
     void FixedUpdateRolling();
-    void SetKinematic();
-    void UnSetKinematic();
-    void AddTorque(Dice* dice);
-    void AddForce(Dice* dice);
     void OnDiceCollision(Dice* dice);
 
     // The reward type ("NO_WIN" when none) a listed object takes by its place in the hit order.
@@ -295,29 +283,13 @@ public:
 private:
     // The computation of a started throw, in one go.
     void SimulateThrow();
-    // Counts each die's steps at rest after a step and tips over a die that stays off its faces;
-    // true once every die has rested long enough.
-    bool DiceSettled();
-    void TipOver(Dice& dice, float turnRate);
     // The value correction and the end of the replay, once a frame.
     void CheckReplay();
     // Throw input without the rolls for it: the out-of-rolls sequence instead.
     void RefuseThrowForRolls();
 
     int totalSimulationSteps_ = 0;
-    // The throw's participants, held for the computation and the replay so the per-step loops
-    // need neither handles nor allocations (each is skipped once destroyed).
-    std::vector<std::shared_ptr<engine::Object>> stepKeep_;
-    std::vector<BoardObjectBehaviourDynamic*> stepBehaviours_;
-    std::vector<Dice*> stepDice_;
-    // Per die, the steps in a row it has been so, and how often it was tipped over in this throw.
-    struct DieRest {
-        int still = 0;   // at rest and flat
-        int steady = 0;  // flat, neither turning nor rising or falling
-        int cocked = 0;  // neither turning nor rising or falling, but off its faces
-        int tips = 0;
-    };
-    std::vector<DieRest> stepDiceRest_;
+    ThrowSimulator throwSimulator_;
 
 public:
     // ================================================================== end of the throw

@@ -6,7 +6,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics.h"
 #include "game/board/board.h"
 #include "game/board/board_object.h"
 #include "game/board/board_object_behaviour_dynamic.h"
@@ -16,8 +15,6 @@
 #include "game/onboarding/onboarding_manager.h"
 #include "game/player/player_manager.h"
 #include "game/ui/ui_manager.h"
-
-using DynamicState = BoardObjectBehaviourDynamic::DynamicState;
 
 namespace {
 
@@ -229,139 +226,28 @@ void GameplayManager::UpdateRolling() {
     CheckReplay();
 }
 
-void GameplayManager::SetKinematic() {
-    if (!setKinematic) return;
-    unsetList.clear();
-    const engine::GameObject* holder = dicesHolder.Get();
-    for (engine::Rigidbody* body : engine::Physics::FindRigidbodies()) {
-        if (body->isKinematic() || (holder && body->gameObject()->parent() == holder)) continue;
-        body->SetIsKinematic(true);
-        unsetList.emplace_back(body);
-    }
-}
-
-void GameplayManager::UnSetKinematic() {
-    for (auto& ref : unsetList)
-        if (engine::Rigidbody* body = ref.Get()) body->SetIsKinematic(false);
-}
-
-void GameplayManager::AddTorque(Dice* dice) {
-    engine::Rigidbody* body = dice ? dice->diceBody() : nullptr;
-    if (!body || !worldData_) return;
-    body->SetMaxAngularVelocity(worldData_->worldPhysicsSettings.maxAngularVelocity);
-    body->AddTorque(throwTorque, engine::ForceMode::Impulse);
-}
-
-void GameplayManager::AddForce(Dice* dice) {
-    if (engine::Rigidbody* body = dice ? dice->diceBody() : nullptr)
-        body->AddForce(throwForce, engine::ForceMode::Impulse);
-}
-
-bool GameplayManager::DiceSettled() {
-    bool settled = true;
-    for (size_t i = 0; i < stepDice_.size(); ++i) {
-        Dice* dice = stepDice_[i];
-        if (dice->IsDestroyed()) continue;
-        engine::Rigidbody* body = dice->diceBody();
-        if (!body) continue;
-        const engine::Vector3 velocity = body->velocity();
-        const bool asleep = body->IsSleeping();
-        const engine::Vector3 turn = asleep ? engine::Vector3::Zero() : body->angularVelocity();
-        const float turnRate = turn.SqrMagnitude();
-        // Turning about the vertical changes no face; turning about a level axis rolls the die.
-        const float rollRate = turn.x * turn.x + turn.z * turn.z;
-        const bool level = asleep || velocity.y * velocity.y < kSettledSquaredSpeed;  // not rising, falling
-        const bool still =
-            asleep || (turnRate < kSettledSquaredTurnRate && velocity.SqrMagnitude() < kSettledSquaredSpeed);
-        // Neither rolling, rising nor falling: at rest, or carried or pushed along flat by
-        // something that moves.
-        const bool steady = level && rollRate < kSettledSquaredTurnRate;
-        const bool flat = dice->TopFaceTilt() <= kSettledTiltDegrees;
-        DieRest& rest = stepDiceRest_[i];
-        rest.still = still && flat ? rest.still + 1 : 0;
-        rest.steady = steady && flat ? rest.steady + 1 : 0;
-        // Off its faces and not tumbling: it may also be creeping, wedged against something.
-        rest.cocked = level && !flat && rollRate < kCockedSquaredTurnRate ? rest.cocked + 1 : 0;
-        if (rest.cocked >= kCockedSteps) {
-            // On an edge or leaning on something, where it could stay for good: tipped towards its
-            // nearest face, each time harder (a die wedged between objects may need more).
-            TipOver(*dice, kTipTurnRate * static_cast<float>(++rest.tips));
-            rest.cocked = 0;
-        }
-        if (rest.still < kSettledSteps && rest.steady < kSettledCarriedSteps) settled = false;
-    }
-    return settled;
-}
-
-void GameplayManager::TipOver(Dice& dice, float turnRate) {
-    engine::Rigidbody* body = dice.diceBody();
-    if (!body) return;
-    const engine::Vector3 up = dice.TopFaceDirection();
-    engine::Vector3 axis = engine::Vector3::Cross(up, engine::Vector3::Up());
-    if (axis.SqrMagnitude() < 1e-8f) return;
-    body->SetAngularVelocity(body->angularVelocity() + axis.Normalized() * turnRate);
-}
-
 void GameplayManager::SimulateThrow() {
     if (PlayerManager* player = PlayerManager::Instance()) player->SuperCrownSimulationReset();
     ShowDices(true);
-    SetKinematic();
     DebugLogs::Log("Rolling Dice Deterministically");
-    engine::Physics::SetAutoSimulation(false);
-
-    // Who takes part, taken once for the whole throw.
-    Board* currentBoard = board.Get();
-    stepKeep_.clear();
-    stepBehaviours_.clear();
-    stepDice_.clear();
-    if (currentBoard)
-        for (auto& ref : currentBoard->boardObjectBehaviourDynamics)
-            if (BoardObjectBehaviourDynamic* behaviour = ref.Get()) {
-                stepKeep_.push_back(behaviour->WeakSelf().lock());
-                stepBehaviours_.push_back(behaviour);
-            }
-    for (auto& ref : dicesList)
-        if (Dice* dice = ref.Get()) {
-            stepKeep_.push_back(dice->WeakSelf().lock());
-            stepDice_.push_back(dice);
-        }
-
-    stepDiceRest_.assign(stepDice_.size(), DieRest{});
-    if (currentBoard) currentBoard->SetDynamicState(DynamicState::Simulate);
     replaySteps = 0;
-    for (Dice* dice : stepDice_) {
-        ActivateDiceGravity(dice, true);
-        AddTorque(dice);
-        AddForce(dice);
-    }
+    ThrowSimulator::Options options;
+    options.maxAngularVelocity = worldData_->worldPhysicsSettings.maxAngularVelocity;
+    options.freezeOtherBodies = setKinematic;
+    options.diceHolder = dicesHolder.Get();
+    // An aimed die flies straight at its target; its first contact turns gravity on.
+    options.gravity = !AimingRollButton();
     // The tutorial frees the aim here: the gravity of this throw is decided, its steps are not run.
-    if (TutorialRunning()) {
+    options.beforeSteps = [this] {
+        if (!TutorialRunning()) return;
         if (auto* onboarding = OnboardingManager::Instance())
             onboarding->CheckUpdateStep(GlobalEnums::OnboardingEventType::GameplayManagerOnStartRolling);
-    }
-
-    const float step = engine::Time::FixedDeltaTime();
-    for (int i = 0;; ++i) {
-        totalSimulationSteps_ = i;
-        engine::Physics::Simulate(step);
-        for (BoardObjectBehaviourDynamic* behaviour : stepBehaviours_)
-            if (!behaviour->IsDestroyed()) behaviour->DoFixedUpdateAndRecord(i);
-        for (Dice* dice : stepDice_)
-            if (!dice->IsDestroyed()) dice->RecordSimulation(i);
-        if (DiceSettled() || i >= maxiterations - 1) break;
-    }
-
+    };
+    throwSimulator_.Simulate(board.Get(), dicesList, throwForce, throwTorque, options, totalSimulationSteps_);
     rollDice = false;
     simulationDone = true;
     correctDiceRotation = false;
-    simulatedDiceRoll.clear();
-    for (auto& ref : dicesList) {
-        const Dice* dice = ref.Get();
-        simulatedDiceRoll.push_back(dice ? dice->ReadTopFace(Dice::kThrowReadingStartHeight) : 0);
-    }
-    UnSetKinematic();
-    engine::Physics::SetAutoSimulation(true);
-    if (currentBoard) currentBoard->SetDynamicState(DynamicState::ReplaySimulation);
+    ThrowSimulator::ReadFaces(dicesList, simulatedDiceRoll);
     if (state_ == GameplayState::Rolling) FixedUpdateRolling();
 }
 
@@ -371,38 +257,21 @@ void GameplayManager::FixedUpdateRolling() {
     if (!simulationDone) return;
     replaySteps += 1;
     if (replaySteps > static_cast<float>(totalSimulationSteps_)) return;
-    const int step = static_cast<int>(replaySteps);
-    Board* currentBoard = board.Get();
-    for (BoardObjectBehaviourDynamic* behaviour : stepBehaviours_)
-        if (!behaviour->IsDestroyed()) behaviour->ReplaySimulation(step);
-    for (Dice* dice : stepDice_)
-        if (!dice->IsDestroyed()) dice->ReplaySimulation(step, totalSimulationSteps_, currentBoard);
+    throwSimulator_.ReplayStep(static_cast<int>(replaySteps), totalSimulationSteps_, board.Get());
 }
 
 void GameplayManager::CheckReplay() {
     if (!simulationDone) return;
     const bool replaying = replaySteps <= static_cast<float>(totalSimulationSteps_);
     if (replaying && !correctDiceRotation) {
-        for (size_t i = 0; i < dicesList.size(); ++i) {
-            Dice* dice = dicesList[i].Get();
-            if (!dice) {
-                DebugLogs::LogWarning("WARNING: Dice " + std::to_string(i) +
-                                      " did not finish the simulation! Most likely it fell of the "
-                                      "board/disappeared. Did you add to much force to it?");
-                continue;
-            }
-            const int simulated = i < simulatedDiceRoll.size() ? simulatedDiceRoll[i] : 0;
-            const int wanted = i < wantedRoll.size() ? wantedRoll[i] : 1;
-            dice->ShowWantedValue(simulated, wanted);
-        }
+        ThrowSimulator::CorrectDice(dicesList, simulatedDiceRoll, wantedRoll);
         correctDiceRotation = true;
     }
     if (replaying) return;
     simulationDone = false;
     correctDiceRotation = false;
-    stepKeep_.clear();
-    stepBehaviours_.clear();
-    stepDice_.clear();
+    throwSimulator_.EndReplay(nullptr);
     SetState(GameplayState::WatchIAAd);
-    if (Board* currentBoard = board.Get()) currentBoard->SetDynamicState(DynamicState::MoveFreely);
+    if (Board* currentBoard = board.Get())
+        currentBoard->SetDynamicState(BoardObjectBehaviourDynamic::DynamicState::MoveFreely);
 }

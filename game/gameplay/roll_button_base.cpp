@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/vector3.h"
+#include "game/competitions/tourney_minigame_manager.h"
 #include "game/core/debug_logs.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/services/haptic_manager.h"
@@ -11,6 +12,15 @@ namespace {
 
 GameplayManager* SessionOf(RollButtonBase::UsageType usage) {
     return usage == RollButtonBase::UsageType::Gameplay ? GameplayManager::Instance() : nullptr;
+}
+
+// The cash-tourney session takes throws only while it is ready for one.
+TourneyMinigameManager* TourneyOf(RollButtonBase::UsageType usage) {
+    return usage == RollButtonBase::UsageType::Tourney ? TourneyMinigameManager::Instance() : nullptr;
+}
+
+bool TourneyReady(const TourneyMinigameManager* tourney) {
+    return tourney && tourney->state() == TourneyMinigameManager::GameplayState::RollReady;
 }
 
 }  // namespace
@@ -44,6 +54,7 @@ float RollButtonBase::ScaleFactor() const {
 }
 
 bool RollButtonBase::InputBlocked() const {
+    if (usageType == UsageType::Tourney) return !TourneyReady(TourneyOf(usageType));
     auto* session = SessionOf(usageType);
     return session && session->state() == GameplayState::Rolling;
 }
@@ -53,7 +64,13 @@ void RollButtonBase::OnPress(engine::Vector2 position) {
         auto* session = GameplayManager::Instance();
         if (session && (session->state() == GameplayState::Rolling || !session->CheckRollAllowed())) return;
     }
-    if (auto* session = GameplayManager::Instance()) session->HideInteractiveUI();
+    if (usageType == UsageType::Tourney) {
+        auto* tourney = TourneyOf(usageType);
+        if (!TourneyReady(tourney)) return;
+        tourney->HideInteractiveUI();
+    } else if (auto* session = GameplayManager::Instance()) {
+        session->HideInteractiveUI();
+    }
     pointerStartPosition = position;
     pointerLastPosition = position;
     isPointerDown = true;
@@ -110,10 +127,12 @@ void RollButtonBase::UpdateUI() {
 }
 
 void RollButtonBase::ThrowTap() {
+    if (auto* tourney = TourneyOf(usageType)) tourney->OnDiceRollTap();
     if (auto* session = SessionOf(usageType)) session->DoDiceRollTap();
 }
 
 void RollButtonBase::ThrowJoystick(engine::Vector2 input) {
+    if (auto* tourney = TourneyOf(usageType)) tourney->OnDiceRollJoystick(input);
     if (auto* session = SessionOf(usageType)) session->DoDiceRollJoystick(input);
 }
 

@@ -21,6 +21,7 @@
 #include "game/scenes/landing_templates.h"
 #include "game/scenes/onboarding_hint_templates.h"
 #include "game/scenes/onboarding_templates.h"
+#include "game/scenes/tourney_templates.h"
 #include "game/scenes/ui_templates.h"
 #include "game/scenes/world_scenes.h"
 #include "game/services/haptic_manager.h"
@@ -113,6 +114,7 @@ std::vector<engine::ObjectTemplate> ManagerTemplates() {
              AttackTemplates::Configure(*ui);
              CashoutTemplates::Configure(*ui);
              DailyRewardTemplates::Configure(*ui);
+             TourneyTemplates::Configure(*ui);
          }},
     };
 }
@@ -130,6 +132,7 @@ void RegisterAll(engine::App& app) {
     AttackTemplates::RegisterAll(app);
     CashoutTemplates::RegisterAll(app);
     DailyRewardTemplates::RegisterAll(app);
+    TourneyTemplates::RegisterAll(app);
 }
 
 }  // namespace GameScenes

@@ -8,6 +8,7 @@
 #include "game/scenes/cashout_templates.h"
 #include "game/scenes/board_templates.h"
 #include "game/scenes/dice_templates.h"
+#include "game/scenes/tourney_templates.h"
 #include "game/ui/scene_loader_with_transition.h"
 #include "game/ui/scene_transition.h"
 
@@ -56,9 +57,7 @@ void BuildWorldScene(const std::string& worldId) {
 }
 
 void BuildTourneyWorldScene() {
-    auto* root = engine::GameObject::Create(kTourneyWorldSceneId);
-    auto* boardRoot = engine::GameObject::Create("Board", root);
-    BoardTemplates::BuildBoard(*boardRoot)->gameplayType = GlobalEnums::GameplayType::Tourney;
+    TourneyTemplates::BuildTourneyScene();
 }
 
 void RegisterWorldScenes(engine::App& app) {

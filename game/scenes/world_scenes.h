@@ -13,7 +13,7 @@ inline constexpr const char* kTourneyWorldSceneId = "world_tourney";
 
 // A world's scene: its board, the two minigame passages and the session that plays it.
 void BuildWorldScene(const std::string& worldId);
-// The cash tourneys' board in its tourney mode; the tourney session comes with the competitions.
+// The cash tourneys' board in its tourney mode with its session.
 void BuildTourneyWorldScene();
 // Registers every world scene and the tourney board's scene.
 void RegisterWorldScenes(engine::App& app);

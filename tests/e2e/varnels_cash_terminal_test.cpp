@@ -1,7 +1,8 @@
 // The cash-tourney loop in the terminal front end against the real local backend: from the
-// homepage's button to the VarnelsCash screen, a join behind its interstitial, one throw and the
-// session's end, the results with the event's standings and the prize collected once; then a paid
-// join ended without a throw, whose fee comes back once through the refund offer.
+// homepage's button to the VarnelsCash screen, a join behind its interstitial, a throw on the
+// tourney board until the clock runs out, the results with the event's standings and the prize
+// collected once; then a paid join whose clock runs out before a throw, whose fee comes back once
+// through the refund offer.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -16,11 +17,13 @@
 
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
+#include "engine/core/device_clock.h"
 #include "engine/core/localization.h"
 #include "engine/core/settings.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/reachability.h"
+#include "game/competitions/tourney_minigame_manager.h"
 #include "game/competitions/varnels_cash_screen.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
@@ -38,6 +41,9 @@ class VarnelsCashTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.Started()) << backend.Describe();
+        // The device clock stands still unless the test moves it: a session's time runs out when
+        // the test says.
+        engine::DeviceClock::Set(engine::DeviceClock::NowUnixMilliseconds());
         engine::Settings::Reset({{"serverAddress", backend.Address()},
                                  {"passPhrase", "VARNELSLOCAL2026"},
                                  {"dataDir", dir / "data"},
@@ -57,6 +63,7 @@ protected:
         engine::HttpTransport::SetCurrent(nullptr);
         engine::ReachabilityChecker::SetCurrent(nullptr);
         engine::Localization::Clear();
+        engine::DeviceClock::UseSystemClock();
     }
 
     bool RunUntil(const std::function<bool(const std::string&)>& done) {
@@ -106,18 +113,30 @@ protected:
             if (i++ == n) return (*it)[1].str();
         return "";
     }
-    // What the tourney session does at its end: the end call, then back to the menu with the
-    // screen queued on its results tab.
-    void EndSessionAndReturn() {
+    // The joined session on the tourney board: `throws` throws, then the clock runs out and the
+    // session ends itself and goes back to the cash-tourney screen.
+    void PlaySession(int throws) {
+        using TourneyState = TourneyMinigameManager::GameplayState;
+        auto tourneyIn = [this](TourneyState state) {
+            return RunUntil([state](const std::string&) {
+                auto* session = TourneyMinigameManager::Instance();
+                return session && session->state() == state;
+            });
+        };
+        ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend.Screen();
+        for (int i = 0; i < throws; ++i) {
+            Tap("Roll");
+            ASSERT_TRUE(RunUntil([](const std::string&) {
+                auto* session = TourneyMinigameManager::Instance();
+                return session && session->state() != TourneyState::RollReady;
+            })) << frontend.Screen();
+            ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend.Screen();
+        }
         auto* player = PlayerManager::Instance();
         player->playerTourneyEndSessionData.reset();
-        player->EndPlayerTourneySession();
-        ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerTourneyEndSessionData.has_value(); }));
-        auto* ui = UIManager::Instance();
-        ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::MainMenu);
-        VarnelsCashScreen::tabOnOpen = GlobalEnums::TabItemId::VarnelsCashScreenResultsTab;
-        ui->nextScreenIds.push_back(GlobalEnums::UIScreenId::VarnelsCashTournament);
-        engine::SceneManager::LoadScene("GameMenu");
+        engine::DeviceClock::Advance((player->playerTourneySessionData->sessionDuration + 1) * 1000LL);
+        ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerTourneyEndSessionData.has_value(); }))
+            << frontend.Screen();
     }
 
     testsupport::BackendProcess backend{[] {
@@ -170,9 +189,10 @@ TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEac
     const std::string eventId = player->playerTourneySessionData->instanceId.value_or("");
     EXPECT_EQ(BackendRolls(), rollsBeforeJoin) << "a free entry costs nothing";
 
-    // One throw of the session, then its end and the way back.
-    Backend("/v1/tourney/session/update", json{{"uid", uid}, {"tourneySessionId", eventId}, {"crownHits", 0}});
-    EndSessionAndReturn();
+    // One throw of the session, then its end and the way back to the results tab.
+    PlaySession(1);
+    const json throws = Backend("/__players/" + uid + "/tourney/throws");
+    ASSERT_EQ(throws["throws"].size(), 1u) << throws.dump(2);
     ASSERT_TRUE(RunUntilShown("== TourneyLeaderboardPopup ==")) << frontend.Screen();
     ASSERT_TRUE(RunUntilShown("] Collect\n")) << frontend.Screen();
     screen = frontend.Screen();
@@ -212,7 +232,7 @@ TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEac
         return player->playerTourneySessionData && player->playerTourneySessionData->instanceId != eventId;
     })) << frontend.Screen();
     EXPECT_EQ(BackendRolls(), rollsBeforePaidJoin - 10);
-    EndSessionAndReturn();
+    PlaySession(0);
     ASSERT_TRUE(RunUntilShown("Tourney Refund")) << frontend.Screen();
     EXPECT_NE(frontend.Screen().find("Roll Rumble couldn't be completed"), std::string::npos) << frontend.Screen();
     Tap("Continue");

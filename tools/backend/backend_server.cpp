@@ -509,6 +509,9 @@ void BackendServer::RegisterEconomyAdminRoutes()
     http_.Get("/__players/([^/]+)/orders", [this](const httplib::Request& request, httplib::Response& response) {
         Write(response, game_.AdminOrders(request.matches[1].str()));
     });
+    http_.Get("/__players/([^/]+)/tourney/throws", [this](const httplib::Request& request, httplib::Response& response) {
+        Write(response, game_.AdminTourneyThrows(request.matches[1].str()));
+    });
 }
 
 } // namespace backend

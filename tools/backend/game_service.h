@@ -178,6 +178,9 @@ public:
     Reply AdminAddCrowns(const std::string& uid, const nlohmann::json& body);
     Reply AdminEndTournamentPeriod();
     Reply AdminSetTourneyTemplate(const std::string& templateId, const nlohmann::json& body);
+    // Every throw a player's tourney sessions reported, with each session's score, for checking
+    // that the score is the sum of what the throws won.
+    Reply AdminTourneyThrows(const std::string& uid);
     // Moves the server's clock forward by `advanceSeconds` (periods end, sessions run out).
     Reply AdminAdvanceClock(const nlohmann::json& body);
     // Links a provider sign-in (socialType, token) to a player, as a connect from that player would.
@@ -283,6 +286,10 @@ private:
     bool ExpireTourneySeats(nlohmann::json& event, std::int64_t now);
     // The stored event with its run-out seats ended (and saved so); none when unknown.
     std::optional<nlohmann::json> LoadTourneyEvent(const std::string& eventId, std::int64_t now);
+    // Keeps one reported throw of a seat: the dice it showed, the hits counted, what it won.
+    void RecordTourneyThrow(const std::string& eventId, const nlohmann::json& seat, const nlohmann::json& dice,
+                            const nlohmann::json& body, int crownsWonHit, int crownsWonDouble, bool destroyed,
+                            std::int64_t now);
 
     DocumentStore docs_{store_.Db()};
 };

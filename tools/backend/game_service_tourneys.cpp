@@ -313,6 +313,7 @@ Reply GameService::UpdateTourneySession(const std::string& uid, const json& body
     (*seat)["state"] = "IN_PROGRESS";
     (*seat)["updatedAt"] = now;
     (*seat)["nextDice"] = json::array({RandomInt(1, 6), RandomInt(1, 6)});
+    RecordTourneyThrow(eventId, *seat, dice, body, crownsWonHit, crownsWonDouble, destroyed, now);
     json session = SessionJson(*event, *seat, *rule);
     session["crownsWonHit"] = crownsWonHit;
     session["crownsWonDouble"] = crownsWonDouble;
