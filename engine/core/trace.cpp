@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/time.h"
 
@@ -9,8 +12,12 @@ namespace engine {
 namespace {
 std::FILE* File() {
     static std::FILE* file = [] {
-        const char* path = std::getenv("VARNELS_TRACE");
-        return path && *path ? std::fopen(path, "w") : nullptr;
+        const char* setting = std::getenv("VARNELS_TRACE");
+        if (!setting || !*setting) return static_cast<std::FILE*>(nullptr);
+        // "%p" stands for the process id, so that the runs of one test keep a trace each.
+        std::string path = setting;
+        if (auto at = path.find("%p"); at != std::string::npos) path.replace(at, 2, std::to_string(getpid()));
+        return std::fopen(path.c_str(), "w");
     }();
     return file;
 }
