@@ -352,6 +352,9 @@ std::optional<std::pair<int64_t, int64_t>> ParseDateTime(std::string_view text) 
 
 int64_t PlayerManager::GetPlayerAccountAge() const {
     auto created = ParseDateTime(playerCredentials.createdAt);
-    if (!created) return 0;  // unknown: a new account
+    // An unreadable date counts as the earliest one a date can name (0001-01-01 UTC): a very old
+    // account, never a new one.
+    constexpr int64_t kTicksFromYearOneTo1970 = 621'355'968'000'000'000LL;
+    if (!created) return ServerTime::Current() * kTicksPerSecond + kTicksFromYearOneTo1970;
     return (ServerTime::Current() - created->first) * kTicksPerSecond - created->second;
 }

@@ -26,6 +26,7 @@
 #include "game/scenes/game_scenes.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
             // A throw that lands on an attack object hands off to the attack; the player leaves it.
             if (screen.find("] Leave\n") != std::string::npos) frontend.Execute("tap Leave");
             auto* session = GameplayManager::Instance();
-            return screen.find("] Roll\n") != std::string::npos && session &&
+            return testsupport::Tappable(screen, "Roll\n") && session &&
                    session->state() == GameplayState::RollReady;
         });
     }

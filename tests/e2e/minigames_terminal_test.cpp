@@ -32,6 +32,7 @@
 #include "game/worlds/worlds_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ protected:
                         return false;
                     }
             auto* session = GameplayManager::Instance();
-            return Has(screen, "] Roll\n") && session && session->state() == GameplayState::RollReady;
+            return testsupport::Tappable(screen, "Roll\n") && session && session->state() == GameplayState::RollReady;
         });
     }
     // The element numbered before a line holding the text, for fields without a label of their own.

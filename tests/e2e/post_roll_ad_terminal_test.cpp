@@ -33,6 +33,7 @@
 #include "game/worlds/worlds_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
         return result ? json::parse(result->body, nullptr, false) : json();
     }
     static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-    static bool Button(const std::string& screen, const std::string& label) { return Has(screen, "] " + label + "\n"); }
+    static bool Button(const std::string& screen, const std::string& label) { return testsupport::Tappable(screen, label + "\n"); }
     // The roll button takes a throw; the popups on the way (a late rolls-delivery offer among them)
     // are answered as a player in a hurry would.
     bool WaitForRoll() {

@@ -31,6 +31,7 @@
 #include "game/store/iap_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ protected:
         return WaitFor([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, maxSeconds);
     }
     void Tap(const std::string& label) {
+        // A call in flight (a tip's own call among them) covers the screen for a moment.
+        WaitFor([&](const std::string& screen) { return testsupport::Tappable(screen, label); }, 10);
         auto result = frontend->Execute("tap " + label);
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
     }
@@ -117,7 +120,7 @@ protected:
                         return false;
                     }
                 auto* session = GameplayManager::Instance();
-                return screen.find("] Roll\n") != std::string::npos && session &&
+                return testsupport::Tappable(screen, "Roll\n") && session &&
                        session->state() == GameplayState::RollReady;
             },
             maxSeconds);
@@ -185,7 +188,7 @@ TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAg
             outOfRolls = screen.find("== KeepPlayingIapPopup ==") != std::string::npos;
             auto* session = GameplayManager::Instance();
             return outOfRolls || (screen.rfind("== GameplayScreen ==", 0) == 0 &&
-                                  screen.find("] Roll\n") != std::string::npos && session &&
+                                  testsupport::Tappable(screen, "Roll\n") && session &&
                                   session->state() == GameplayState::RollReady);
         })) << frontend->Screen();
     }

@@ -123,7 +123,7 @@ protected:
                         return false;
                     }
                 auto* session = GameplayManager::Instance();
-                return screen.find("] Roll\n") != std::string::npos && session &&
+                return testsupport::Tappable(screen, "Roll\n") && session &&
                        session->state() == GameplayState::RollReady;
             },
             maxSeconds);

@@ -29,6 +29,7 @@
 #include "game/worlds/worlds_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ protected:
         return text;
     }
     // The roll button takes input: the session is ready for the next throw.
-    static bool ReadyToRoll(const std::string& screen) { return screen.find("] Roll\n") != std::string::npos; }
+    static bool ReadyToRoll(const std::string& screen) { return testsupport::Tappable(screen, "Roll\n"); }
     static std::string LastRoll(const std::string& screen) { return Match(screen, "(Dice [^\\n]*)"); }
     static int Doubles(const std::string& screen) {
         const std::string n = Match(screen, "Doubles (\\d)/6");

@@ -28,6 +28,7 @@
 #include "game/ui/ui_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
         return RunUntil([this](const std::string& screen) {
             if (screen.find("] No thanks\n") != std::string::npos) frontend.Execute("tap No thanks");
             auto* session = GameplayManager::Instance();
-            return screen.find("] Roll\n") != std::string::npos && session &&
+            return testsupport::Tappable(screen, "Roll\n") && session &&
                    session->state() == GameplayState::RollReady;
         });
     }
@@ -125,7 +126,7 @@ TEST_F(TourneyTerminalTest, AJoinedTourneyIsThrownUntilTheClockRunsOutAndItsScor
 
     constexpr int kThrows = 3;
     for (int i = 0; i < kThrows; ++i) {
-        ASSERT_TRUE(RunUntil([](const std::string& screen) { return screen.find("] Roll\n") != std::string::npos; }))
+        ASSERT_TRUE(RunUntil([](const std::string& screen) { return testsupport::Tappable(screen, "Roll\n"); }))
             << frontend.Screen();
         ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
         ASSERT_TRUE(RunUntil([](const std::string&) {

@@ -31,6 +31,7 @@
 #include "game/ui/ui_manager.h"
 #include "tests/support/backend_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_screen.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
         return RunUntil([this](const std::string& screen) {
             if (screen.find("] No thanks\n") != std::string::npos) frontend.Execute("tap No thanks");
             auto* session = GameplayManager::Instance();
-            return screen.find("] Roll\n") != std::string::npos && session &&
+            return testsupport::Tappable(screen, "Roll\n") && session &&
                    session->state() == GameplayState::RollReady;
         });
     }

@@ -178,15 +178,19 @@ TEST_F(BalanceTest, AccountAge) {
     for (const auto& row : std::vector<Row>{{std::string(utc) + "Z", 86400},
                                             {std::string(utc) + ".5Z", 86400},
                                             {std::string(utc) + "+01:00", 86400 + 3600},
-                                            {"yesterday", 0},
-                                            {"", 0},
-                                            {"2024-13-01T00:00:00Z", 0}}) {
+                                            {"yesterday", -1},
+                                            {"", -1},
+                                            {"2024-13-01T00:00:00Z", -1}}) {
         player->playerCredentials.createdAt = row.createdAt;
         const int64_t age = player->GetPlayerAccountAge();
-        if (row.createdAt.find(".5") != std::string::npos)
+        // Unreadable: as old as the first day of year one.
+        constexpr int64_t yearOneTo1970 = 62'135'596'800LL * 10'000'000;
+        if (row.ageSeconds < 0)
+            EXPECT_EQ(age, now * 10'000'000 + yearOneTo1970) << row.createdAt;
+        else if (row.createdAt.find(".5") != std::string::npos)
             EXPECT_EQ(age, row.ageSeconds * 10'000'000 - 5'000'000) << row.createdAt;
         else
-            EXPECT_EQ(age, row.ageSeconds * 10'000'000) << row.createdAt << " (unknown: a new account)";
+            EXPECT_EQ(age, row.ageSeconds * 10'000'000) << row.createdAt;
     }
 }
 
