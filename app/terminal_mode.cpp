@@ -10,6 +10,7 @@
 
 #include "app/client.h"
 #include "engine/core/app.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "engine/net/curl_http_transport.h"
 #include "game/gameplay/gameplay_manager.h"
@@ -25,20 +26,24 @@ namespace {
 
 // Frames of the length asked for, no faster than the wall clock, so that server answers arrive
 // while the front end waits; a slow frame is not made up for. With waitForAnswers, a frame first
-// waits (a while at most) for the answers still on their way: each then arrives on the frame
-// after its request whatever the network's delay, and a seeded run plays the same frames each time.
+// waits (a while at most) for the answers still on their way and the work of other threads: each
+// then arrives on the frame after its start whatever the machine's delay, and a seeded run plays
+// the same frames each time.
 class RealTimeFrames {
 public:
     RealTimeFrames(engine::App& app, bool waitForAnswers)
         : app_(app), waitForAnswers_(waitForAnswers), next_(Clock::now()) {}
 
     void Run(double seconds) {
-        if (waitForAnswers_)
-            if (auto* curl = dynamic_cast<engine::CurlHttpTransport*>(engine::HttpTransport::Current().get())) {
-                const auto until = Clock::now() + kLongestWait;
-                while (curl->Unfinished() > 0 && Clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+        if (waitForAnswers_) {
+            auto* curl = dynamic_cast<engine::CurlHttpTransport*>(engine::HttpTransport::Current().get());
+            const auto until = Clock::now() + kLongestWait;
+            // Work handed to another thread (a kit reporting from its own) is waited for too: the
+            // frame it lands on would otherwise follow how busy the machine is.
+            while (((curl && curl->Unfinished() > 0) || engine::MainThreadQueue::Expected() > 0) &&
+                   Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         app_.RunFrame(seconds);
         next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         const auto now = Clock::now();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/net/http_transport.h"
 
 namespace engine {
@@ -294,6 +296,7 @@ void App::RunFrame(double dt) {
     t.deltaTime = clamped * t.timeScale;
     t.realTime += clamped;
     ++t.frameCount;
+    if (Trace::On()) Trace::Line("frame " + std::to_string(t.unscaledDeltaTime) + " x" + std::to_string(t.timeScale));
 
     // Input: work finished elsewhere, transfers, kits.
     MainThreadQueue::Drain();

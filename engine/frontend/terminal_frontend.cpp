@@ -14,6 +14,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/trace.h"
 #include "engine/input/event_system.h"
 
 namespace engine {
@@ -230,6 +231,7 @@ int TerminalFrontend::RunScript(std::istream& in, std::ostream& out) {
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
         out << "> " << line << "\n";
+        Trace::Line("command " + line);
         Result r = Execute(line);
         if (!r.message.empty()) out << r.message << (r.message.back() == '\n' ? "" : "\n");
         if (!r.ok) status = 1;

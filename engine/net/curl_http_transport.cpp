@@ -6,6 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/net/http_url.h"
 
 namespace engine {
@@ -88,6 +90,7 @@ struct CurlHttpTransport::Impl {
         bool tooLarge = false;
         int sends = 0;
         Promise<HttpResponse> promise;
+        uint64_t order = 0;
         uint64_t sentPoll = 0;
         uint64_t sentFrame = 0;
 
@@ -103,6 +106,8 @@ struct CurlHttpTransport::Impl {
         Promise<HttpResponse> promise;
         HttpResponse response;
         std::string warning;
+        std::string logName;
+        uint64_t order = 0;  // the send's place among all sends
         uint64_t sentPoll = 0;
         uint64_t sentFrame = 0;
     };
@@ -125,6 +130,7 @@ struct CurlHttpTransport::Impl {
     // The main thread's own.
     std::vector<Completion> waiting;
     size_t undelivered = 0;
+    uint64_t sends = 0;
     uint64_t polls = 0;
     std::string caFile;
     long connectTimeoutMs = 15000;
@@ -173,6 +179,8 @@ struct CurlHttpTransport::Impl {
         refusal.promise = std::move(promise);
         refusal.warning = "HTTP " + LogName(request) + " refused: " + error;
         refusal.response = Failure(std::move(error));
+        refusal.logName = LogName(request);
+        refusal.order = ++sends;
         refusal.sentPoll = polls;
         refusal.sentFrame = Time::FrameCount();
         waiting.push_back(std::move(refusal));
@@ -253,6 +261,8 @@ struct CurlHttpTransport::Impl {
     static Completion Finish(Transfer& t, CURLcode result) {
         Completion done;
         done.promise = std::move(t.promise);
+        done.logName = t.logName;
+        done.order = t.order;
         done.sentPoll = t.sentPoll;
         done.sentFrame = t.sentFrame;
         if (result != CURLE_OK) {
@@ -351,7 +361,12 @@ struct CurlHttpTransport::Impl {
         for (auto& completion : ready)
             if (!completion.warning.empty()) Log::Warning(completion.warning);
         undelivered -= std::min(undelivered, ready.size());
-        for (auto& completion : ready) completion.promise.Resolve(std::move(completion.response));
+        for (auto& completion : ready) {
+            if (Trace::On())
+                Trace::Line("answer " + completion.logName + " sent on " + std::to_string(completion.sentFrame) + ": " +
+                            std::to_string(completion.response.status));
+            completion.promise.Resolve(std::move(completion.response));
+        }
     }
 };
 
@@ -405,6 +420,7 @@ Future<HttpResponse> CurlHttpTransport::Send(HttpRequest request) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->logName = LogName(request);
+    transfer->order = ++impl_->sends;
     transfer->sentPoll = impl_->polls;
     transfer->sentFrame = Time::FrameCount();
     if (request.maxResponseBytes > 0) {
@@ -446,6 +462,12 @@ void CurlHttpTransport::Poll() {
             ++it;
         }
     }
+    // Answers that are due together resolve in the order of their sends, not in the order the
+    // network happened to finish them: what their callbacks do (and draw) then follows the game alone.
+    auto bySend = [](const Impl::Completion& a, const Impl::Completion& b) { return a.order < b.order; };
+    if (Trace::On() && !std::is_sorted(ready.begin(), ready.end(), bySend))
+        Trace::Line("answers finished out of send order");
+    std::stable_sort(ready.begin(), ready.end(), bySend);
     impl_->Deliver(ready);
 }
 

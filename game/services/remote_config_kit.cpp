@@ -4,6 +4,7 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/settings.h"
 #include "engine/data/file_io.h"
 #include "engine/data/json_text.h"
@@ -49,8 +50,10 @@ void RemoteConfigKit::CheckAndFixDependenciesAsync(std::function<void(const std:
         std::lock_guard<std::mutex> lock(mutex_);
         workerReported_ = false;
     }
+    engine::MainThreadQueue::Expect();
     worker_ = std::thread([this, status, onWorker = std::move(onWorker)] {
         if (onWorker) onWorker(status);
+        engine::MainThreadQueue::Fulfil();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             workerReported_ = true;

@@ -549,6 +549,24 @@ TEST_F(HttpCurlLoopback, AnExchangeIsUnfinishedUntilItsAnswerHasComeIn) {
     EXPECT_EQ(transport_.InFlight(), 0u);
 }
 
+// Answers due on one poll resolve in the order they were sent, whichever the network finished first.
+TEST_F(HttpCurlLoopback, AnswersDueTogetherResolveInTheOrderOfTheirSends) {
+    std::vector<std::string> resolved;
+    transport_.Send(Request("GET", Url("/slow"))).OnComplete([&](const HttpResponse&) { resolved.push_back("slow"); });
+    for (int i = 0; i < 2000 && !slowStarted_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(slowStarted_.load());
+    transport_.Send(Request("GET", Url("/status/200"))).OnComplete([&](const HttpResponse&) {
+        resolved.push_back("quick");
+    });
+    for (int i = 0; i < 5000 && transport_.Unfinished() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(transport_.Unfinished(), 1u) << "the quick answer is in";
+    releaseSlow_ = true;
+    for (int i = 0; i < 5000 && transport_.Unfinished() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(transport_.Unfinished(), 0u);
+    transport_.Poll();
+    EXPECT_EQ(resolved, (std::vector<std::string>{"slow", "quick"}));
+}
+
 TEST_F(HttpCurlLoopback, TransferProgressesBetweenPollsSoOnePollAfterTheAnswerDeliversIt) {
     auto future = transport_.Send(Request("GET", Url("/slow")));
     // No poll at all while the exchange runs: connecting, sending and reading happen anyway.

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/main_thread_queue.h"
 #include "game/core/string_constants.h"
 #include "game/services/firebase_remote_config_records.h"
 #include "tests/game/services/services_fixture.h"
@@ -52,6 +56,22 @@ TEST_F(RemoteConfigTest, WithoutADocumentEveryReaderGetsTheBuiltInDefaults) {
     EXPECT_EQ(Kit().Calls(), (std::vector<std::string>{"CheckAndFixDependencies", "SetDefaults",
                                                        "GetInstallationToken", "Fetch 21600", "Activate"}));
     EXPECT_TRUE(LogContains("document missing"));
+}
+
+// The dependency check reports from its own thread; until its report is handed to the main thread
+// it counts as work on its way, which a run that must repeat itself waits for before a frame.
+TEST_F(RemoteConfigTest, TheDependencyCheckIsWorkOnItsWayUntilItsReportIsPosted) {
+    std::atomic<bool> release{false};
+    Kit().CheckAndFixDependenciesAsync([&](const std::string&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine::MainThreadQueue::Post([] {});
+    });
+    EXPECT_EQ(engine::MainThreadQueue::Expected(), 1u);
+    release = true;
+    ASSERT_TRUE(Kit().WaitForDependencyCheck(std::chrono::seconds(10)));
+    EXPECT_EQ(engine::MainThreadQueue::Expected(), 0u);
+    EXPECT_EQ(engine::MainThreadQueue::Pending(), 1u) << "its report is posted by then";
+    engine::MainThreadQueue::Drain();
 }
 
 // The rewards section is offered exactly when "display_rewards" is true and the hidden build is
