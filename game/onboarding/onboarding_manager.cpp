@@ -60,11 +60,18 @@ std::shared_ptr<OnboardingStep> OnboardingManager::FindStep(StepId id) const {
 }
 
 bool OnboardingManager::CheckUpdateStep(EventType eventType) {
+    const EventType pending = currentStepEventType_;
     currentStepEventType_ = eventType;
     if (!IsOnboardingDone()) {
+        // While the server is naming the next step, the event waits for it: released now, the
+        // caller would go on past the moment the next step takes (a slow answer, no guided roll).
+        if (!currentStep_ && awaitingAppStatus_) {
+            if (pending != EventType::None && pending != eventType) OnOnboardingStepDone.Raise(pending);
+            return true;
+        }
         auto* player = PlayerManager::Instance();
         // Until the server names the next step, the status held still names the one that ended.
-        if (!currentStep_ && !awaitingAppStatus_ && player && player->userAppStatus) {
+        if (!currentStep_ && player && player->userAppStatus) {
             auto step = FindStep(CurrentStepId());
             if (step && step->CheckConditions()) {
                 currentStep_ = step;

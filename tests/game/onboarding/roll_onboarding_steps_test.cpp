@@ -153,12 +153,20 @@ TEST_F(RollOnboardingStepsTest, TheTokensTipEndsTheStepAndLaterThrowsAreNoLonger
     EXPECT_EQ(Tracked("Onboarding Tip Tap"), TipTap("Rolls to Tokens"));
     EXPECT_EQ(onboarding->currentStep(), nullptr) << "the step is over; the server names the next";
     EXPECT_EQ(fake->CountRequests("/userappstatus/"), 1u);
-    // Until the answer names the next step, a hook does not start the ended one again from the
-    // status held, which still names it.
-    EXPECT_FALSE(onboarding->CheckUpdateStep(Type::GameplayManagerSetState));
+    // Until the answer names the next step, a hook waits for it: the ended step is not started
+    // again from the status held, which still names it, and the caller is not let go past the
+    // moment the next step may take.
+    done.clear();
+    EXPECT_TRUE(onboarding->CheckUpdateStep(Type::GameplayManagerSetState));
     EXPECT_EQ(onboarding->currentStep(), nullptr);
+    EXPECT_EQ(done, std::vector<Type>{Type::GameplayRollWinScreenAfterShowRewards})
+        << "only one event waits: the roll-win screen's, paused on the ended step, goes on";
+    done.clear();
     app.RunFrames(3);
     EXPECT_EQ(onboarding->currentStep(), Step<Roll2OnboardingStep>(StepId::ROLL_2_STEP)) << "the server's next step";
+    EXPECT_TRUE(onboarding->currentStepEventType() == Type::GameplayManagerSetState ||
+                done == std::vector<Type>{Type::GameplayManagerSetState})
+        << "the held event went to the next step or was let go once";
 
     button->OnValidRoll.Invoke();
     EXPECT_TRUE(Tracked("Onboarding Roll 1").empty()) << "the overlay's listeners went with its step";
