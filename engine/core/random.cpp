@@ -7,13 +7,13 @@
 
 namespace engine {
 namespace {
-void TraceDraw(double low, double high, double value, const std::source_location& caller) {
+void TraceDraw(double low, double high, double value, const Random::Caller& caller) {
     if (!Trace::On()) return;
-    std::string file = caller.file_name();
+    std::string file = caller.file;
     if (file.starts_with(VARNELS_SOURCE_DIR)) file.erase(0, sizeof(VARNELS_SOURCE_DIR));
     char text[512];
     std::snprintf(text, sizeof text, "random %.9g..%.9g = %.9g at %s:%u", low, high, value, file.c_str(),
-                  static_cast<unsigned>(caller.line()));
+                  static_cast<unsigned>(caller.line));
     Trace::Line(text);
 }
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <random>
-#include <source_location>
 
 namespace engine {
 
@@ -9,7 +8,14 @@ namespace engine {
 // Each draw names its caller in the run's trace (engine/core/trace.h) when that is on.
 class Random {
 public:
-    using Caller = std::source_location;
+    // Where a draw was made (clang 14 has no std::source_location with this library).
+    struct Caller {
+        const char* file;
+        unsigned line;
+        static constexpr Caller current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+            return {file, line};
+        }
+    };
     static void InitState(uint64_t seed);
     static int Range(int minInclusive, int maxExclusive, Caller caller = Caller::current());
     static float Range(float minInclusive, float maxInclusive, Caller caller = Caller::current());
