@@ -57,6 +57,34 @@ std::string Shape(const std::string& screen) {
     }
     return shape;
 }
+// The screen with its clock readings ("0:09", "23:58:13") left out but every other number kept: a
+// count that changed (rolls spent, a hit) is a change the player must see drawn.
+std::string ClockShape(const std::string& screen) {
+    const auto digit = [&](size_t at) { return at < screen.size() && std::isdigit(static_cast<unsigned char>(screen[at])); };
+    std::string shape;
+    shape.reserve(screen.size());
+    for (size_t i = 0; i < screen.size();) {
+        if (!digit(i)) {
+            shape += screen[i++];
+            continue;
+        }
+        size_t end = i;
+        while (digit(end)) ++end;
+        size_t clockEnd = end;
+        while (clockEnd < screen.size() && screen[clockEnd] == ':' && digit(clockEnd + 1)) {
+            ++clockEnd;
+            while (digit(clockEnd)) ++clockEnd;
+        }
+        if (clockEnd > end) {
+            shape += '#';
+            i = clockEnd;
+        } else {
+            shape.append(screen, i, end - i);
+            i = end;
+        }
+    }
+    return shape;
+}
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
@@ -262,7 +290,7 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
     };
     // A wait indicator coming and going is no reason to draw again either.
     auto draw = [&](bool force) {
-        const std::string shape = Shape(last_.Render(false));
+        const std::string shape = ClockShape(last_.Render(false));
         if (!force && shape == shownShape) return;
         shownShape = shape;
         shownPrinted_ = true;

@@ -323,11 +323,12 @@ TEST_F(TerminalFrontendTest, CaptionsNameWhatShowsNoWordsAndLinksCanBeTapped) {
     EXPECT_EQ(opener->clicks, 1);
 }
 
-// At the terminal the screen is drawn again after each command and when it changes, but not when
-// only a number on it changes (a countdown ticking) or a wait indicator flashes, so what the
-// player types stays in view.
-TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
+// At the terminal the screen is drawn again after each command and when it changes (a count on it
+// included), but not when only a countdown ticks or a wait indicator flashes, so what the player
+// types stays in view.
+TEST_F(TerminalFrontendTest, TheTerminalIsRedrawnForAChangedCountButNotForATickingCountdown) {
     auto* clock = Label(home, "0:10", {300, 60}, {0, 300});
+    auto* rolls = Label(home, "Rolls 5", {300, 60}, {0, 200});
     auto* spinner = View("Spinner");
     spinner->AddComponent<Caption>()->indicator = true;
     Label(spinner, "Connecting...", {400, 60}, {0, -300});
@@ -340,6 +341,7 @@ TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
                                app.RunFrames(static_cast<int>(std::ceil(s * 60 - 1e-6)));
                                if (++ticks % 30 == 0) clock->SetText("0:" + std::to_string(10 - ticks / 30));
                                if (ticks == 60 || ticks == 120) spinner->SetActive(ticks == 60);
+                               if (ticks == 150) rolls->SetText("Rolls 4");
                                if (ticks == 200) {
                                    const std::string commands = "tap Settings\n";
                                    ASSERT_EQ(write(fds[1], commands.data(), commands.size()),
@@ -352,7 +354,8 @@ TEST_F(TerminalFrontendTest, TheTerminalIsNotRedrawnForATickingCountdown) {
     const std::string text = out.str();
     size_t draws = 0;
     for (size_t at = 0; (at = text.find("== HomeScreen ==", at)) != std::string::npos; ++at) ++draws;
-    EXPECT_EQ(draws, 2u) << "once at the start, once with the popup over it\n" << text;
+    EXPECT_EQ(draws, 3u) << "at the start, when a roll was spent, with the popup over it\n" << text;
+    EXPECT_LT(text.find("Rolls 4"), text.find("== SettingsPopup ==")) << text;
     EXPECT_EQ(text.find("Connecting"), std::string::npos) << text;
     EXPECT_NE(text.find("== SettingsPopup =="), std::string::npos);
 }
