@@ -66,15 +66,14 @@ private:
     Clock::time_point next_;
 };
 
-// A tutorial step or hint holds its caller (the roll loop, a minigame) while one of its tips shows
-// and takes a tap: nothing moves on until the player taps. While the server is naming the next
-// step, what it names may still change the screen by itself.
+// A tutorial step holds its caller (the roll loop, a minigame) while one of its tips shows and takes
+// a tap: nothing moves on until the player taps. A hint's tip does not count: the roll button works
+// beneath it and a throw goes on under the tip. While the server is naming the next step, what it
+// names may still change the screen by itself.
 bool TipWaitsForTap() {
     auto* onboarding = OnboardingManager::Instance();
     if (!onboarding || onboarding->AwaitingAppStatus()) return false;
-    using EventType = GlobalEnums::OnboardingEventType;
-    if (onboarding->currentStepEventType() == EventType::None && onboarding->currentHintEventType() == EventType::None)
-        return false;
+    if (onboarding->currentStepEventType() == GlobalEnums::OnboardingEventType::None) return false;
     auto* app = engine::App::Current();
     if (!app) return false;
     std::vector<OnboardingScreen*> shown;
@@ -96,7 +95,7 @@ bool ClientBusy() {
     if (ui && ui->IsConnectingWidgetShown()) return true;
     // A popup waits for the player.
     if (ui && ui->CurrentPopupId() != GlobalEnums::UIPopupId::None) return false;
-    // A tutorial tip holds the roll loop (or a minigame) until the player taps it.
+    // A tutorial step's tip holds the roll loop (or a minigame) until the player taps it.
     if (TipWaitsForTap()) return false;
     // The landing screen between the start or a sign-in and the first world: the services start,
     // the player signs in and the start-up chain loads.

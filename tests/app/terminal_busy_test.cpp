@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/terminal_mode.h"
+#include "game/onboarding/breakables_onboard_hint.h"
 #include "game/onboarding/tournament_onboarding_steps.h"
 #include "tests/game/onboarding/onboarding_hints_fixture.h"
 
@@ -57,6 +58,18 @@ TEST_F(TerminalBusyTest, ATipThatHoldsNothingLeavesTheRollBusy) {
     onboarding->OnStepDone();
     ASSERT_TRUE(Shown(step->screen1.Get()));
     EXPECT_TRUE(client::ClientBusy()) << "released, the roll goes on beneath the tip";
+}
+
+TEST_F(TerminalBusyTest, AHintsTipLeavesAThrowUnderItBusy) {
+    // The board's breakables hint shows at the roll button, which still takes the throw beneath it.
+    Enter(GameplayState::RollReady);
+    ASSERT_NE(onboarding->currentHint(), nullptr);
+    AfterIntro();
+    Enter(GameplayState::Rolling);
+    ASSERT_EQ(session->state(), GameplayState::Rolling);
+    auto hint = Hint<BreakablesOnboardHint>();
+    ASSERT_TRUE(hint && Shown(hint->screen.Get()) && hint->screen->allowTap) << "the tip stays up and takes a tap";
+    EXPECT_TRUE(client::ClientBusy()) << "the dice are still rolling under the tip";
 }
 
 }  // namespace
