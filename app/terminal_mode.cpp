@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "app/client.h"
 #include "engine/core/app.h"
@@ -17,6 +18,8 @@
 #include "game/minigames/atm_attack_minigame_manager.h"
 #include "game/minigames/atm_minigame_manger.h"
 #include "game/minigames/daily_reward_manager.h"
+#include "game/onboarding/onboarding_manager.h"
+#include "game/onboarding/onboarding_screen.h"
 #include "game/ui/landing_screen.h"
 #include "game/ui/ui_manager.h"
 
@@ -63,6 +66,22 @@ private:
     Clock::time_point next_;
 };
 
+// A tutorial step holds its caller (the roll loop, a minigame) while one of its tips shows and takes
+// a tap: nothing moves on until the player taps. A hint's tip does not count: the roll button works
+// beneath it and a throw goes on under the tip. While the server is naming the next step, what it
+// names may still change the screen by itself.
+bool TipWaitsForTap() {
+    auto* onboarding = OnboardingManager::Instance();
+    if (!onboarding || onboarding->AwaitingAppStatus()) return false;
+    if (onboarding->currentStepEventType() == GlobalEnums::OnboardingEventType::None) return false;
+    auto* app = engine::App::Current();
+    if (!app) return false;
+    std::vector<OnboardingScreen*> shown;
+    for (const auto& root : app->Roots()) root->GetComponentsInChildren(shown);
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const OnboardingScreen* tip) { return tip->allowTap && tip->isActiveAndEnabled(); });
+}
+
 }  // namespace
 
 bool UsesTerminalFrontend(const Options& options) {
@@ -76,6 +95,8 @@ bool ClientBusy() {
     if (ui && ui->IsConnectingWidgetShown()) return true;
     // A popup waits for the player.
     if (ui && ui->CurrentPopupId() != GlobalEnums::UIPopupId::None) return false;
+    // A tutorial step's tip holds the roll loop (or a minigame) until the player taps it.
+    if (TipWaitsForTap()) return false;
     // The landing screen between the start or a sign-in and the first world: the services start,
     // the player signs in and the start-up chain loads.
     if (ui && ui->CurrentScreenId() == GlobalEnums::UIScreenId::Landing)

@@ -57,6 +57,11 @@ const FlowCase kFlows[] = {
 
     // The tutorial under faults.
     {"tutorialBackendKilledInTheAttack", "tutorial", {KillBackend("attack")}},
+    {"tutorialGuidedThrowEndLostAfterTheBackendActed", "tutorial",
+     {Rule("guided-throw", {{"path", "/v9/dicegame/end"}, {"dropAfter", true}})}},
+    {"tutorialStepUpdateAnswers500", "tutorial",
+     {Rule("guided-throw", {{"path", "/v1/userappstatus/"}, {"method", "GET"}, {"status", 500}})}},
+    {"tutorialClientKilledBetweenSteps", "tutorial", {KillClient("between-steps", "", {"tap Play as guest"})}},
 
     // The day under faults.
     {"dayEndAnswerLostAfterTheBackendActed", "day", {Rule("throws", {{"path", "/v9/dicegame/end"}, {"dropAfter", true}})}},

@@ -339,6 +339,10 @@ std::map<std::string, long long> FlowRun::Figures(const json& records) {
     for (auto& [key, value] : balance.items())
         if (value.is_number_integer()) figures[key] = value.get<long long>();
     figures["gamesPlayed"] = player.value("gamesPlayed", 0);
+    // The tutorial step the server holds, as a figure of 1: "@check onboarding.NORMAL_FLOW = 1".
+    const json status = part(player, "userAppStatus", json::object());
+    if (const json step = part(status, "onBoardingStep", json("")); !step.get<std::string>().empty())
+        figures["onboarding." + step.get<std::string>()] = 1;
     for (auto& world : part(player, "worlds", json::array()))
         figures["jackpotsClaimed"] += part(world, "jackpot", json::object()).value("status", "") == "CLAIMED";
     figures["cashouts"] = static_cast<long long>(part(player, "cashouts", json::array()).size());

@@ -72,7 +72,8 @@ struct FlowOptions {
 //   @snapshot NAME                      notes the backend's records of the player
 //   @check KEY OP VALUE [since NAME]    a figure of the backend's records (OP = or >=); with since,
 //                                       its change since the snapshot; VALUE "throws" is the number
-//                                       of roll commands the run gave
+//                                       of roll commands the run gave; "onboarding.STEP" is 1 while
+//                                       the server holds that tutorial step
 //   @point NAME                         the faults of the run for NAME act here
 // The error popups (no connection, server error) are answered as a player would, only in a run
 // with faults. At the end the runner checks the backend's records against the run (every ended
