@@ -54,6 +54,7 @@ const FlowCase kFlows[] = {
     {"purchase", "purchase", {}},
     {"postRollAd", "post_roll_ad", {}},
     {"giftCard", "gift_card", {}},
+    {"cashTourney", "cash_tourney", {}},
 
     // The tutorial under faults.
     {"tutorialBackendKilledInTheAttack", "tutorial", {KillBackend("attack")}},
@@ -71,6 +72,10 @@ const FlowCase kFlows[] = {
     {"dayExpiredToken", "day", {ExpireTokens("throws")}},
     {"dayBackendKilled", "day", {KillBackend("first-throw")}},
     {"dayClientKilledMidThrow", "day", {KillClient("first-throw", "/v9/dicegame/end", {"tap Roll", "tap Play as guest", "@roll 0"})}},
+    {"dayCrownClaimAnswerLostAfterTheBackendActed", "day",
+     {Rule("crown-claim", {{"path", "/v1/tournament/basic/claim"}, {"dropAfter", true}})}},
+    {"dayCrownResultsAnswer500Twice", "day", {Rule("crown-end", {{"path", "/v1/tournament/common/unclaimed/"}, {"status", 500}, {"times", 2}})}},
+    {"dayBackendKilledBeforeTheCrownResults", "day", {KillBackend("crown-end")}},
 
     // The minigames, the purchase, the ad and the gift card under faults.
     {"attackThrowAnswers500", "attack", {Rule("attack", {{"path", "/v1/minigame/attack"}, {"status", 500}})}},
@@ -89,6 +94,15 @@ const FlowCase kFlows[] = {
      {Rule("order", {{"path", "/v1/reward/order"}, {"method", "POST"}, {"dropAfter", true}})}},
     {"giftCardClaimAnswers500", "gift_card", {Rule("claim", {{"path", "/v1/reward/order/claim"}, {"status", 500}})}},
     {"giftCardBackendKilledBeforeTheClaim", "gift_card", {KillBackend("claim")}},
+
+    // The cash tourney under faults. A throw whose answer is lost after the backend counted it is
+    // left out: the re-sent throw counts again (the call tells no re-send from the next throw).
+    {"cashTourneyJoinAnswers500Twice", "cash_tourney", {Rule("join", {{"path", "/v1/tourney/join"}, {"status", 500}, {"times", 2}})}},
+    {"cashTourneyEndAnswerLostAfterTheBackendActed", "cash_tourney",
+     {Rule("end", {{"path", "/v1/tourney/session/end"}, {"dropAfter", true}})}},
+    {"cashTourneyClaimAnswerLostAfterTheBackendActed", "cash_tourney",
+     {Rule("claim", {{"path", "/v1/tourney/claim"}, {"dropAfter", true}})}},
+    {"cashTourneyBackendKilledInTheSession", "cash_tourney", {KillBackend("throws")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, Flows, ::testing::ValuesIn(kFlows), [](const auto& info) { return std::string(info.param.name); });

@@ -52,6 +52,9 @@ bool ShowsControl(const std::string& screen, const std::string& label) {
     return partial == 1;
 }
 
+// The screen of a cash tourney's session: throws there are not world dice games.
+constexpr const char* kTourneyBoard = "== GameplayTourneyScreen ==";
+
 // The error popups a player answers by trying again: the connection's and the server's.
 bool ShowsErrorPopup(const std::string& screen) {
     return (Has(screen, "No Connection") || Has(screen, "Something went wrong on our side")) &&
@@ -196,7 +199,7 @@ bool FlowRun::Command(const std::string& command) {
             Problem("\"" + command + "\": no control \"" + m[2].str() + "\" on the screen:\n" + LastScreen());
             return false;
         }
-        if (command == "tap Roll" || command.starts_with("drag Roll ")) ++throws_;
+        CountThrow(command);
         if (!client_->WriteInput(command + "\n") || !client_->WaitInputTaken(std::chrono::seconds(180))) {
             Problem("the client did not take \"" + command + "\"");
             return false;
@@ -218,6 +221,15 @@ bool FlowRun::Command(const std::string& command) {
         return false;
     }
     return true;
+}
+
+void FlowRun::CountThrow(const std::string& command) {
+    if (command != "tap Roll" && !command.starts_with("drag Roll ")) return;
+    // A throw on the tourney board is a session update, not a dice game of a world.
+    if (Has(LastScreen(), kTourneyBoard))
+        ++tourneyThrows_;
+    else
+        ++throws_;
 }
 
 bool FlowRun::AnswerPopups() {
@@ -325,6 +337,7 @@ json FlowRun::Records() {
     records["ads"] = Call("GET", "/__ads/" + uid).value_or(json());
     records["purchases"] = Call("GET", "/__purchases/" + uid).value_or(json());
     records["orders"] = Call("GET", "/__players/" + uid + "/orders").value_or(json());
+    records["tourney"] = Call("GET", "/__players/" + uid + "/tourney/throws").value_or(json());
     return records;
 }
 
@@ -358,6 +371,20 @@ std::map<std::string, long long> FlowRun::Figures(const json& records) {
     figures["giftOrders"] = static_cast<long long>(gifts.size());
     for (auto& order : gifts) ++figures["giftOrders.status" + std::to_string(order.value("status", -1))];
     figures["cashOrders"] = static_cast<long long>(part(orders, "cashOrders", json::array()).size());
+    for (auto& result : part(player, "tournamentResults", json::array()))
+        figures["tournamentPrizesClaimed"] += result.value("claimed", false);
+    const json tourney = part(records, "tourney", json::object());
+    figures["tourneyThrows"] = static_cast<long long>(part(tourney, "throws", json::array()).size());
+    for (auto& session : part(tourney, "sessions", json::array())) {
+        ++figures["tourneySessions"];
+        ++figures["tourneySessions." + session.value("state", std::string("?"))];
+        figures["tourneyScore"] += session.value("score", 0);
+        figures["tourneyFees"] += session.value("fee", 0);
+        if (!session.value("rewardCollected", false)) continue;
+        ++figures["tourneyPrizesClaimed"];
+        const json prize = part(session, "prize", json::object());
+        figures["tourneyPrizes." + prize.value("currencyCode", std::string("?"))] += prize.value("amount", 0);
+    }
     return figures;
 }
 
@@ -370,8 +397,17 @@ bool FlowRun::Check(const std::string& text) {
         Problem("@check takes KEY = VALUE or KEY >= VALUE, then maybe since NAME: " + text);
         return false;
     }
-    const long long wanted = value == "throws" ? throws_ : std::stoll(value);
     auto figures = Figures(Records());
+    // VALUE: a number, the run's throws (world or tourney), or another figure of the same reading.
+    long long wanted = 0;
+    if (value == "throws")
+        wanted = throws_;
+    else if (value == "tourneyThrows")
+        wanted = tourneyThrows_;
+    else if (value.find_first_not_of("-0123456789") == std::string::npos)
+        wanted = std::stoll(value);
+    else
+        wanted = figures[value];
     long long figure = figures[key];
     std::string what = key;
     if (!since.empty()) {
@@ -414,7 +450,7 @@ bool FlowRun::Fault(const FlowFault& fault) {
                     Problem("a client killed during a command needs the command in resume");
                     return false;
                 }
-                if (fault.resume.front() == "tap Roll") ++throws_;
+                CountThrow(fault.resume.front());
                 client_->WriteInput(fault.resume.front() + "\n");
                 while (Seen(fault.whenRequest) == before) {
                     if (!TimeLeft() || !client_->Running()) {
@@ -527,10 +563,14 @@ bool FlowRun::Directive(const std::string& text) {
         std::getline(args, body);
         body = Trim(withUid(body));
         const json parsed = body.empty() ? json(nullptr) : json::parse(body, nullptr, false);
+        // Games the call sets as played were played by no throw of the run.
+        const bool setsGames = parsed.is_object() && parsed.contains("gamesPlayed");
+        const long long gamesBefore = setsGames ? Figures(Records())["gamesPlayed"] : 0;
         if (parsed.is_discarded() || !Call(method, withUid(path), parsed)) {
             Problem("the development call failed: " + text);
             return false;
         }
+        if (setsGames) gamesSet_ += Figures(Records())["gamesPlayed"] - gamesBefore;
         return true;
     }
     if (uid_.empty()) {
@@ -565,9 +605,21 @@ void FlowRun::FinalChecks() {
     auto figures = Figures(records);
     // Every throw of the run ended one dice game, and no other did: a lost end report would be
     // missing, a re-sent one counted twice.
-    if (figures["gamesPlayed"] != throws_)
-        Problem("the backend ended " + std::to_string(figures["gamesPlayed"]) + " dice games for " +
+    if (figures["gamesPlayed"] - gamesSet_ != throws_)
+        Problem("the backend ended " + std::to_string(figures["gamesPlayed"] - gamesSet_) + " dice games for " +
                 std::to_string(throws_) + " throws");
+    // Every throw on the tourney board was recorded once, in the session it was made in.
+    if (figures["tourneyThrows"] != tourneyThrows_)
+        Problem("the backend recorded " + std::to_string(figures["tourneyThrows"]) + " tourney throws for " +
+                std::to_string(tourneyThrows_) + " throws on the tourney board");
+    for (auto& session : records["tourney"].value("sessions", json::array())) {
+        long long recorded = 0;
+        for (auto& t : records["tourney"].value("throws", json::array()))
+            recorded += t.value("eventId", "") == session.value("eventId", "");
+        if (recorded != session.value("throws", 0))
+            Problem("the tourney session " + session.dump() + " counts other throws than the " +
+                    std::to_string(recorded) + " it recorded");
+    }
     // Each claim, purchase and order credited once.
     std::set<std::string> seen;
     for (auto& c : records["ads"].value("claims", json::array()))

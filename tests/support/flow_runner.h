@@ -71,14 +71,17 @@ struct FlowOptions {
 //   @memory NAME                        notes the client's resident memory (kB)
 //   @snapshot NAME                      notes the backend's records of the player
 //   @check KEY OP VALUE [since NAME]    a figure of the backend's records (OP = or >=); with since,
-//                                       its change since the snapshot; VALUE "throws" is the number
-//                                       of roll commands the run gave; "onboarding.STEP" is 1 while
-//                                       the server holds that tutorial step
+//                                       its change since the snapshot; VALUE is a number, "throws"
+//                                       (the roll commands the run gave on a world's board),
+//                                       "tourneyThrows" (those on the tourney board) or the name of
+//                                       another figure, as it stands now; the figure
+//                                       "onboarding.STEP" is 1 while the server holds that tutorial step
 //   @point NAME                         the faults of the run for NAME act here
 // The error popups (no connection, server error) are answered as a player would, only in a run
 // with faults. At the end the runner checks the backend's records against the run (every ended
-// dice game is a throw of the run, every claim, purchase and order credited once, the balance the
-// client shows is the backend's) and quits the client, which must exit with 0.
+// dice game is a throw of the run, every tourney throw recorded once, every claim, purchase and
+// order credited once, the balance the client shows is the backend's) and quits the client, which
+// must exit with 0.
 class FlowRun {
 public:
     explicit FlowRun(FlowOptions options);
@@ -97,6 +100,7 @@ public:
     // The resident memory noted by "@memory NAME", in kB (0 when never noted).
     long Memory(const std::string& name) const;
     int Throws() const { return throws_; }
+    int TourneyThrows() const { return tourneyThrows_; }
 
     // The figures @check reads, from one reading of the backend's records.
     static std::map<std::string, long long> Figures(const nlohmann::json& records);
@@ -112,6 +116,7 @@ private:
     bool Command(const std::string& command);
     bool Directive(const std::string& text);
     bool Fault(const FlowFault& fault);
+    void CountThrow(const std::string& command);
     bool AnswerPopups();
     bool Await(const std::string& text);
     bool Until(const std::string& text);
@@ -142,7 +147,9 @@ private:
     std::map<std::string, nlohmann::json> snapshots_;
     std::map<std::string, long> memory_;
     std::vector<std::string> problems_;
-    int throws_ = 0;
+    int throws_ = 0;         // on a world's board
+    int tourneyThrows_ = 0;  // on the tourney board
+    long long gamesSet_ = 0;  // dice games a development call counted as played
     int popupsAnswered_ = 0;
     size_t clientOutSeen_ = 0;
     std::chrono::steady_clock::time_point deadline_;

@@ -1210,7 +1210,8 @@ Reply GameService::AdminPlayer(const std::string& uid)
                   {"gamesPlayed", player->gamesPlayed},
                   {"freeDailyRolls", FreeDailyRollsJson(*player, now)},
                   {"redeemAddress", docs_.Load("redeemAddress", uid).value_or(json::object())},
-                  {"cashouts", docs_.List("cashout", uid)}}};
+                  {"cashouts", docs_.List("cashout", uid)},
+                  {"tournamentResults", docs_.List("tournamentResult", uid)}}};
 }
 
 } // namespace backend

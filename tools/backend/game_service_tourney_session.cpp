@@ -13,8 +13,9 @@ using nlohmann::json;
 void GameService::RecordTourneyThrow(const std::string& eventId, const json& seat, const json& dice, const json& body,
                                      int crownsWonHit, int crownsWonDouble, bool destroyed, std::int64_t now)
 {
+    // The seat has already taken this throw: its count and score include it.
     const auto uid = TextOf(seat, "uid");
-    const int number = seat.value("throws", 0) + 1;
+    const int number = seat.value("throws", 0);
     docs_.Save("tourneyThrow", eventId + ":" + uid + ":" + std::to_string(number), uid,
                {{"eventId", eventId},
                 {"throw", number},
@@ -23,7 +24,7 @@ void GameService::RecordTourneyThrow(const std::string& eventId, const json& sea
                 {"crownsWonHit", crownsWonHit},
                 {"crownsWonDouble", crownsWonDouble},
                 {"destroyedSuperCrown", destroyed},
-                {"scoreAfter", seat.value("score", 0) + crownsWonHit + crownsWonDouble},
+                {"scoreAfter", seat.value("score", 0)},
                 {"at", now}});
 }
 
@@ -48,7 +49,11 @@ Reply GameService::AdminTourneyThrows(const std::string& uid)
                 sessions.push_back({{"eventId", (*event)["eventId"]},
                                     {"state", seat["state"]},
                                     {"score", seat["score"]},
-                                    {"throws", seat["throws"]}});
+                                    {"throws", seat["throws"]},
+                                    {"fee", seat.value("fee", 0)},
+                                    {"rank", seat.value("rank", 0)},
+                                    {"prize", seat.value("prize", json())},
+                                    {"rewardCollected", seat.value("rewardCollected", false)}});
             }
         }
     }

@@ -76,6 +76,31 @@ TEST_F(Competitions, ASessionThatRanOutIsEndedByTheServerAndFreesThePlayerForThe
     EXPECT_EQ(Call("/v1/tourney/session/refund", refund)["balance"]["rolls"], rolls + 10);
 }
 
+// The record of a session's throws adds up to the session: numbered from 1, each one's score after
+// it the sum of what the throws so far won, the last one's the session's score.
+TEST_F(Competitions, TheRecordedThrowsOfASessionAddUpToItsScore)
+{
+    const auto eventId = Join("tourney-free")["userSession"]["instanceId"].get<std::string>();
+    int score = 0;
+    for (int hits : {3, 0, 2, 1}) {
+        score = Call("/v1/tourney/session/update", {{"uid", uid_}, {"tourneySessionId", eventId}, {"crownHits", hits}})
+                    ["userSession"]["score"];
+        ASSERT_EQ(lastStatus_, 200);
+    }
+    const json record = Get("/__players/" + uid_ + "/tourney/throws");
+    ASSERT_EQ(record["throws"].size(), 4u) << record;
+    int sum = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const json& t = record["throws"][i];
+        sum += t["crownsWonHit"].get<int>() + t["crownsWonDouble"].get<int>();
+        EXPECT_EQ(t["throw"], i + 1) << t;
+        EXPECT_EQ(t["scoreAfter"], sum) << t;
+    }
+    EXPECT_EQ(sum, score);
+    EXPECT_EQ(record["sessions"][0]["score"], score);
+    EXPECT_EQ(record["sessions"][0]["throws"], 4);
+}
+
 TEST_F(Competitions, TheClockMovesOnlyForwardAndEndsTheTournamentPeriod)
 {
     Post("/__clock", {{"advanceSeconds", -5}});
