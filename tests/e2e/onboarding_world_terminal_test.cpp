@@ -97,7 +97,6 @@ protected:
     }
 
     std::vector<std::string> seen;
-    std::string uid;
 };
 
 TEST_F(OnboardingWorldTerminal, ANewAccountTapsItsWayFromTheWelcomeBonusToTheNormalFlow) {

@@ -48,17 +48,6 @@ protected:
     size_t PendingOnDevice() {
         return IAPManager::Instance() ? IAPManager::Instance()->Kit().PendingPurchases().size() : 0;
     }
-
-    // A new guest in the first world, ready to throw.
-    void SignInAndPlay() {
-        ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
-        Tap("Play as guest");
-        ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
-        uid = PlayerManager::Instance()->GetPlayerId();
-        ASSERT_FALSE(uid.empty());
-    }
-
-    std::string uid;
 };
 
 TEST_F(PurchaseTerminal, APlayerOutOfRollsBuysAPackOnThePurchaseSheetAndThrowsAgain) {

@@ -91,17 +91,6 @@ protected:
         Tap(toggle);
         ASSERT_TRUE(WaitForScreen("(x) I confirm this order")) << frontend->Screen();
     }
-
-    // A new guest in the first world, ready to throw.
-    void SignInAndPlay() {
-        ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
-        Tap("Play as guest");
-        ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
-        uid = PlayerManager::Instance()->GetPlayerId();
-        ASSERT_FALSE(uid.empty());
-    }
-
-    std::string uid;
 };
 
 TEST_F(RewardsTerminal, APlayerRedeemsAGiftCardSeesItClaimsItAndReadsItsNumber) {

@@ -48,8 +48,6 @@ protected:
             }
         return {received, paid};
     }
-
-    std::string uid;
 };
 
 TEST_F(TournamentResultsTerminal, AnEndedPeriodShowsTheResultsAndItsPrizeIsPaidOnce) {

@@ -76,8 +76,6 @@ protected:
         ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerTourneyEndSessionData.has_value(); }))
             << frontend->Screen();
     }
-
-    std::string uid;
 };
 
 TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEachPaidOnce) {

@@ -128,6 +128,14 @@ bool TerminalGame::WaitForRoll(double maxSeconds) {
         maxSeconds);
 }
 
+void TerminalGame::SignInAndPlay() {
+    ASSERT_TRUE(WaitForScreen("Play as guest")) << frontend->Screen();
+    Tap("Play as guest");
+    ASSERT_TRUE(WaitForRoll(60)) << frontend->Screen();
+    uid = PlayerManager::Instance()->GetPlayerId();
+    ASSERT_FALSE(uid.empty());
+}
+
 void TerminalGame::Tap(const std::string& label, double maxSeconds) {
     const bool byNumber =
         !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isdigit(c); });

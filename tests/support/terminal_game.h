@@ -60,6 +60,8 @@ protected:
     bool WaitForScreen(const std::string& text, double maxSeconds = 30);
     // Until the roll button takes a throw and the session is ready, the answers' popups tapped away.
     bool WaitForRoll(double maxSeconds = 30);
+    // A new guest in the first world, ready to throw; `uid` is theirs.
+    void SignInAndPlay();
     // Taps the label (or part of one) once a control with a number holds it; an all-digit label is a
     // number and is tapped at once.
     void Tap(const std::string& label, double maxSeconds = 30);
@@ -97,6 +99,8 @@ protected:
     std::unique_ptr<engine::App> app;
     std::unique_ptr<engine::TerminalFrontend> frontend;
     std::vector<std::string> logLines;
+    // The signed-in player's id, once a test has one.
+    std::string uid;
 };
 
 }  // namespace testsupport
