@@ -45,8 +45,11 @@ void TerminalGame::SetUp() {
     if (options.stillClock) engine::DeviceClock::Set(engine::DeviceClock::NowUnixMilliseconds());
     engine::Log::SetEnabled(true);
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-    engine::ReachabilityChecker::SetCurrent(
-        std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
+    if (options.verifiedNetwork)
+        engine::ReachabilityChecker::SetCurrent(
+            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
+    else
+        engine::ReachabilityChecker::SetCurrent(std::make_shared<engine::ServerReachability>());
     if (options.english) {
         std::ifstream table(std::string(VARNELS_SOURCE_DIR) + "/data/localization/en.json");
         std::stringstream text;
@@ -150,7 +153,11 @@ void TerminalGame::Tap(const std::string& label, double maxSeconds) {
 }
 
 bool TerminalGame::RunUntil(const std::function<bool(const std::string&)>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + options.runLimit;
+    return RunUntil(done, options.runLimit);
+}
+
+bool TerminalGame::RunUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const std::string screen = frontend->Screen();
         OnScreen(screen);

@@ -36,11 +36,13 @@ struct TerminalGameOptions {
     std::chrono::milliseconds runLimit = std::chrono::seconds(30);
     // The popups WaitForRoll and RunUntilReadyToRoll answer on the way, in this order.
     std::vector<std::string> rollAnswers = {};
+    // The network taken as verified; otherwise the client finds out itself whether the server answers.
+    bool verifiedNetwork = true;
 };
 
 // The in-process client with its terminal front end against the real local backend: a backend of
 // its own on a free port, a data directory of its own, the client's log kept and printed when the
-// test fails, the network verified.
+// test fails, the network verified (unless told otherwise).
 class TerminalGame : public ::testing::Test {
 protected:
     explicit TerminalGame(TerminalGameOptions options);
@@ -68,6 +70,7 @@ protected:
 
     // Frames until the screen satisfies the test, up to the run limit on the wall clock.
     bool RunUntil(const std::function<bool(const std::string&)>& done);
+    bool RunUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit);
     bool RunUntilShown(const std::string& text);
     // RunUntil the roll button takes a throw, tapping the answers as they show.
     bool RunUntilReadyToRoll();
