@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/new_player_board.h"
 #include "bench/side_by_side.h"
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
@@ -65,29 +66,7 @@ constexpr float kPushSpeed = 5.0f;
 constexpr float kPushLift = 2.5f;
 constexpr float kPushRadius = 6.0f;
 
-// Both allocators' counts at one moment.
-struct Allocations {
-    size_t news = 0, bullets = 0;
-    static Allocations Now() { return {g_allocations.load(), g_bulletAllocations.load()}; }
-};
-
-// What one side allocated per step between the marks of its second and last steps.
-struct StepAllocations {
-    Allocations atFirst, atLast;
-    int first = -1, last = -1;
-    void Mark(int step) {
-        const Allocations now = Allocations::Now();
-        if (step == 1) {
-            first = step;
-            atFirst = now;
-        }
-        last = step;
-        atLast = now;
-    }
-    double News() const { return Per(atLast.news - atFirst.news); }
-    double Bullets() const { return Per(atLast.bullets - atFirst.bullets); }
-    double Per(size_t count) const { return last > first && first >= 0 ? double(count) / (last - first) : 0.0; }
-};
+using bench::StepAllocations;
 
 // The velocity the worst case gives a die at its k-th push: towards a point of a circle over the
 // board (the points spread by the golden angle), a little upwards.
@@ -122,11 +101,10 @@ bool OnTheBoard(Vector3 p) {
 
 // The last of the board's registered behaviours: marks the allocation counts as the throw's steps
 // pass it and, in the worst case, pushes the dice.
-class ThrowProbe : public BoardObjectBehaviourDynamic {
+class ThrowProbe : public bench::StepMarks {
 public:
     GameplayManager* gameplay = nullptr;
     bool push = false;
-    StepAllocations allocations;
     void DoFixedUpdateAndRecord(int step) override {
         if (push && Pushes(step) && gameplay) {
             for (size_t d = 0; d < gameplay->dicesList.size(); ++d) {
@@ -137,18 +115,9 @@ public:
                 body->AddForce((want - body->velocity()) * body->mass(), engine::ForceMode::Impulse);
             }
         }
-        allocations.Mark(step);
+        bench::StepMarks::DoFixedUpdateAndRecord(step);
     }
 };
-
-int CountEntries(const WorldTemplate& layout, const std::string& type) {
-    int n = 0;
-    for (const auto& row : layout.layout)
-        for (const auto& column : row)
-            for (const auto& level : column)
-                for (const Layout& entry : level) n += entry.itemType == type;
-    return n;
-}
 
 // ---------------------------------------------------------------- the world scene
 
@@ -163,57 +132,14 @@ struct WorldScene {
     size_t allocations = 0;
 
     explicit WorldScene(bool awake) {
-        app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        engine::GameObject::Create("local")->AddComponent<LocalDataManager>();
-        auto* statics = engine::GameObject::Create("static")->AddComponent<StaticDataManager>();
-        player = engine::GameObject::Create("player")->AddComponent<PlayerManager>();
-        statics->GetWorldsCatalogApi();
-        world = *statics->GetWorldData("world_0");
-        auto full = statics->GetWorldTemplateData("world_0");
-        UserAppStatus status;
-        status.onBoardingStep = "NORMAL_FLOW";
-        player->userAppStatus = status;
-        player->playerData.balance.rolls = 1 << 30;
-        // A new player's world: the server counts every breakable of the layout.
-        PlayerWorldProgressData progress;
-        progress.worldId = "world_0";
-        progress.breakablesCount = progress.breakablesCountMax = CountEntries(*full, "BREAKABLE");
-        player->playerData.worldDefinitionDTOs = {progress};
-        DiceGameStartData game;
-        game.gameId = "bench";
-        game.diceRolls = {5, 2};
-        player->diceGameStartData = game;
-
+        const bench::NewPlayerWorld made = bench::NewPlayerInWorld0(app);
+        player = made.player;
+        world = made.world;
         BoardTemplates::RegisterAll(app);
-        engine::Random::InitState(kSeed);
-        auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(full);
-        // Nested as the world scene nests it.
-        auto* root = engine::GameObject::Create("world_0");
-        auto* boardRoot = engine::GameObject::Create("Board", root);
-        board = BoardTemplates::BuildBoard(*boardRoot);
-        board->SetWorldData(std::make_shared<const WorldData>(world));
-        board->SetWorldTemplateData(current);
-        board->CreateBoard();
-        board->CreateBoardObjects();
-        for (int i = 0; i < 10; ++i) app.RunFrame(0.02);  // the models arrive
-
-        auto* session = engine::GameObject::Create("GameplayManager", root);
-        session->SetActive(false);
-        auto* holder = engine::GameObject::Create("DicesHolder", root);
-        gameplay = session->AddComponent<GameplayManager>();
-        gameplay->board = board;
-        gameplay->dicesHolder = holder;
-        gameplay->diceTemplate = DiceTemplates::DieTemplate();
-        session->SetActive(true);
-        gameplay->SetData(world);
-        gameplay->CreateDices();
-        gameplay->ResetDices();
-
-        auto* go = engine::GameObject::Create("ThrowProbe", root);
-        auto* object = go->AddComponent<BoardObject>();
-        object->board = board;
-        probe = go->AddComponent<ThrowProbe>();
-        probe->SetParentObject(object);
+        engine::GameObject* root = nullptr;
+        board = bench::BuildWorld0Board(app, root, made, kSeed);
+        gameplay = bench::AddRollSession(root, board, world);
+        probe = bench::AddBoardBehaviour<ThrowProbe>(root, "ThrowProbe", board);
         probe->gameplay = gameplay;
         probe->push = awake;
         app.RunFrame(0.02);
@@ -226,14 +152,7 @@ struct WorldScene {
     }
 
     // Puts the dice back and starts a throw with the same seed, up to the frame that computes it.
-    void Prepare() {
-        gameplay->ResetDices();
-        gameplay->destroyedDestroyableDatas.clear();
-        gameplay->hitUndestroyableDatas.clear();
-        engine::Random::InitState(kSeed);
-        gameplay->SetState(GameplayManager::GameplayState::RollReady);
-        gameplay->DoDiceRollTap();
-    }
+    void Prepare() { bench::StartRoll(gameplay, kSeed); }
 
     // The replay is not watched here: back to free movement.
     void Abandon() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/new_player_board.h"
 #include "bench/side_by_side.h"
 #include "engine/assets/asset_registry.h"
 #include "engine/core/app.h"
@@ -41,98 +42,30 @@ using TourneyState = TourneyMinigameManager::GameplayState;
 constexpr uint64_t kSeed = 7;
 constexpr const char* kTourneyDieAddress = "bench/tourney_die";
 
-struct Allocations {
-    size_t news = 0, bullets = 0;
-    static Allocations Now() { return {g_allocations.load(), g_bulletAllocations.load()}; }
-};
-
-// The last of the board's registered behaviours: marks the allocation counts as the steps pass.
-class StepMarks : public BoardObjectBehaviourDynamic {
-public:
-    Allocations atFirst, atLast;
-    int first = -1, last = -1;
-    void Reset() { first = last = -1; }
-    void DoFixedUpdateAndRecord(int step) override {
-        const Allocations now = Allocations::Now();
-        if (step == 1) {
-            first = step;
-            atFirst = now;
-        }
-        last = step;
-        atLast = now;
-    }
-    double Per(size_t count) const { return last > first && first >= 0 ? double(count) / (last - first) : 0.0; }
-    double News() const { return Per(atLast.news - atFirst.news); }
-    double Bullets() const { return Per(atLast.bullets - atFirst.bullets); }
-};
-
-int CountEntries(const WorldTemplate& layout, const std::string& type) {
-    int n = 0;
-    for (const auto& row : layout.layout)
-        for (const auto& column : row)
-            for (const auto& level : column)
-                for (const Layout& entry : level) n += entry.itemType == type;
-    return n;
-}
-
 struct Scene {
     engine::App app;
     Board* board = nullptr;
     GameplayManager* gameplay = nullptr;
     TourneyMinigameManager* tourney = nullptr;
-    StepMarks* marks = nullptr;
+    bench::StepMarks* marks = nullptr;
     WorldData world;
 
     Scene() {
         engine::DeviceClock::Set(1'800'000'000'000);
-        app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        engine::GameObject::Create("local")->AddComponent<LocalDataManager>();
-        auto* statics = engine::GameObject::Create("static")->AddComponent<StaticDataManager>();
-        auto* player = engine::GameObject::Create("player")->AddComponent<PlayerManager>();
-        statics->GetWorldsCatalogApi();
-        world = *statics->GetWorldData("world_0");
-        auto full = statics->GetWorldTemplateData("world_0");
-        UserAppStatus status;
-        status.onBoardingStep = "NORMAL_FLOW";
-        player->userAppStatus = status;
-        player->playerData.balance.rolls = 1 << 30;
-        PlayerWorldProgressData progress;
-        progress.worldId = "world_0";
-        progress.breakablesCount = progress.breakablesCountMax = CountEntries(*full, "BREAKABLE");
-        player->playerData.worldDefinitionDTOs = {progress};
-        DiceGameStartData game;
-        game.gameId = "bench";
-        game.diceRolls = {5, 2};
-        player->diceGameStartData = game;
+        const bench::NewPlayerWorld made = bench::NewPlayerInWorld0(app);
+        world = made.world;
         PlayerTourneySessionUpdateData session;
         session.sessionDuration = 1 << 30;  // the clock never runs out here
         session.nextDice = {5, 2};
-        player->playerTourneySessionData = session;
+        made.player->playerTourneySessionData = session;
 
         BoardTemplates::RegisterAll(app);
         auto die = DiceTemplates::DieTemplate();
         die.name = kTourneyDieAddress;
         app.RegisterTemplate(die.name, die);
-        engine::Random::InitState(kSeed);
-        auto current = WorldsManager::CreateWorldTemplateCurrentWithOccupancyCheck(full);
-        auto* root = engine::GameObject::Create("world_0");
-        board = BoardTemplates::BuildBoard(*engine::GameObject::Create("Board", root));
-        board->SetWorldData(std::make_shared<const WorldData>(world));
-        board->SetWorldTemplateData(current);
-        board->CreateBoard();
-        board->CreateBoardObjects();
-        for (int i = 0; i < 10; ++i) app.RunFrame(0.02);
-
-        auto* session0 = engine::GameObject::Create("GameplayManager", root);
-        session0->SetActive(false);
-        gameplay = session0->AddComponent<GameplayManager>();
-        gameplay->board = board;
-        gameplay->dicesHolder = engine::GameObject::Create("DicesHolder", root);
-        gameplay->diceTemplate = DiceTemplates::DieTemplate();
-        session0->SetActive(true);
-        gameplay->SetData(world);
-        gameplay->CreateDices();
-        gameplay->ResetDices();
+        engine::GameObject* root = nullptr;
+        board = bench::BuildWorld0Board(app, root, made, kSeed);
+        gameplay = bench::AddRollSession(root, board, world);
 
         // The tourney on the same board, with the same world's settings; it gets the board once its
         // own start is over, so it does not build the board again.
@@ -147,11 +80,7 @@ struct Scene {
         for (int i = 0; i < 10 && tourney->state() != TourneyState::RollReady; ++i) app.RunFrame(0.02);
         tourney->board = board;
 
-        auto* go = engine::GameObject::Create("StepMarks", root);
-        auto* object = go->AddComponent<BoardObject>();
-        object->board = board;
-        marks = go->AddComponent<StepMarks>();
-        marks->SetParentObject(object);
+        marks = bench::AddBoardBehaviour<bench::StepMarks>(root, "StepMarks", board);
         app.RunFrame(0.02);
     }
 
@@ -164,12 +93,7 @@ struct Scene {
     // The frame that computes the throw, then back to rest without watching the replay.
     Throw World() {
         tourney->ResetDices();
-        gameplay->ResetDices();
-        gameplay->destroyedDestroyableDatas.clear();
-        gameplay->hitUndestroyableDatas.clear();
-        engine::Random::InitState(kSeed);
-        gameplay->SetState(GameplayManager::GameplayState::RollReady);
-        gameplay->DoDiceRollTap();
+        bench::StartRoll(gameplay, kSeed);
         Throw t = Timed([this] { app.RunFrame(0.0); });
         t.steps = gameplay->totalSimulationSteps() + 1;
         gameplay->simulationDone = gameplay->correctDiceRotation = false;
@@ -195,13 +119,13 @@ struct Scene {
 
     template <class F>
     Throw Timed(F&& run) {
-        marks->Reset();
+        marks->allocations.Reset();
         const auto start = std::chrono::steady_clock::now();
         run();
         Throw t;
         t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        t.news = marks->News();
-        t.bullets = marks->Bullets();
+        t.news = marks->allocations.News();
+        t.bullets = marks->allocations.Bullets();
         return t;
     }
 };

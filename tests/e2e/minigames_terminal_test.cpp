@@ -3,36 +3,21 @@
 // and redeemed to a typed address; the session start's daily rolls lead to the box game, whose box
 // pays its grant once before the player declines the next one.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <functional>
-#include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/minigames/atm_minigame_manger.h"
 #include "game/minigames/daily_reward_manager.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
 #include "game/ui/ui_manager.h"
 #include "game/worlds/worlds_manager.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/terminal_screen.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
@@ -40,79 +25,24 @@ using nlohmann::json;
 using namespace std::chrono_literals;
 using CashoutState = ATMMinigameManger::ATMState;
 
-class MinigamesTerminalTest : public ::testing::Test {
+class MinigamesTerminalTest : public testsupport::TerminalGame {
 protected:
+    MinigamesTerminalTest()
+        : TerminalGame({.backendArgs = {"--seed", "34", "--quiet"},
+                        .dirPrefix = "varnels-minigames-terminal",
+                        .english = false,
+                        .launchInSetUp = true,
+                        .rollAnswers = {"No thanks", "Later", "OK", "Close"}}) {}
+
     void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        engine::ReachabilityChecker::SetCurrent(
-            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-        app.Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        GameScenes::RegisterAll(app);
-        app.LoadSceneNow(GameScenes::kStartScene);
-        Advance(0.1);
+        TerminalGame::SetUp();
+        if (HasFatalFailure()) return;
         player = PlayerManager::Instance();
         ASSERT_TRUE(player && UIManager::Instance() && WorldsManager::Instance());
         WorldsManager::Instance()->OnGetWorldsCatalogTemplateApiComplete.Add([this] { worldsLoaded = true; });
-        app.sceneLoaded.Add([this](const std::string& name) { scenes.push_back(name); });
+        app->sceneLoaded.Add([this](const std::string& name) { scenes.push_back(name); });
     }
 
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : logLines) std::cerr << line << "\n";
-        engine::Log::SetSink({});
-        engine::Log::SetEnabled(false);
-        engine::HttpTransport::SetCurrent(nullptr);
-        engine::ReachabilityChecker::SetCurrent(nullptr);
-    }
-
-    void Advance(double seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds * 60));
-        for (int i = 0; i < frames; ++i) {
-            app.RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(200us);
-        }
-    }
-    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
-        for (double t = 0; t < maxSeconds; t += 0.1) {
-            if (done(frontend.Screen())) return true;
-            Advance(0.1);
-        }
-        return done(frontend.Screen());
-    }
-    json Admin(const std::string& path, const json& body) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Post(path.c_str(), body.dump(), "application/json");
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
-    json AdminGet(const std::string& path) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Get(path.c_str());
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
-    static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-    static std::string Match(const std::string& screen, const std::string& pattern) {
-        std::smatch m;
-        return std::regex_search(screen, m, std::regex(pattern)) ? m[1].str() : std::string();
-    }
-    // The roll button takes a throw, the popups on the way answered as a player in a hurry would.
-    bool WaitForRoll() {
-        return WaitFor([this](const std::string& screen) {
-            if (screen.rfind("== GameplayScreen ==", 0) != 0)
-                for (const char* answer : {"No thanks", "Later", "OK", "Close"})
-                    if (Has(screen, "] " + std::string(answer) + "\n")) {
-                        frontend.Execute(std::string("tap ") + answer);
-                        return false;
-                    }
-            auto* session = GameplayManager::Instance();
-            return testsupport::Tappable(screen, "Roll\n") && session && session->state() == GameplayState::RollReady;
-        });
-    }
     // The element numbered before a line holding the text, for fields without a label of their own.
     static std::string NumberBefore(const std::string& screen, const std::string& text) {
         const auto at = screen.find(text);
@@ -131,24 +61,15 @@ protected:
     }
     // Signs in as a guest and waits for the first roll, the session-start popups declined.
     void SignInAndWaitForRoll() {
-        ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend.Screen();
-        ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
-        ASSERT_TRUE(WaitFor([this](const std::string&) { return worldsLoaded; })) << frontend.Screen();
-        ASSERT_TRUE(WaitForRoll()) << frontend.Screen();
+        ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend->Screen();
+        ASSERT_TRUE(frontend->Execute("tap Play as guest").ok) << frontend->Screen();
+        ASSERT_TRUE(WaitFor([this](const std::string&) { return worldsLoaded; })) << frontend->Screen();
+        ASSERT_TRUE(WaitForRoll()) << frontend->Screen();
     }
 
-    testsupport::BackendProcess backend{[] {
-        testsupport::BackendOptions options;
-        options.args = {"--seed", "34", "--quiet"};
-        return options;
-    }()};
-    testsupport::TempDir dir{"varnels-minigames-terminal"};
-    engine::App app;
-    engine::TerminalFrontend frontend{app, [this](double s) { Advance(s); }};
     PlayerManager* player = nullptr;
     bool worldsLoaded = false;
     std::vector<std::string> scenes;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(MinigamesTerminalTest, AFullEnergyMeterHandsOffToTheCashoutWhosePrizeIsRedeemedOnce) {
@@ -157,46 +78,46 @@ TEST_F(MinigamesTerminalTest, AFullEnergyMeterHandsOffToTheCashoutWhosePrizeIsRe
     Admin("/__players/" + uid, {{"balance", {{"atmCash", 1250}}}});
     ASSERT_EQ(Admin("/__cashout_prize", {{"type", "ATM_CASH_PCT"}}).value("code", 0), 200);
     ASSERT_EQ(Admin("/__handoff", {{"minigame", "ATM"}}).value("code", 0), 200);
-    ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("tap Roll").ok) << frontend->Screen();
     auto swipeReady = [](const std::string& screen) {
         auto* cashout = ATMMinigameManger::Instance();
         return std::regex_search(screen, std::regex("\\[\\d+\\] Swipe up to throw at the target")) && cashout &&
                cashout->state() == CashoutState::Rolling && !cashout->diceRollStarted();
     };
-    ASSERT_TRUE(WaitFor(swipeReady)) << frontend.Screen() << Describe();
+    ASSERT_TRUE(WaitFor(swipeReady)) << frontend->Screen() << Describe();
     // The throw that handed off may have added cash of its own: the panel shows what the backend holds.
     std::ostringstream cashText;
     cashText << "$" << AdminGet("/__players/" + uid)["balance"].value("atmCash", -1) / 100.0 << "\n";
-    EXPECT_TRUE(Has(frontend.Screen(), cashText.str())) << frontend.Screen();
+    EXPECT_TRUE(Has(frontend->Screen(), cashText.str())) << frontend->Screen();
 
     // Swipes until the die reaches the target; a miss sets it up again.
     bool won = false;
     for (int i = 0; i < 5 && !won; ++i) {
-        ASSERT_TRUE(frontend.Execute("drag Swipe 0 300").ok) << frontend.Screen();
+        ASSERT_TRUE(frontend->Execute("drag Swipe 0 300").ok) << frontend->Screen();
         won = WaitFor([](const std::string& s) { return std::regex_search(s, std::regex("\\[\\d+\\] Collect")); }, 8);
         if (!won) {
-            ASSERT_TRUE(WaitFor(swipeReady)) << frontend.Screen() << Describe();
+            ASSERT_TRUE(WaitFor(swipeReady)) << frontend->Screen() << Describe();
         }
     }
-    ASSERT_TRUE(won) << frontend.Screen() << Describe();
-    std::string screen = frontend.Screen();
+    ASSERT_TRUE(won) << frontend->Screen() << Describe();
+    std::string screen = frontend->Screen();
     EXPECT_TRUE(Has(screen, "Revealed: ATM Cash Percentage")) << screen;
     EXPECT_TRUE(Has(screen, "Cash from your ATM")) << screen;
 
-    ASSERT_TRUE(frontend.Execute("tap Collect").ok) << frontend.Screen();
-    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Cash out to PayPal"); })) << frontend.Screen();
-    screen = frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("tap Collect").ok) << frontend->Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Cash out to PayPal"); })) << frontend->Screen();
+    screen = frontend->Screen();
     const std::string email = NumberBefore(screen, "E-mail address");
     const std::string confirm = NumberBefore(screen, "Type it again");
     ASSERT_FALSE(email.empty()) << screen;
-    ASSERT_TRUE(frontend.Execute("type " + email + " winner@example.test").ok) << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("type " + confirm + " winner@example.test").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("type " + email + " winner@example.test").ok) << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("type " + confirm + " winner@example.test").ok) << frontend->Screen();
     ASSERT_TRUE(WaitFor([](const std::string& s) { return std::regex_search(s, std::regex("\\[\\d+\\] Redeem")); }))
-        << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap Redeem").ok) << frontend.Screen();
-    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Your prize is on its way."); })) << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap Back to the world").ok) << frontend.Screen();
-    ASSERT_TRUE(WaitForRoll()) << frontend.Screen() << Describe();
+        << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap Redeem").ok) << frontend->Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& s) { return Has(s, "Your prize is on its way."); })) << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap Back to the world").ok) << frontend->Screen();
+    ASSERT_TRUE(WaitForRoll()) << frontend->Screen() << Describe();
     EXPECT_EQ(scenes.back(), "world_0");
 
     const json record = AdminGet("/__players/" + uid);
@@ -212,38 +133,38 @@ TEST_F(MinigamesTerminalTest, AFullEnergyMeterHandsOffToTheCashoutWhosePrizeIsRe
 }
 
 TEST_F(MinigamesTerminalTest, ADailyRewardVisitGrantsItsRollsOnceAndEndsInTheMainMenu) {
-    ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
+    ASSERT_TRUE(WaitFor([](const std::string& screen) { return Has(screen, "Play as guest"); })) << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap Play as guest").ok) << frontend->Screen();
     // The session start offers the day's rolls.
     ASSERT_TRUE(WaitFor([this](const std::string& s) {
         if (Has(s, "Watch a video for your daily rolls.")) return true;
         for (const char* answer : {"Later", "OK"})
-            if (Has(s, "] " + std::string(answer) + "\n")) frontend.Execute(std::string("tap ") + answer);
+            if (Has(s, "] " + std::string(answer) + "\n")) frontend->Execute(std::string("tap ") + answer);
         return false;
-    }, 60)) << frontend.Screen() << Describe();
+    }, 60)) << frontend->Screen() << Describe();
     const std::string uid = player->GetPlayerId();
     const int rollsBefore = AdminGet("/__players/" + uid)["balance"].value("rolls", 0);
-    ASSERT_TRUE(frontend.Execute("tap Watch").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("tap Watch").ok) << frontend->Screen();
     auto ready = [](const std::string& s) {
         auto* daily = DailyRewardManager::Instance();
         return std::regex_search(s, std::regex("\\[\\d+\\] Swipe up \\(or tap\\) to throw")) && daily &&
                daily->state() == DailyRewardManager::DailyRewardState::Rolling && !daily->diceRollStarted() &&
                !daily->diceRollResetting();
     };
-    ASSERT_TRUE(WaitFor(ready, 60)) << frontend.Screen() << Describe();
-    EXPECT_TRUE(Has(frontend.Screen(), "The box: damage 0/2")) << frontend.Screen();
+    ASSERT_TRUE(WaitFor(ready, 60)) << frontend->Screen() << Describe();
+    EXPECT_TRUE(Has(frontend->Screen(), "The box: damage 0/2")) << frontend->Screen();
 
     bool broken = false;
     for (int i = 0; i < 30 && !broken; ++i) {
-        ASSERT_TRUE(frontend.Execute("drag Swipe 0 300").ok) << frontend.Screen();
+        ASSERT_TRUE(frontend->Execute("drag Swipe 0 300").ok) << frontend->Screen();
         broken = WaitFor([&](const std::string& s) { return Has(s, "Another box?") || ready(s); }, 8) &&
-                 Has(frontend.Screen(), "Another box?");
+                 Has(frontend->Screen(), "Another box?");
     }
-    ASSERT_TRUE(broken) << frontend.Screen() << Describe();
+    ASSERT_TRUE(broken) << frontend->Screen() << Describe();
     EXPECT_EQ(AdminGet("/__players/" + uid)["balance"].value("rolls", 0), rollsBefore + 10);
-    ASSERT_TRUE(frontend.Execute("tap No thanks").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("tap No thanks").ok) << frontend->Screen();
     ASSERT_TRUE(WaitFor([this](const std::string&) { return !scenes.empty() && scenes.back() == "GameMenu"; }, 20))
-        << frontend.Screen() << Describe();
+        << frontend->Screen() << Describe();
     const json record = AdminGet("/__players/" + uid);
     EXPECT_EQ(record["balance"].value("rolls", 0), rollsBefore + 10) << "granted once";
     EXPECT_EQ(record["freeDailyRolls"].value("freeDailyRollsState", ""), "ON_COOLDOWN") << record.dump();

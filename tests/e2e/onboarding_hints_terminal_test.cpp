@@ -3,35 +3,18 @@
 // unlock (their entry, the free tourney and the session's roll button), and the Royale tier after
 // the period in which they became eligible; the once-only hints stay away after a restart.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <fstream>
-#include <functional>
-#include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
-#include "engine/core/localization.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/competitions/tournament_popup.h"
 #include "game/competitions/tourney_minigame_manager.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
 #include "game/ui/ui_manager.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
@@ -45,71 +28,24 @@ constexpr const char* kCashFreeTip = "This tourney is free to enter";
 constexpr const char* kCashRollTip = "Roll as often as you can";
 constexpr const char* kRoyaleTip = "You made it to the Royale";
 
-class OnboardingHintsTerminal : public ::testing::Test {
+class OnboardingHintsTerminal : public testsupport::TerminalGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-        engine::ReachabilityChecker::SetCurrent(
-            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
-        std::ifstream table(std::string(VARNELS_SOURCE_DIR) + "/data/localization/en.json");
-        std::stringstream text;
-        text << table.rdbuf();
-        engine::Localization::LoadJson(text.str());
-    }
-    void TearDown() override {
-        Kill();
-        if (HasFailure())
-            for (const auto& line : logLines) std::cerr << line << "\n";
-        engine::Log::SetSink({});
-        engine::Log::SetEnabled(false);
-        engine::Localization::Clear();
-        engine::ReachabilityChecker::SetCurrent(nullptr);
-    }
+    OnboardingHintsTerminal() : TerminalGame({.backendArgs = {"--seed", "5", "--quiet"}, .dirPrefix = "varnels-hints-e2e"}) {}
 
     // A launch of the client on the test's data directory.
     void Launch() {
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        app = std::make_unique<engine::App>();
-        frontend = std::make_unique<engine::TerminalFrontend>(*app, [this](double s) { Advance(s); });
-        app->Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        GameScenes::RegisterAll(*app);
-        app->LoadSceneNow(GameScenes::kStartScene);
-        Advance(0.1);
+        TerminalGame::Launch();
         tipsSeen.clear();
         // The guest signs in again: the same account, from the saved login.
         ASSERT_TRUE(WaitFor([this](const std::string& s) { return Operable(s, "Play as guest"); })) << frontend->Screen();
         auto result = frontend->Execute("tap Play as guest");
         ASSERT_TRUE(result.ok) << result.message;
     }
-    void Kill() {
-        frontend.reset();
-        app.reset();
-        engine::HttpTransport::SetCurrent(nullptr);
-    }
-    void Advance(double seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds * 60));
-        for (int i = 0; i < frames; ++i) {
-            app->RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(200us);
-        }
-    }
-    // Frames until the screen satisfies the test; every tip shown on the way is noted.
-    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
-        for (double t = 0; t <= maxSeconds; t += 0.1) {
-            const std::string screen = frontend->Screen();
-            for (const char* tip : {kBreakablesTip, kMultiplierTip, kCashTip, kCashFreeTip, kCashRollTip, kRoyaleTip})
-                if (screen.find(tip) != std::string::npos &&
-                    (tipsSeen.empty() || tipsSeen.back() != tip))
-                    tipsSeen.push_back(tip);
-            if (done(screen)) return true;
-            Advance(0.1);
-        }
-        return false;
+    // Every tip shown on the way is noted.
+    void OnScreen(const std::string& screen) override {
+        for (const char* tip : {kBreakablesTip, kMultiplierTip, kCashTip, kCashFreeTip, kCashRollTip, kRoyaleTip})
+            if (screen.find(tip) != std::string::npos && (tipsSeen.empty() || tipsSeen.back() != tip))
+                tipsSeen.push_back(tip);
     }
     bool Operable(const std::string& screen, const std::string& label) const {
         return screen.find("] " + label + "\n") != std::string::npos &&
@@ -147,12 +83,6 @@ protected:
         ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
         ASSERT_TRUE(WaitFor([&](const std::string&) { return player->diceGameEndData.has_value(); }))
             << frontend->Screen();
-    }
-    json AdminGet(const std::string& path) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Get(path.c_str());
-        if (!result || result->status != 200) return json();
-        return json::parse(result->body, nullptr, false);
     }
     bool TourneyIn(TourneyMinigameManager::GameplayState state, double maxSeconds = 30) {
         return WaitFor(
@@ -212,11 +142,6 @@ protected:
             60))
             << frontend->Screen();
     }
-    void AdminPost(const std::string& path, const json& body) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Post(path.c_str(), body.dump(), "application/json");
-        ASSERT_TRUE(result && result->status == 200) << path << ": " << (result ? result->body : "no answer");
-    }
     // The period ends with the player ranked, and they win enough crowns in the next one to stay
     // eligible for the Royale.
     void EndPeriodEligible(const std::string& uid) {
@@ -231,15 +156,6 @@ protected:
         return entry && entry->gameObject()->activeInHierarchy() && entry->Page() == GlobalEnums::TournamentType::ROYALE;
     }
 
-    testsupport::BackendProcess backend{[] {
-        testsupport::BackendOptions options;
-        options.args = {"--seed", "5", "--quiet"};
-        return options;
-    }()};
-    testsupport::TempDir dir{"varnels-hints-e2e"};
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<engine::TerminalFrontend> frontend;
-    std::vector<std::string> logLines;
     std::vector<std::string> tipsSeen;
 };
 

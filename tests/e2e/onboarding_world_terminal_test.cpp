@@ -4,32 +4,18 @@
 // server names the normal flow. The backend's records then hold the client's balance, every paying
 // call taken once.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <functional>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/terminal_screen.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
@@ -37,67 +23,29 @@ using nlohmann::json;
 using namespace std::chrono_literals;
 using testsupport::Tappable;
 
-class OnboardingWorldTerminal : public ::testing::Test {
+class OnboardingWorldTerminal : public testsupport::TerminalGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-        engine::ReachabilityChecker::SetCurrent(
-            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
-    }
-    void TearDown() override {
-        Kill();
-        if (HasFailure()) {
-            for (const auto& line : logLines) std::cerr << line << "\n";
-            std::cerr << "seen:";
-            for (const auto& tip : seen) std::cerr << " | " << tip;
-            std::cerr << "\n";
-        }
-        engine::Log::SetSink({});
-        engine::Log::SetEnabled(false);
-        engine::ReachabilityChecker::SetCurrent(nullptr);
+    OnboardingWorldTerminal()
+        : TerminalGame({.backendArgs = {"--seed", "11", "--quiet", "--onboarding-step", "WELCOME_BONUS_STEP"},
+                        .dirPrefix = "varnels-tutorial-e2e",
+                        .english = false}) {}
+
+    void DescribeFailure() override {
+        std::cerr << "seen:";
+        for (const auto& tip : seen) std::cerr << " | " << tip;
+        std::cerr << "\n";
     }
 
     // A start of the client on the test's data directory; the guest signs in (again).
     void Launch() {
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        app = std::make_unique<engine::App>();
-        frontend = std::make_unique<engine::TerminalFrontend>(*app, [this](double s) { Advance(s); });
-        app->Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        GameScenes::RegisterAll(*app);
-        app->LoadSceneNow(GameScenes::kStartScene);
-        Advance(0.1);
+        TerminalGame::Launch();
         ASSERT_TRUE(WaitFor([](const std::string& s) { return Tappable(s, "Play as guest"); })) << frontend->Screen();
         Do("tap Play as guest");
-    }
-    void Kill() {
-        frontend.reset();
-        app.reset();
-        engine::HttpTransport::SetCurrent(nullptr);
-    }
-    void Advance(double seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds * 60));
-        for (int i = 0; i < frames; ++i) {
-            app->RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(200us);
-        }
-    }
-    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
-        for (double t = 0; t < maxSeconds; t += 0.1) {
-            if (done(frontend->Screen())) return true;
-            Advance(0.1);
-        }
-        return done(frontend->Screen());
     }
     void Do(const std::string& command) {
         auto result = frontend->Execute(command);
         ASSERT_TRUE(result.ok) << command << ": " << result.message << "\n" << frontend->Screen();
     }
-    static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
     // The roll button itself takes a press (not the rolls counter, whose label starts alike).
     static bool RollTakes(const std::string& screen) {
         return std::regex_search(screen, std::regex("\\[\\d+\\] Roll\\n"));
@@ -125,11 +73,6 @@ protected:
         ASSERT_TRUE(WaitFor([&](const std::string& s) { return !Has(s, tip); })) << "still: " << tip;
     }
 
-    json AdminGet(const std::string& path) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Get(path.c_str());
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
     std::string ServerStep() { return AdminGet("/__players/" + uid)["userAppStatus"].value("onBoardingStep", ""); }
     // The successful calls to one path the client made.
     int Answered(const std::string& method, const std::string& path) {
@@ -153,17 +96,7 @@ protected:
         FAIL() << "the attack did not end:\n" << frontend->Screen();
     }
 
-    testsupport::BackendProcess backend{[] {
-        testsupport::BackendOptions options;
-        options.args = {"--seed", "11", "--quiet", "--onboarding-step", "WELCOME_BONUS_STEP"};
-        return options;
-    }()};
-    testsupport::TempDir dir{"varnels-tutorial-e2e"};
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<engine::TerminalFrontend> frontend;
-    std::vector<std::string> logLines;
     std::vector<std::string> seen;
-    std::string uid;
 };
 
 TEST_F(OnboardingWorldTerminal, ANewAccountTapsItsWayFromTheWelcomeBonusToTheNormalFlow) {

@@ -5,27 +5,16 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <cmath>
+
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <thread>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
-#include "engine/core/localization.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
 #include "game/ui/error_popup.h"
 #include "game/ui/ui_manager.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
@@ -45,113 +34,76 @@ void PrintTo(const PaidCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PaidOnce : public ::testing::TestWithParam<PaidCase> {
+class PaidOnce : public testsupport::TerminalGame, public ::testing::WithParamInterface<PaidCase> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        engine::ReachabilityChecker::SetCurrent(std::make_shared<engine::ServerReachability>());
-        auto& assets = app.Extension<engine::AssetRegistry>();
-        assets.SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        if (auto table = assets.GetData("localization/en.json")) engine::Localization::LoadJson(table->text);
-        GameScenes::RegisterAll(app);
-        app.LoadSceneNow(GameScenes::kStartScene);
-    }
-    void TearDown() override {
-        engine::ReachabilityChecker::SetCurrent(nullptr);
-        engine::HttpTransport::SetCurrent(nullptr);
-    }
+    PaidOnce()
+        : TerminalGame({.dirPrefix = "varnels-paid-once",
+                        .launchInSetUp = true,
+                        .frameSleep = std::chrono::milliseconds(1),
+                        .verifiedNetwork = false}) {}
 
-    // Frames on the wall clock until done, bounded.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            app.RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
     ErrorPopup* ShownError() const {
         auto* ui = UIManager::Instance();
         auto* popup =
             ui ? dynamic_cast<ErrorPopup*>(ui->GetPopup(GlobalEnums::UIPopupId::ErrorPopup)) : nullptr;
         return popup && popup->gameObject()->activeSelf() ? popup : nullptr;
     }
-    json Admin(const std::string& path) {
-        httplib::Client admin("127.0.0.1", backend.Port());
-        auto result = admin.Get(path.c_str());
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
     int Seen(const std::string& path) {
         int seen = 0;
-        const json log = Admin("/__requests");
+        const json log = AdminGet("/__requests");
         for (auto& r : log["requests"]) seen += r.value("path", "") == path;
         return seen;
     }
-
-    testsupport::BackendProcess backend;
-    testsupport::TempDir dir{"varnels-paid-once"};
-    engine::App app;
-    engine::TerminalFrontend frontend{app, [this](double s) {
-                                          for (int i = 0; i < static_cast<int>(std::ceil(s * 60)); ++i) {
-                                              app.RunFrame(1.0 / 60.0);
-                                              std::this_thread::sleep_for(1ms);
-                                          }
-                                      }};
 };
 
 TEST_P(PaidOnce, ALostAnswerToAClaimPaysOnceAndShowsTheBackendsBalance) {
     const auto& c = GetParam();
     // The player takes the guest sign-in on the landing screen.
-    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("Play as guest") != std::string::npos; }))
-        << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap Play as guest").ok) << frontend.Screen();
+    ASSERT_TRUE(RunUntil([&](const std::string&) { return frontend->Screen().find("Play as guest") != std::string::npos; }))
+        << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap Play as guest").ok) << frontend->Screen();
     auto* player = PlayerManager::Instance();
     ASSERT_NE(player, nullptr);
     // Signed in and through the start-up chain into the first world; its session-start offer declined.
-    ASSERT_TRUE(RunUntil([&] { return frontend.Screen().find("No thanks") != std::string::npos; }))
+    ASSERT_TRUE(RunUntil([&](const std::string&) { return frontend->Screen().find("No thanks") != std::string::npos; }))
         << "the start-up did not reach the first world:\n"
-        << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap No thanks").ok) << frontend.Screen();
+        << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap No thanks").ok) << frontend->Screen();
     // The first roll's tips are tapped away.
-    ASSERT_TRUE(RunUntil([&] {
-        const std::string screen = frontend.Screen();
-        if (screen.find("== Tip ==") == 0 && screen.find("] OK\n") != std::string::npos) frontend.Execute("tap OK");
+    ASSERT_TRUE(RunUntil([&](const std::string&) {
+        const std::string screen = frontend->Screen();
+        if (screen.find("== Tip ==") == 0 && screen.find("] OK\n") != std::string::npos) frontend->Execute("tap OK");
         return screen.find("== GameplayScreen ==") == 0;
-    })) << frontend.Screen();
+    })) << frontend->Screen();
     const std::string uid = player->GetPlayerId();
     if (c.afterAThrow) {
         httplib::Client admin("127.0.0.1", backend.Port());
         ASSERT_TRUE(admin.Post("/__dice", R"({"dice":[[1,2]]})", "application/json"));
-        ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(frontend->Execute("tap Roll").ok) << frontend->Screen();
+        ASSERT_TRUE(RunUntil([&](const std::string&) {
             return Seen("/v9/dicegame/end") == 1 &&
-                   std::regex_search(frontend.Screen(), std::regex(R"(\[\d+\] Roll)"));
-        })) << frontend.Screen();
+                   std::regex_search(frontend->Screen(), std::regex(R"(\[\d+\] Roll)"));
+        })) << frontend->Screen();
     }
     int before = -1;
-    ASSERT_TRUE(RunUntil([&] {
-        before = Admin("/__players/" + uid)["balance"].value("rolls", -1);
+    ASSERT_TRUE(RunUntil([&](const std::string&) {
+        before = AdminGet("/__players/" + uid)["balance"].value("rolls", -1);
         return player->playerData.balance.rolls == before;
     })) << "the player sees the backend's balance before the claim";
 
     httplib::Client admin("127.0.0.1", backend.Port());
     ASSERT_TRUE(admin.Post("/__faults", json{{"path", c.path}, {c.fault, true}}.dump(), "application/json"));
     c.claim(*player);
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunUntil([&](const std::string&) {
         return ShownError() && ShownError()->activeType == ErrorType::InternetConnection;
     })) << "the lost answer shows the connection error";
     ShownError()->OnActionButton();
-    ASSERT_TRUE(RunUntil([&] { return !ShownError(); }));
+    ASSERT_TRUE(RunUntil([&](const std::string&) { return !ShownError(); }));
     // Long enough for a second claim to go out, were one to.
-    RunUntil([] { return false; }, 2s);
+    RunUntil([](const std::string&) { return false; }, 2s);
     EXPECT_GE(Seen("/v1/balance/public/" + uid), 1) << "the balance is read before anything is sent again";
 
-    const int after = Admin("/__players/" + uid)["balance"].value("rolls", -1);
+    const int after = AdminGet("/__players/" + uid)["balance"].value("rolls", -1);
     EXPECT_EQ(after, before + 10) << "paid once";
     EXPECT_EQ(Seen(c.path), c.claimsSeen);
     EXPECT_EQ(player->playerData.balance.rolls, after) << "the player sees the backend's balance";

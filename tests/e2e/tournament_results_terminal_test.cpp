@@ -2,96 +2,26 @@
 // at the next start the terminal shows the results, then the second place's prize, whose collect
 // the backend pays once.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <cctype>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
-#include "engine/core/localization.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/terminal_screen.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class TournamentResultsTerminal : public ::testing::Test {
+class TournamentResultsTerminal : public testsupport::TerminalGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-        engine::ReachabilityChecker::SetCurrent(
-            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
-        std::ifstream table(std::string(VARNELS_SOURCE_DIR) + "/data/localization/en.json");
-        std::stringstream text;
-        text << table.rdbuf();
-        engine::Localization::LoadJson(text.str());
-    }
-    void TearDown() override {
-        Kill();
-        if (HasFailure())
-            for (const auto& line : logLines) std::cerr << line << "\n";
-        engine::Log::SetSink({});
-        engine::Log::SetEnabled(false);
-        engine::Localization::Clear();
-        engine::ReachabilityChecker::SetCurrent(nullptr);
-    }
+    TournamentResultsTerminal()
+        : TerminalGame({.backendArgs = {"--seed", "7", "--quiet"}, .dirPrefix = "varnels-e2e-tournament-results"}) {}
 
-    // A start of the client on the test's data directory.
-    void Launch() {
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        app = std::make_unique<engine::App>();
-        frontend = std::make_unique<engine::TerminalFrontend>(*app, [this](double s) { Advance(s); });
-        app->Extension<engine::AssetRegistry>().SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        GameScenes::RegisterAll(*app);
-        app->LoadSceneNow(GameScenes::kStartScene);
-        Advance(0.1);
-    }
-    void Kill() {
-        frontend.reset();
-        app.reset();
-        engine::HttpTransport::SetCurrent(nullptr);
-    }
-    void Advance(double seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds * 60));
-        for (int i = 0; i < frames; ++i) {
-            app->RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(200us);
-        }
-    }
-    bool WaitFor(const std::function<bool(const std::string&)>& done, double maxSeconds = 30) {
-        for (double t = 0; t < maxSeconds; t += 0.1) {
-            if (done(frontend->Screen())) return true;
-            Advance(0.1);
-        }
-        return done(frontend->Screen());
-    }
     // Until the text shows, declining the session-start offers on the way.
     bool WaitForShown(const std::string& text, double maxSeconds = 30) {
         return WaitFor(
@@ -106,22 +36,6 @@ protected:
             },
             maxSeconds);
     }
-    void Tap(const std::string& label) {
-        EXPECT_TRUE(WaitFor([&](const std::string& screen) { return testsupport::Tappable(screen, label); }))
-            << "no \"" << label << "\" to tap on:\n" << frontend->Screen();
-        auto result = frontend->Execute("tap " + label);
-        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend->Screen();
-    }
-    json AdminGet(const std::string& path) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Get(path.c_str());
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
-    void AdminPost(const std::string& path, const json& body) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        auto result = client.Post(path.c_str(), body.dump(), "application/json");
-        ASSERT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
-    }
     int ServerRolls() { return AdminGet("/__players/" + uid)["balance"]["rolls"]; }
     // The claims of the crown tier the backend received, and those it paid.
     std::pair<int, int> Claims() {
@@ -134,17 +48,6 @@ protected:
             }
         return {received, paid};
     }
-
-    testsupport::BackendProcess backend{[] {
-        testsupport::BackendOptions options;
-        options.args = {"--seed", "7", "--quiet"};
-        return options;
-    }()};
-    testsupport::TempDir dir{"varnels-e2e-tournament-results"};
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<engine::TerminalFrontend> frontend;
-    std::string uid;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(TournamentResultsTerminal, AnEndedPeriodShowsTheResultsAndItsPrizeIsPaidOnce) {

@@ -4,110 +4,47 @@
 // collected once; then a paid join whose clock runs out before a throw, whose fee comes back once
 // through the refund offer.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <cmath>
-#include <functional>
-#include <memory>
+
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <thread>
 
-#include "engine/assets/asset_registry.h"
-#include "engine/core/app.h"
 #include "engine/core/device_clock.h"
-#include "engine/core/localization.h"
-#include "engine/core/settings.h"
-#include "engine/frontend/terminal_frontend.h"
-#include "engine/net/curl_http_transport.h"
-#include "engine/net/reachability.h"
 #include "game/competitions/tourney_minigame_manager.h"
 #include "game/competitions/varnels_cash_screen.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_manager.h"
-#include "game/scenes/game_scenes.h"
 #include "game/ui/ui_manager.h"
-#include "tests/support/backend_process.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/terminal_screen.h"
+#include "tests/support/terminal_game.h"
 
 namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class VarnelsCashTerminalTest : public ::testing::Test {
+class VarnelsCashTerminalTest : public testsupport::TerminalGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.Started()) << backend.Describe();
-        // The device clock stands still unless the test moves it: a session's time runs out when
-        // the test says.
-        engine::DeviceClock::Set(engine::DeviceClock::NowUnixMilliseconds());
-        engine::Settings::Reset({{"serverAddress", backend.Address()},
-                                 {"passPhrase", "VARNELSLOCAL2026"},
-                                 {"dataDir", dir / "data"},
-                                 {"ads.playSeconds", 1.0},
-                                 {"ads.loadSeconds", 0.2}});
-        engine::HttpTransport::SetCurrent(std::make_shared<engine::CurlHttpTransport>());
-        engine::ReachabilityChecker::SetCurrent(
-            std::make_shared<engine::SettableReachability>(engine::NetworkStatus::NetVerified));
-        auto& assets = app.Extension<engine::AssetRegistry>();
-        assets.SetDataRoot(std::string(VARNELS_SOURCE_DIR) + "/data");
-        if (auto table = assets.GetData("localization/en.json")) engine::Localization::LoadJson(table->text);
-        GameScenes::RegisterAll(app);
-        app.LoadSceneNow(GameScenes::kStartScene);
-    }
+    VarnelsCashTerminalTest()
+        : TerminalGame({.backendArgs = {"--seed", "5", "--quiet"},
+                        .dirPrefix = "varnels-cash-e2e",
+                        .settings = {{"ads.playSeconds", 1.0}, {"ads.loadSeconds", 0.2}},
+                        // A session's time runs out when the test says.
+                        .stillClock = true,
+                        .launchInSetUp = true,
+                        .frameSleep = std::chrono::milliseconds(1),
+                        .rollAnswers = {"No thanks"}}) {}
+
     void TearDown() override {
         VarnelsCashScreen::tabOnOpen = GlobalEnums::TabItemId::VarnelsCashScreenTourneysTab;
-        engine::HttpTransport::SetCurrent(nullptr);
-        engine::ReachabilityChecker::SetCurrent(nullptr);
-        engine::Localization::Clear();
-        engine::DeviceClock::UseSystemClock();
+        TerminalGame::TearDown();
     }
 
-    bool RunUntil(const std::function<bool(const std::string&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!done(frontend.Screen())) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            app.RunFrame(1.0 / 60.0);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-    bool RunUntilShown(const std::string& text) {
-        return RunUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; });
-    }
-    bool RunUntilReadyToRoll() {
-        return RunUntil([this](const std::string& screen) {
-            if (screen.find("] No thanks\n") != std::string::npos) frontend.Execute("tap No thanks");
-            auto* session = GameplayManager::Instance();
-            return testsupport::Tappable(screen, "Roll\n") && session &&
-                   session->state() == GameplayState::RollReady;
-        });
-    }
-    void Tap(const std::string& label) {
-        ASSERT_TRUE(RunUntil([&](const std::string& screen) {
-            return screen.find(label) != std::string::npos && screen.find("== ConnectingSpinner ==") == std::string::npos;
-        })) << "no \"" << label << "\" on:\n"
-            << frontend.Screen();
-        auto result = frontend.Execute("tap " + label);
-        ASSERT_TRUE(result.ok) << result.message << "\n" << frontend.Screen();
-    }
-    json Backend(const std::string& path, const std::optional<json>& body = std::nullopt) {
-        httplib::Client client("127.0.0.1", backend.Port());
-        httplib::Headers headers;
-        if (path.rfind("/__", 0) != 0)
-            headers = {{"Authorization", "Bearer " + PlayerManager::Instance()->playerCredentials.jwtToken}};
-        auto result = body ? client.Post(path.c_str(), headers, body->dump(), "application/json")
-                           : client.Get(path.c_str(), headers);
-        return result ? json::parse(result->body, nullptr, false) : json();
-    }
     int BackendRolls() { return Backend("/__players/" + uid)["balance"]["rolls"].get<int>(); }
     // The number of the n-th control with this label (from 0), "" when there is none.
     std::string ControlNumber(const std::string& label, int n) {
-        const std::string screen = frontend.Screen();
+        const std::string screen = frontend->Screen();
         const std::regex control("\\[(\\d+)\\] " + label + "\n");
         int i = 0;
         for (auto it = std::sregex_iterator(screen.begin(), screen.end(), control); it != std::sregex_iterator(); ++it)
@@ -124,69 +61,54 @@ protected:
                 return session && session->state() == state;
             });
         };
-        ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend.Screen();
+        ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend->Screen();
         for (int i = 0; i < throws; ++i) {
-            Tap("Roll");
+            TapShown("Roll");
             ASSERT_TRUE(RunUntil([](const std::string&) {
                 auto* session = TourneyMinigameManager::Instance();
                 return session && session->state() != TourneyState::RollReady;
-            })) << frontend.Screen();
-            ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend.Screen();
+            })) << frontend->Screen();
+            ASSERT_TRUE(tourneyIn(TourneyState::RollReady)) << frontend->Screen();
         }
         auto* player = PlayerManager::Instance();
         player->playerTourneyEndSessionData.reset();
         engine::DeviceClock::Advance((player->playerTourneySessionData->sessionDuration + 1) * 1000LL);
         ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerTourneyEndSessionData.has_value(); }))
-            << frontend.Screen();
+            << frontend->Screen();
     }
-
-    testsupport::BackendProcess backend{[] {
-        testsupport::BackendOptions options;
-        options.args = {"--seed", "5", "--quiet"};
-        return options;
-    }()};
-    testsupport::TempDir dir{"varnels-cash-e2e"};
-    engine::App app;
-    engine::TerminalFrontend frontend{app, [this](double s) {
-                                          for (int i = 0; i < static_cast<int>(std::ceil(s * 60)); ++i) {
-                                              app.RunFrame(1.0 / 60.0);
-                                              std::this_thread::sleep_for(1ms);
-                                          }
-                                      }};
-    std::string uid;
 };
 
 TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEachPaidOnce) {
-    Tap("Play as guest");
-    ASSERT_TRUE(RunUntilReadyToRoll()) << frontend.Screen();
+    TapShown("Play as guest");
+    ASSERT_TRUE(RunUntilReadyToRoll()) << frontend->Screen();
     auto* player = PlayerManager::Instance();
     uid = player->GetPlayerId();
     // Enough rolls played to open the mode; the free tourney shows an interstitial first.
     Backend("/__players/" + uid, json{{"gamesPlayed", 40}});
     Backend("/__tourneys/tourney-free", json{{"interstitialRequired", true}});
-    ASSERT_TRUE(frontend.Execute("tap Roll").ok) << frontend.Screen();
+    ASSERT_TRUE(frontend->Execute("tap Roll").ok) << frontend->Screen();
     // The end of the throw's game tells the client the mode is open.
-    ASSERT_TRUE(RunUntil([&](const std::string&) { return player->TourneyUnlocked(); })) << frontend.Screen();
-    ASSERT_TRUE(RunUntilReadyToRoll()) << frontend.Screen();
+    ASSERT_TRUE(RunUntil([&](const std::string&) { return player->TourneyUnlocked(); })) << frontend->Screen();
+    ASSERT_TRUE(RunUntilReadyToRoll()) << frontend->Screen();
     ASSERT_TRUE(player->TourneyUnlocked());
 
-    Tap("Home");
-    ASSERT_TRUE(RunUntilShown("== HomepageScreen ==")) << frontend.Screen();
-    frontend.Execute("wait 0.5");
-    Tap("Cash tourney");
-    ASSERT_TRUE(RunUntilShown("Free Roll-Off")) << frontend.Screen();
-    std::string screen = frontend.Screen();
+    TapShown("Home");
+    ASSERT_TRUE(RunUntilShown("== HomepageScreen ==")) << frontend->Screen();
+    frontend->Execute("wait 0.5");
+    TapShown("Cash tourney");
+    ASSERT_TRUE(RunUntilShown("Free Roll-Off")) << frontend->Screen();
+    std::string screen = frontend->Screen();
     EXPECT_NE(screen.find("== VarnelsCashScreen =="), std::string::npos) << screen;
     EXPECT_NE(screen.find("Roll Rumble"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Prize pool: $7"), std::string::npos) << "the cash sprint leads with its cash:\n" << screen;
 
     // The free join: the interstitial plays first, then the join leaves.
     const int rollsBeforeJoin = BackendRolls();
-    Tap("Play");
-    ASSERT_TRUE(RunUntilShown("Watch to the end")) << frontend.Screen();
+    TapShown("Play");
+    ASSERT_TRUE(RunUntilShown("Watch to the end")) << frontend->Screen();
     EXPECT_FALSE(player->playerTourneySessionData) << "no join before the ad ends";
     ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerTourneySessionData.has_value(); }))
-        << frontend.Screen();
+        << frontend->Screen();
     const std::string eventId = player->playerTourneySessionData->instanceId.value_or("");
     EXPECT_EQ(BackendRolls(), rollsBeforeJoin) << "a free entry costs nothing";
 
@@ -194,9 +116,9 @@ TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEac
     PlaySession(1);
     const json throws = Backend("/__players/" + uid + "/tourney/throws");
     ASSERT_EQ(throws["throws"].size(), 1u) << throws.dump(2);
-    ASSERT_TRUE(RunUntilShown("== TourneyLeaderboardPopup ==")) << frontend.Screen();
-    ASSERT_TRUE(RunUntilShown("] Collect\n")) << frontend.Screen();
-    screen = frontend.Screen();
+    ASSERT_TRUE(RunUntilShown("== TourneyLeaderboardPopup ==")) << frontend->Screen();
+    ASSERT_TRUE(RunUntilShown("] Collect\n")) << frontend->Screen();
+    screen = frontend->Screen();
     EXPECT_NE(screen.find("Free Roll-Off"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Searching for a player"), std::string::npos) << "the house took the seats:\n" << screen;
 
@@ -208,37 +130,37 @@ TEST_F(VarnelsCashTerminalTest, FromTheHomepageThroughAJoinToAPrizeAndARefundEac
     const int prize = row["prize"]["amount"].get<int>();
     ASSERT_GT(prize, 0);
     const int rollsBeforeClaim = BackendRolls();
-    Tap("Collect");
+    TapShown("Collect");
     ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerData.balance.rolls == rollsBeforeClaim + prize; }))
-        << frontend.Screen();
+        << frontend->Screen();
     EXPECT_EQ(BackendRolls(), rollsBeforeClaim + prize);
     // The claim sent again is answered with its first answer: paid once.
     Backend("/v1/tourney/claim", json{{"uid", uid}, {"tourneySessionId", eventId}, {"email", ""}});
     EXPECT_EQ(BackendRolls(), rollsBeforeClaim + prize);
 
     // The results list the prize as collected.
-    ASSERT_TRUE(RunUntilShown("] Results\n")) << frontend.Screen();
-    Tap("Results");
-    ASSERT_TRUE(RunUntilShown("Completed tourneys")) << frontend.Screen();
-    EXPECT_EQ(frontend.Screen().find("] Collect\n"), std::string::npos) << frontend.Screen();
+    ASSERT_TRUE(RunUntilShown("] Results\n")) << frontend->Screen();
+    TapShown("Results");
+    ASSERT_TRUE(RunUntilShown("Completed tourneys")) << frontend->Screen();
+    EXPECT_EQ(frontend->Screen().find("] Collect\n"), std::string::npos) << frontend->Screen();
 
     // A paid join ended without a throw: its fee comes back once through the refund offer.
-    Tap("Tourneys");
-    ASSERT_TRUE(RunUntilShown("Roll Rumble")) << frontend.Screen();
+    TapShown("Tourneys");
+    ASSERT_TRUE(RunUntilShown("Roll Rumble")) << frontend->Screen();
     const int rollsBeforePaidJoin = BackendRolls();
     const std::string play = ControlNumber("Play", 2);  // the rows follow their sort order
-    ASSERT_FALSE(play.empty()) << frontend.Screen();
-    ASSERT_TRUE(frontend.Execute("tap " + play).ok) << frontend.Screen();
+    ASSERT_FALSE(play.empty()) << frontend->Screen();
+    ASSERT_TRUE(frontend->Execute("tap " + play).ok) << frontend->Screen();
     ASSERT_TRUE(RunUntil([&](const std::string&) {
         return player->playerTourneySessionData && player->playerTourneySessionData->instanceId != eventId;
-    })) << frontend.Screen();
+    })) << frontend->Screen();
     EXPECT_EQ(BackendRolls(), rollsBeforePaidJoin - 10);
     PlaySession(0);
-    ASSERT_TRUE(RunUntilShown("Tourney Refund")) << frontend.Screen();
-    EXPECT_NE(frontend.Screen().find("Roll Rumble couldn't be completed"), std::string::npos) << frontend.Screen();
-    Tap("Continue");
+    ASSERT_TRUE(RunUntilShown("Tourney Refund")) << frontend->Screen();
+    EXPECT_NE(frontend->Screen().find("Roll Rumble couldn't be completed"), std::string::npos) << frontend->Screen();
+    TapShown("Continue");
     ASSERT_TRUE(RunUntil([&](const std::string&) { return player->playerData.balance.rolls == rollsBeforePaidJoin; }))
-        << frontend.Screen();
+        << frontend->Screen();
     EXPECT_EQ(BackendRolls(), rollsBeforePaidJoin);
 }
 
