@@ -518,10 +518,18 @@ bool FlowRun::Directive(const std::string& text) {
     if (word == "@until") return Until(rest);
     if (word == "@roll") return Roll(rest.empty() ? 1 : std::stoi(rest));
     if (word == "@memory") {
-        std::ifstream status("/proc/" + std::to_string(client_->Pid()) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.starts_with("VmRSS:")) memory_[rest] = std::stol(line.substr(6));
-        Note("== memory " + rest + ": " + std::to_string(Memory(rest)) + " kB\n");
+        // The client's under NAME, the backend's under "backend NAME".
+        const auto resident = [](int pid) {
+            long kb = 0;
+            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("VmRSS:")) kb = std::stol(line.substr(6));
+            return kb;
+        };
+        memory_[rest] = resident(client_->Pid());
+        memory_["backend " + rest] = resident(backend_->Program().Pid());
+        Note("== memory " + rest + ": " + std::to_string(Memory(rest)) + " kB, the backend's " +
+             std::to_string(Memory("backend " + rest)) + " kB\n");
         return Memory(rest) > 0;
     }
     if (word == "@point") {

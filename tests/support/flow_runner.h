@@ -68,7 +68,8 @@ struct FlowOptions {
 //                                       0: only back to the roll button
 //   @restart                            the client quits (exit code 0) and starts again on its data
 //                                       directory: the player comes back
-//   @memory NAME                        notes the client's resident memory (kB)
+//   @memory NAME                        notes the client's resident memory (kB), and the backend's as
+//                                       "backend NAME"
 //   @snapshot NAME                      notes the backend's records of the player
 //   @check KEY OP VALUE [since NAME]    a figure of the backend's records (OP = or >=); with since,
 //                                       its change since the snapshot; VALUE is a number, "throws"
@@ -97,7 +98,8 @@ public:
     std::string Describe(const std::vector<std::string>& problems) const;
     const std::string& PlayerId() const { return uid_; }
     int PopupsAnswered() const { return popupsAnswered_; }
-    // The resident memory noted by "@memory NAME", in kB (0 when never noted).
+    // The resident memory noted by "@memory NAME", in kB (0 when never noted); the backend's is
+    // "backend NAME".
     long Memory(const std::string& name) const;
     int Throws() const { return throws_; }
     int TourneyThrows() const { return tourneyThrows_; }

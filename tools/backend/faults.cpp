@@ -139,9 +139,7 @@ std::int64_t RequestLog::Record(RecordedRequest request)
 {
     std::lock_guard lock(mutex_);
     request.seq = nextSeq_++;
-    if (entries_.size() >= kMaxEntries) {
-        entries_.erase(entries_.begin());
-    }
+    request.settled = false;
     entries_.push_back(std::move(request));
     return entries_.back().seq;
 }
@@ -153,7 +151,20 @@ void RequestLog::SetOutcome(std::int64_t seq, int status, const std::string& fau
         if (it->seq == seq) {
             it->status = status;
             it->fault = fault;
-            return;
+            if (!it->settled) {
+                it->settled = true;
+                ++settled_;
+            }
+            break;
+        }
+    }
+    // The oldest settled requests make room; the front is almost always one of them.
+    for (auto it = entries_.begin(); settled_ > capacity_ && it != entries_.end();) {
+        if (it->settled) {
+            it = entries_.erase(it);
+            --settled_;
+        } else {
+            ++it;
         }
     }
 }
@@ -181,6 +192,7 @@ void RequestLog::Clear()
 {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    settled_ = 0;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,19 +57,24 @@ struct RecordedRequest {
     std::vector<std::string> bodyKeys;
     std::string fault;
     int status = 0;
+    bool settled = false; // its outcome is known (answered, or dropped by a fault)
 };
 
+// The requests received, newest last. A long session keeps only the newest `capacity` settled ones;
+// a request still waiting for its outcome is never forgotten, so a request left unanswered is seen.
 class RequestLog {
 public:
+    explicit RequestLog(std::size_t capacity = 10000) : capacity_(capacity) {}
     std::int64_t Record(RecordedRequest request);
     void SetOutcome(std::int64_t seq, int status, const std::string& fault);
     nlohmann::json List() const;
     void Clear();
 
 private:
-    static constexpr std::size_t kMaxEntries = 10000;
+    std::size_t capacity_;
     mutable std::mutex mutex_;
-    std::vector<RecordedRequest> entries_;
+    std::deque<RecordedRequest> entries_;
+    std::size_t settled_ = 0;
     std::int64_t nextSeq_ = 1;
 };
 

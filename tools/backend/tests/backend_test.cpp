@@ -15,8 +15,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client_token.h"
+#include "faults.h"
 #include "sqlite_db.h"
 #include "tests/backend_fixture.h"
 
@@ -185,6 +187,38 @@ TEST_F(BackendTest, DropAfterCarriesTheCallOutAndDropBeforeDoesNot) {
         EXPECT_EQ(Get("/__requests")["requests"].back()["fault"], fault);
     }
     EXPECT_EQ(rolls(), before + 10) << "paid once, by the call dropped after it acted";
+}
+
+// A long session keeps the log bounded, yet a request still waiting for its answer stays in it.
+TEST(BackendRequestLog, KeepsTheNewestSettledRequestsAndEveryWaitingOne) {
+    backend::RequestLog log(3);
+    const auto request = [](const std::string& path) {
+        backend::RecordedRequest r;
+        r.method = "GET";
+        r.path = path;
+        return r;
+    };
+    const auto waiting = log.Record(request("/v1/dicegame/end"));
+    for (int i = 0; i < 10; ++i) {
+        const auto seq = log.Record(request("/v6/gamedata/" + std::to_string(i)));
+        // The third one is dropped by a fault: settled, with no status.
+        log.SetOutcome(seq, i == 8 ? 0 : 200, i == 8 ? "drop" : "");
+    }
+    const auto list = log.List();
+    ASSERT_EQ(list.size(), 4u) << list.dump();
+    EXPECT_EQ(list[0]["seq"], waiting);
+    EXPECT_EQ(list[0]["status"], 0);
+    EXPECT_FALSE(list[0].contains("fault"));
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i < list.size(); ++i) paths.push_back(list[i]["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/v6/gamedata/7", "/v6/gamedata/8", "/v6/gamedata/9"}));
+    EXPECT_EQ(list[2]["fault"], "drop");
+
+    // Once answered, the old request is the oldest settled one and makes room.
+    log.SetOutcome(waiting, 200, "");
+    const auto after = log.List();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0]["path"], "/v6/gamedata/7");
 }
 
 TEST(BackendDatabase, IsMadeOrNarrowedToItsOwnerAlone) {
