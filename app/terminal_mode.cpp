@@ -11,6 +11,7 @@
 
 #include "app/client.h"
 #include "engine/core/app.h"
+#include "engine/core/localization.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/frontend/terminal_frontend.h"
 #include "engine/net/curl_http_transport.h"
@@ -134,6 +135,15 @@ int RunTerminalFrontend(engine::App& app, const Options& options) {
     RealTimeFrames frames(app, options.seed.has_value());
     engine::TerminalFrontend frontend(app, [&frames](double seconds) { frames.Run(seconds); });
     frontend.busy = ClientBusy;
+    // A countdown of a day or more reads in words: one crossing a day (a jackpot of 24 hours just
+    // opened) changes form on the wall clock's second, which must not decide when a command runs.
+    for (const char* key : {"TXT_TIME_DAY", "TXT_TIME_DAYS"})
+        if (auto term = engine::Localization::GetTerm(key); term && !term->empty()) {
+            std::string form = *term;
+            for (size_t at = form.find("{DD}"); at != std::string::npos; at = form.find("{DD}", at + 1))
+                form.replace(at, 4, "2");
+            frontend.countdownForms.push_back(form);
+        }
     if (!options.scriptFile.empty()) {
         std::ifstream script(options.scriptFile);
         if (!script) {

@@ -44,7 +44,8 @@ bool ParseNumber(const std::string& s, double& out) {
     return end && !*end;
 }
 // The screen with its numbers left out: what changes when a countdown ticks is not a new screen.
-std::string Shape(const std::string& screen) {
+// The screen with every number read as "#" and a clock ("#:#:#") as one number.
+std::string NumberShape(const std::string& screen) {
     std::string shape;
     shape.reserve(screen.size());
     for (size_t i = 0; i < screen.size(); ++i) {
@@ -53,7 +54,13 @@ std::string Shape(const std::string& screen) {
             continue;
         }
         shape += '#';
-        while (i + 1 < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i + 1]))) ++i;
+        for (;;) {
+            while (i + 1 < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i + 1]))) ++i;
+            if (i + 2 < screen.size() && screen[i + 1] == ':' && std::isdigit(static_cast<unsigned char>(screen[i + 2])))
+                i += 2;
+            else
+                break;
+        }
     }
     return shape;
 }
@@ -88,6 +95,20 @@ std::string ClockShape(const std::string& screen) {
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
+
+std::string TerminalFrontend::Shape(const std::string& screen) const {
+    std::string shape = NumberShape(screen);
+    // The longest form first, so that "# days" is not read as "# day" and an "s".
+    std::vector<std::string> forms;
+    for (auto& form : countdownForms) forms.push_back(NumberShape(form));
+    std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
+    for (auto& form : forms) {
+        if (form.empty() || form == "#") continue;
+        for (size_t at = shape.find(form); at != std::string::npos; at = shape.find(form, at + 1))
+            shape.replace(at, form.size(), "#");
+    }
+    return shape;
+}
 
 const char* TerminalFrontend::Help() {
     return "commands: tap N | tap <label> | drag N dx dy | type N <text> | wait S | back | look | quit\n";
@@ -237,6 +258,7 @@ void TerminalFrontend::Settle(double quietSeconds, double maxSeconds) {
             quiet += step;
             if (quiet + 1e-9 >= quietSeconds) return;
         } else {
+            if (Trace::On()) Trace::Line(idle ? "settling again: the screen changed" : "settling again: busy");
             quiet = 0;
             before = std::move(now);
         }

@@ -38,6 +38,10 @@ public:
     // True while the client is busy with something that changes the screen by itself later (a throw
     // of the dice): settling waits for it to end.
     std::function<bool()> busy;
+    // How a countdown reads in words, any number in digits ("2 days"): one changing between these
+    // and a clock is only ticking, like a number changing, and neither redraws the terminal nor
+    // keeps the client from settling.
+    std::vector<std::string> countdownForms;
 
     // The screen as text.
     std::string Screen();
@@ -67,6 +71,8 @@ private:
     // Lets the client run, looking at the screen after each frame.
     void Run(double seconds);
     const UISnapshot& Look();
+    // What the screen looks like apart from its numbers and countdowns.
+    std::string Shape(const std::string& screen) const;
     const UISnapshot::Element* Resolve(const std::string& target, std::string& error);
     void WriteScreens(std::ostream& out);
 

@@ -5,8 +5,10 @@
 #include "game/services/remote_config.h"
 
 void FirebasePlugin::Init() {
-    // The kit reports on a worker thread. There only the start flag is set; everything that touches
-    // the game or a listener list is handed to the main thread first.
+    // The kit reports on a worker thread, which only hands the report to the main thread: the start
+    // flag too is set there, at the next frame's start. Set on the worker, it would be seen in the
+    // frame of Init or the next one as the threads happened to run, and a seeded run would not play
+    // the same frames every time.
     PluginStartFlag flag = startFlag;
     auto onMain = Guarded([this] {
         kit_->GetDefaultInstance();
@@ -14,8 +16,10 @@ void FirebasePlugin::Init() {
     });
     kit_->CheckAndFixDependenciesAsync([flag, onMain](const std::string& status) mutable {
         if (status != RemoteConfigKit::kAvailable) return;
-        engine::MainThreadQueue::Post(std::move(onMain));
-        if (flag) flag->store(true);
+        engine::MainThreadQueue::Post([flag = std::move(flag), onMain = std::move(onMain)]() mutable {
+            onMain();
+            if (flag) flag->store(true);
+        });
     });
 }
 

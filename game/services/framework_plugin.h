@@ -25,7 +25,8 @@ public:
     virtual void RunUnitTest() = 0;
 
     // The flag of the start in progress, handed over by the plugins manager (empty otherwise). Only a
-    // wrapper whose kit reports on a worker thread sets it directly; the others raise the event.
+    // wrapper whose kit reports on a worker thread sets it directly, on the main thread in the work
+    // that thread hands over; the others raise the event.
     PluginStartFlag startFlag;
 
 protected:

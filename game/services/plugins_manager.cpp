@@ -1,6 +1,7 @@
 #include "game/services/plugins_manager.h"
 
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "game/core/debug_logs.h"
 #include "game/services/iron_source_plugin_event_listener.h"
 
@@ -135,6 +136,7 @@ engine::Coroutine PluginsManager::InitializePlugins() {
             if (!self) co_return;
         }
         RemoveListener(type);
+        if (engine::Trace::On()) engine::Trace::Line("service started: " + name);
         DebugLogs::Log("PluginsManager -> Done " + name);
         OnUpdateStep.Raise();
     }

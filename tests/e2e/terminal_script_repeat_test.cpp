@@ -104,10 +104,7 @@ Outcome RunOnce(const std::filesystem::path& dir) {
     return run;
 }
 
-// Off in the suite: on a loaded machine two seeded runs still part at a throw now and then (a board
-// hit differs with the same faces), and the cause is not found yet. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(TerminalScriptRepeat, DISABLED_TheSameScriptWithOneSeedRunsTheSameWayEveryTime) {
+TEST(TerminalScriptRepeat, TheSameScriptWithOneSeedRunsTheSameWayEveryTime) {
     std::vector<Outcome> runs;
     for (int i = 0; i < Runs(); ++i) {
         testsupport::TempDir dir("varnels-e2e-repeat");

@@ -291,6 +291,39 @@ TEST_F(TerminalFrontendTest, SettlingWaitsWhileTheClientIsBusy) {
     EXPECT_LT(frames, until + 60) << "then it settles as soon as the screen is quiet";
 }
 
+// A countdown that changes form (a day in words becoming a clock) is only ticking: settling does not
+// wait longer for it, while a text that really changes starts the quiet time again.
+struct CountdownCase {
+    const char* name;
+    const char* before;
+    const char* after;
+    bool waitsAgain;
+};
+
+TEST_F(TerminalFrontendTest, SettlingWaitsAgainForAChangedTextButNotForACountdownChangingForm) {
+    const CountdownCase cases[] = {
+        {"DayBecomesClock", "Jackpot 500 1 day", "Jackpot 500 23:59:59", false},
+        {"DaysBecomeADay", "Ends in 2 days", "Ends in 1 day", false},
+        {"ClockWithoutSeconds", "Ends in 01:00", "Ends in 1 day", false},
+        {"WordsChange", "Jackpot 500 1 day", "Jackpot won", true},
+    };
+    frontend.countdownForms = {"2 day", "2 days"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* label = Label(home, c.before, {600, 60}, {0, 300});
+        frontend.Screen();
+        const int start = frames;
+        frontend.busy = [&] {
+            if (frames - start == 12) label->SetText(c.after);
+            return false;
+        };
+        frontend.Settle();
+        // Quiet for 0.5 s in steps of 6 frames: 30 frames, or 30 after the step that saw the change.
+        EXPECT_EQ(frames - start, c.waitsAgain ? 48 : 30);
+        app.DestroyImmediate(label->gameObject());
+    }
+}
+
 // Captions name views and widgets that show no words, read a group of texts as one line, and
 // mark the selected item; a text's links are controls.
 TEST_F(TerminalFrontendTest, CaptionsNameWhatShowsNoWordsAndLinksCanBeTapped) {

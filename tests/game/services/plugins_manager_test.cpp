@@ -121,7 +121,9 @@ TEST_F(PluginsStart, RemoteConfigurationThatNeverStartedAnswersTheBuiltInDefault
     EXPECT_EQ(RemoteConfig::GetString("hide_rewards_build_version"), "1");
 }
 
-TEST_F(PluginsStart, WorkerThreadSignalOnlySetsTheFlagAndTheRestArrivesOnTheNextFrame) {
+// The worker's report is handed whole to the main thread: however quickly the worker runs, the start
+// flag is not seen before the next frame, so the start goes on at the same frame every time.
+TEST_F(PluginsStart, WorkerThreadReportSetsNothingUntilTheNextFrameHandsItToTheMainThread) {
     auto& firebase = *plugins->firebasePluginInstance;
     plugins->pluginInitComplete = std::make_shared<std::atomic<bool>>(false);
     plugins->AddListener(Type::Firebase);
@@ -130,13 +132,14 @@ TEST_F(PluginsStart, WorkerThreadSignalOnlySetsTheFlagAndTheRestArrivesOnTheNext
     firebase.Init();
     ASSERT_TRUE(firebase.Kit().WaitForDependencyCheck(std::chrono::seconds(10)));
 
-    // Signalled on the worker: the flag is set, nothing of the game or of a listener list yet.
-    EXPECT_TRUE(plugins->pluginInitComplete->load());
+    // The worker has reported: nothing of the flag, the game or a listener list is touched yet.
+    EXPECT_FALSE(plugins->pluginInitComplete->load());
     EXPECT_EQ(eventsOnMain, 0);
     EXPECT_FALSE(firebase.Kit().AppCreated());
     EXPECT_EQ(engine::MainThreadQueue::Pending(), 1u);
 
     app.RunFrame(1.0 / 60);
+    EXPECT_TRUE(plugins->pluginInitComplete->load());
     EXPECT_TRUE(firebase.Kit().AppCreated());
     EXPECT_EQ(eventsOnMain, 1);
     EXPECT_EQ(firebase.Kit().Calls(),
