@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -43,7 +45,6 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && !*end;
 }
-// The screen with its numbers left out: what changes when a countdown ticks is not a new screen.
 // The screen with every number read as "#" and a clock ("#:#:#") as one number.
 std::string NumberShape(const std::string& screen) {
     std::string shape;
@@ -96,16 +97,25 @@ std::string ClockShape(const std::string& screen) {
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
 
-std::string TerminalFrontend::Shape(const std::string& screen) const {
-    std::string shape = NumberShape(screen);
+std::string TerminalFrontend::Shape(const std::string& screen, bool everyNumber) const {
+    std::string shape = everyNumber ? NumberShape(screen) : ClockShape(screen);
     // The longest form first, so that "# days" is not read as "# day" and an "s".
     std::vector<std::string> forms;
     for (auto& form : countdownForms) forms.push_back(NumberShape(form));
     std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
     for (auto& form : forms) {
         if (form.empty() || form == "#") continue;
-        for (size_t at = shape.find(form); at != std::string::npos; at = shape.find(form, at + 1))
-            shape.replace(at, form.size(), "#");
+        // A form's number matches digits, or the "#" a number already became.
+        std::string pattern;
+        for (char c : form) {
+            if (c == '#')
+                pattern += "(?:[0-9]+|#)";
+            else if (std::strchr("\\^$.|?*+()[]{}", c))
+                pattern += std::string("\\") + c;
+            else
+                pattern += c;
+        }
+        shape = std::regex_replace(shape, std::regex(pattern), "#");
     }
     return shape;
 }
@@ -312,7 +322,7 @@ int TerminalFrontend::RunInteractive(int inputFd, std::ostream& out, bool ansi) 
     };
     // A wait indicator coming and going is no reason to draw again either.
     auto draw = [&](bool force) {
-        const std::string shape = ClockShape(last_.Render(false));
+        const std::string shape = Shape(last_.Render(false), false);
         if (!force && shape == shownShape) return;
         shownShape = shape;
         shownPrinted_ = true;

@@ -71,8 +71,10 @@ private:
     // Lets the client run, looking at the screen after each frame.
     void Run(double seconds);
     const UISnapshot& Look();
-    // What the screen looks like apart from its numbers and countdowns.
-    std::string Shape(const std::string& screen) const;
+    // What the screen looks like apart from its countdowns (clocks and the countdown forms) and,
+    // with everyNumber, apart from all its numbers: a count that changes is a change to draw, but
+    // settling waits only for the screen itself to stand still.
+    std::string Shape(const std::string& screen, bool everyNumber = true) const;
     const UISnapshot::Element* Resolve(const std::string& target, std::string& error);
     void WriteScreens(std::ostream& out);
 

@@ -362,6 +362,7 @@ TEST_F(TerminalFrontendTest, CaptionsNameWhatShowsNoWordsAndLinksCanBeTapped) {
 TEST_F(TerminalFrontendTest, TheTerminalIsRedrawnForAChangedCountButNotForATickingCountdown) {
     auto* clock = Label(home, "0:10", {300, 60}, {0, 300});
     auto* rolls = Label(home, "Rolls 5", {300, 60}, {0, 200});
+    auto* jackpot = Label(home, "Jackpot 1 day", {300, 60}, {0, 100});
     auto* spinner = View("Spinner");
     spinner->AddComponent<Caption>()->indicator = true;
     Label(spinner, "Connecting...", {400, 60}, {0, -300});
@@ -374,6 +375,7 @@ TEST_F(TerminalFrontendTest, TheTerminalIsRedrawnForAChangedCountButNotForATicki
                                app.RunFrames(static_cast<int>(std::ceil(s * 60 - 1e-6)));
                                if (++ticks % 30 == 0) clock->SetText("0:" + std::to_string(10 - ticks / 30));
                                if (ticks == 60 || ticks == 120) spinner->SetActive(ticks == 60);
+                               if (ticks == 90) jackpot->SetText("Jackpot 23:59:59");
                                if (ticks == 150) rolls->SetText("Rolls 4");
                                if (ticks == 200) {
                                    const std::string commands = "tap Settings\n";
@@ -382,6 +384,7 @@ TEST_F(TerminalFrontendTest, TheTerminalIsRedrawnForAChangedCountButNotForATicki
                                    close(fds[1]);
                                }
                            }};
+    timed.countdownForms = {"2 days", "2 day"};
     EXPECT_EQ(timed.RunInteractive(fds[0], out, false), 0);
     close(fds[0]);
     const std::string text = out.str();
