@@ -101,21 +101,25 @@ void ATMSecurityPopup::Awake() {
 
 void ATMSecurityPopup::OnEnable() {
     gotAttacksList = false;
-    pendingRevengeUid_.reset();
     ClearItems();
     auto* player = PlayerManager::Instance();
     if (!player) return;
     player->OnGetAttacksListComplete.Add(this, &ATMSecurityPopup::OnGetAttacksListComplete);
+    // Still listening when a revenge asked for before the popup was hidden is on its way.
+    player->OnRevengeStartComplete.Remove(this, &ATMSecurityPopup::OnRevengeStartComplete);
     player->OnRevengeStartComplete.Add(this, &ATMSecurityPopup::OnRevengeStartComplete);
     subscribedPlayer_ = player;
     player->GetAttacksList();
 }
 
 void ATMSecurityPopup::OnDisable() {
-    if (auto* player = dynamic_cast<PlayerManager*>(subscribedPlayer_.Get())) {
-        player->OnGetAttacksListComplete.Remove(this, &ATMSecurityPopup::OnGetAttacksListComplete);
-        player->OnRevengeStartComplete.Remove(this, &ATMSecurityPopup::OnRevengeStartComplete);
-    }
+    auto* player = dynamic_cast<PlayerManager*>(subscribedPlayer_.Get());
+    if (player) player->OnGetAttacksListComplete.Remove(this, &ATMSecurityPopup::OnGetAttacksListComplete);
+    // A revenge on its way when an error popup hid the list (its answer lost, sent again after
+    // "Try Again") has started an attack on the server, paid for by the player's video: its answer
+    // still opens that attack.
+    if (pendingRevengeUid_) return;
+    if (player) player->OnRevengeStartComplete.Remove(this, &ATMSecurityPopup::OnRevengeStartComplete);
     subscribedPlayer_.Reset();
 }
 
@@ -194,6 +198,9 @@ void ATMSecurityPopup::OnRevengeStartComplete() {
     if (!player || !player->atmAttackMinigameSessionUpdateData || !player->varnelData ||
         player->varnelData->uid != target)
         return;
+    // Hidden under an error popup meanwhile: the list comes back for the attack's transition.
+    if (!isActiveAndEnabled())
+        if (auto* ui = UIManager::Instance()) ui->ShowPopup(GlobalEnums::UIPopupId::ATMSecurityPopup, true);
     TriggerAttackMinigame();
 }
 

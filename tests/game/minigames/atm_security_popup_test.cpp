@@ -226,6 +226,25 @@ TEST_F(Revenge, AnAnswerWithoutASessionLeavesNothingBehindAndStaysOnThePopup) {
     EXPECT_FALSE(popup->RevengePending());
 }
 
+// The revenge's answer is lost: the no-connection popup takes the list's place, and the answer to
+// the send that follows "Try Again" (the server started the attack) still opens the attack.
+TEST_F(Revenge, TheAnswerToTheRevengeSentAgainAfterTheConnectionPopupStillOpensTheAttack) {
+    ATMSecurityEntry* entry = OpenWithOne();
+    ASSERT_TRUE(entry);
+    fake->Enqueue(engine::FakeHttpTransport::Answer(engine::FakeHttpTransport::Dropped()).For("/revenge"));
+    entry->OnRevengeButton();
+    ASSERT_TRUE(app.RunUntil([this] { return ShownErrorPopup() != nullptr; }, 5));
+    EXPECT_FALSE(popup->isActiveAndEnabled()) << "the error popup hides the list";
+    AnswerRevenge("a-1", true);
+    reach->SetStatus(engine::NetworkStatus::Offline);
+    reach->SetNextStatus(engine::NetworkStatus::NetVerified);
+    ShownErrorPopup()->OnActionButton();
+    ASSERT_TRUE(app.RunUntil([this] { return !loaded.empty(); }, 5));
+    EXPECT_EQ(loaded, std::vector<std::string>{"ATMAttack"});
+    EXPECT_EQ(RevengeRequests(), 2u);
+    EXPECT_TRUE(app.RunUntil([this] { return ui->CurrentScreenId() == GlobalEnums::UIScreenId::ATMAttackMinigame; }, 1));
+}
+
 TEST_F(Revenge, AnAnswerWhileThePopupIsHiddenDoesNotChangeTheScene) {
     ATMSecurityEntry* entry = OpenWithOne();
     AnswerRevenge("a-1", true);
