@@ -80,6 +80,10 @@ const FlowCase kFlows[] = {
     // The minigames, the purchase, the ad and the gift card under faults.
     {"attackThrowAnswers500", "attack", {Rule("attack", {{"path", "/v1/minigame/attack"}, {"status", 500}})}},
     {"attackBackendKilled", "attack", {KillBackend("attack")}},
+    {"revengeAnswerLostBeforeTheBackendActed", "revenge",
+     {Rule("revenge", {{"path", "/v1/revenge"}, {"method", "POST"}, {"drop", true}})}},
+    {"revengeAnswerLostAfterTheBackendActed", "revenge",
+     {Rule("revenge", {{"path", "/v1/revenge"}, {"method", "POST"}, {"dropAfter", true}})}},
     {"cashoutRedeemAnswerLostAfterTheBackendActed", "cashout",
      {Rule("redeem", {{"path", "/v1/cashout/redemption"}, {"dropAfter", true}})}},
     {"cashoutRedeemExpiredToken", "cashout", {ExpireTokens("redeem")}},
