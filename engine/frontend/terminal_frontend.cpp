@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -45,77 +43,65 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && !*end;
 }
-// The screen with every number read as "#" and a clock ("#:#:#") as one number.
-std::string NumberShape(const std::string& screen) {
-    std::string shape;
-    shape.reserve(screen.size());
-    for (size_t i = 0; i < screen.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(screen[i]))) {
-            shape += screen[i];
-            continue;
-        }
-        shape += '#';
-        for (;;) {
-            while (i + 1 < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i + 1]))) ++i;
-            if (i + 2 < screen.size() && screen[i + 1] == ':' && std::isdigit(static_cast<unsigned char>(screen[i + 2])))
-                i += 2;
-            else
-                break;
-        }
-    }
-    return shape;
-}
-// The screen with its clock readings ("0:09", "23:58:13") left out but every other number kept: a
-// count that changed (rolls spent, a hit) is a change the player must see drawn.
-std::string ClockShape(const std::string& screen) {
-    const auto digit = [&](size_t at) { return at < screen.size() && std::isdigit(static_cast<unsigned char>(screen[at])); };
-    std::string shape;
-    shape.reserve(screen.size());
-    for (size_t i = 0; i < screen.size();) {
-        if (!digit(i)) {
-            shape += screen[i++];
-            continue;
-        }
-        size_t end = i;
-        while (digit(end)) ++end;
-        size_t clockEnd = end;
-        while (clockEnd < screen.size() && screen[clockEnd] == ':' && digit(clockEnd + 1)) {
-            ++clockEnd;
-            while (digit(clockEnd)) ++clockEnd;
-        }
-        if (clockEnd > end) {
-            shape += '#';
-            i = clockEnd;
-        } else {
-            shape.append(screen, i, end - i);
-            i = end;
-        }
-    }
-    return shape;
-}
+// A countdown in words ("2 days") as the text before and after its number.
+struct CountdownForm {
+    std::string before, after;
+};
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(App& app, Advance advance) : app_(app), advance_(std::move(advance)) {}
 
 std::string TerminalFrontend::Shape(const std::string& screen, bool everyNumber) const {
-    std::string shape = everyNumber ? NumberShape(screen) : ClockShape(screen);
+    const auto digit = [](const std::string& text, size_t at) {
+        return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+    };
+    std::vector<CountdownForm> forms;
+    for (const auto& form : countdownForms) {
+        size_t start = 0;
+        while (start < form.size() && !digit(form, start)) ++start;
+        if (start == form.size()) continue;
+        size_t end = start;
+        while (digit(form, end)) ++end;
+        forms.push_back({form.substr(0, start), form.substr(end)});
+    }
     // The longest form first, so that "# days" is not read as "# day" and an "s".
-    std::vector<std::string> forms;
-    for (auto& form : countdownForms) forms.push_back(NumberShape(form));
-    std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
-    for (auto& form : forms) {
-        if (form.empty() || form == "#") continue;
-        // A form's number matches digits, or the "#" a number already became.
-        std::string pattern;
-        for (char c : form) {
-            if (c == '#')
-                pattern += "(?:[0-9]+|#)";
-            else if (std::strchr("\\^$.|?*+()[]{}", c))
-                pattern += std::string("\\") + c;
-            else
-                pattern += c;
+    std::sort(forms.begin(), forms.end(), [](const CountdownForm& a, const CountdownForm& b) {
+        return a.before.size() + a.after.size() > b.before.size() + b.after.size();
+    });
+    std::string shape;
+    shape.reserve(screen.size());
+    for (size_t i = 0; i < screen.size();) {
+        if (!digit(screen, i)) {
+            shape += screen[i++];
+            continue;
         }
-        shape = std::regex_replace(shape, std::regex(pattern), "#");
+        size_t end = i;
+        while (digit(screen, end)) ++end;
+        // A clock ("0:09", "23:58:13") is one number.
+        size_t clockEnd = end;
+        while (clockEnd < screen.size() && screen[clockEnd] == ':' && digit(screen, clockEnd + 1)) {
+            ++clockEnd;
+            while (digit(screen, clockEnd)) ++clockEnd;
+        }
+        if (clockEnd > end) {
+            shape += '#';
+            i = clockEnd;
+            continue;
+        }
+        const auto form = std::find_if(forms.begin(), forms.end(), [&](const CountdownForm& f) {
+            return shape.ends_with(f.before) && screen.compare(end, f.after.size(), f.after) == 0;
+        });
+        if (form != forms.end()) {
+            shape.erase(shape.size() - form->before.size());
+            shape += '#';
+            i = end + form->after.size();
+        } else {
+            if (everyNumber)
+                shape += '#';
+            else
+                shape.append(screen, i, end - i);
+            i = end;
+        }
     }
     return shape;
 }
